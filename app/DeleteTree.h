@@ -1,0 +1,12 @@
+#pragma once
+// The recursive folder delete that empties the scratch folder.
+
+#include <string>
+
+class TForm1;
+
+// Deletes every entry of the folder at `path`, emptying and removing subfolders at any depth,
+// and removes the folder itself when RemoveFolder is set. Symbolic links are removed, never
+// followed. The result reports the last entry handled; False when no folder exists at path.
+bool DeleteTree(TForm1* form, const std::string& path, bool ResetAttributes, bool StopOnFailure,
+                bool RemoveFolder);

@@ -1,0 +1,18 @@
+#pragma once
+// The pattern readers: telling RLE from Life 1.05 and decoding either onto a chunk's board view.
+
+#include <string>
+
+class TForm1;
+
+enum class TPatternFormat { None, Rle, Life105 };
+
+// The verdict of the format detection for an existing file (read once, closed).
+TPatternFormat DetectPatternFormat(const std::string& fileName);
+
+// Hands the pattern chunk file to the reader its format calls for; quiet on a missing file.
+void LoadPattern(TForm1* form, const std::string& fileName, int number);
+
+// Decode the file into Grid and transfer it onto BoardViews[number].
+void ReadRle(TForm1* form, const std::string& fileName, int number);
+void ReadLife105(TForm1* form, const std::string& fileName, int number);

@@ -1,0 +1,8 @@
+#pragma once
+// The main window's unit: the window, the shared globals and the document routines.
+
+#include "app/DeleteTree.h"
+#include "app/Form1.h"
+#include "app/Globals.h"
+#include "app/PatternReaders.h"
+#include "app/Splitting.h"

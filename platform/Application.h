@@ -1,0 +1,65 @@
+#pragma once
+// The application object: start-up, title, the main window, the event loop, the executable's
+// name, and the default exception handler through which every menu command runs.
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+class TApplication {
+public:
+    // Starts Qt. Called once, before any window exists.
+    void Initialize(int& argc, char** argv);
+
+    // The application's title, as Qt's application name.
+    void SetTitle(const QString& title);
+    QString Title() const;
+
+    // Creates the main window into `form` and shows it.
+    template <class TForm>
+    void CreateForm(TForm*& form)
+    {
+        form = new TForm();
+        mainForm_.reset(form);
+        form->show();
+    }
+
+    // Runs the event loop until the main window has closed, then destroys the main window and
+    // everything it owns; returns the exit status.
+    int Run();
+
+    // The executable's full path, in the file system's own bytes.
+    std::string ExeName() const;
+
+    // Shows the message of an exception that a command raised; the loop then goes on.
+    void HandleException(const std::exception& error);
+
+    // Runs one command; whatever it raises ends the command and is shown by HandleException,
+    // so no exception ever reaches Qt's event loop.
+    template <class Command>
+    void RunCommand(Command&& command)
+    {
+        try {
+            std::forward<Command>(command)();
+        } catch (const std::exception& error) {
+            HandleException(error);
+        } catch (...) {
+            HandleException(std::runtime_error("Unknown error"));
+        }
+    }
+
+    // Replaces the message box, for tests and tools that run without anyone to click "OK".
+    using TExceptionSink = void (*)(const QString& message);
+    void SetExceptionSink(TExceptionSink sink) { sink_ = sink; }
+
+private:
+    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QObject> mainForm_;
+    TExceptionSink sink_ = nullptr;
+};
+
+extern TApplication Application;
