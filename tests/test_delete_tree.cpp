@@ -1,0 +1,205 @@
+// DeleteTree on real folders: what goes, what stays, and what the result reports.
+
+#include "app/DeleteTree.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void MakeFolder(const std::string& path, mode_t mode = 0755)
+{
+    fs::create_directories(path);
+    ::chmod(path.c_str(), mode);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> EntriesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Runs `body` where permission bits bind (root loses its override); false when the body
+// failed. Skips the test where no such process can be made.
+int RunBody(void* context)
+{
+    return (*static_cast<std::function<bool()>*>(context))() ? 0 : 1;
+}
+
+#define EXPECT_UNPRIVILEGED(body)                                                     \
+    do {                                                                              \
+        std::function<bool()> function = body;                                        \
+        const int code = RunWithoutPrivileges(RunBody, &function);                    \
+        if (code < 0)                                                                 \
+            GTEST_SKIP() << "no process without root's permission override";          \
+        EXPECT_EQ(code, 0);                                                           \
+    } while (false)
+
+} // namespace
+
+TEST(DeleteTree, EmptiesEveryDepthAndKeepsTheFolder)
+{
+    TempFolder temp;
+    const std::string root = temp / "temp";
+    MakeFolder(root + "/sub/deeper/deepest");
+    WriteBytes(root + "/plain.txt", "a");
+    WriteBytes(root + "/.hidden", "b");
+    WriteBytes(root + "/readonly.lif", "c");
+    ::chmod((root + "/readonly.lif").c_str(), 0444);
+    WriteBytes(root + "/sub/one", "d");
+    WriteBytes(root + "/sub/deeper/.two", "e");
+    WriteBytes(root + "/sub/deeper/deepest/three", "f");
+    WriteBytes(temp / "beside", "g");
+
+    EXPECT_TRUE(DeleteTree(nullptr, root, true, false, false));
+    EXPECT_TRUE(fs::is_directory(root));
+    EXPECT_TRUE(EntriesOf(root).empty());
+    EXPECT_EQ(ReadBytes(temp / "beside"), "g");   // ".." is never followed
+}
+
+TEST(DeleteTree, PathFormsThatNameTheSameFolderBehaveAlike)
+{
+    for (const std::string suffix : {"", "/", "//"}) {
+        SCOPED_TRACE("suffix '" + suffix + "'");
+        TempFolder temp;
+        MakeFolder(temp / "temp/sub");
+        WriteBytes(temp / "temp/sub/1.txt", "x");
+        WriteBytes(temp / "temp/2.lif", "y");
+        // The scratch folder path as the program builds it: two separators at the seam.
+        const std::string path = temp.Path() + "//temp" + suffix;
+
+        EXPECT_TRUE(DeleteTree(nullptr, path, true, false, false));
+        EXPECT_TRUE(EntriesOf(temp / "temp").empty());
+        EXPECT_TRUE(DeleteTree(nullptr, path, true, false, true));
+        EXPECT_FALSE(Exists(temp / "temp"));
+    }
+}
+
+TEST(DeleteTree, EmptyFolderIsTrueAndRemovedOnlyWhenAsked)
+{
+    TempFolder temp;
+    MakeFolder(temp / "empty");
+    EXPECT_TRUE(DeleteTree(nullptr, temp / "empty", true, false, false));
+    EXPECT_TRUE(fs::is_directory(temp / "empty"));
+    EXPECT_TRUE(DeleteTree(nullptr, temp / "empty", false, true, true));
+    EXPECT_FALSE(Exists(temp / "empty"));
+}
+
+TEST(DeleteTree, NoFolderAtThePathIsFalseAndTouchesNothing)
+{
+    TempFolder temp;
+    const std::string file = temp.Write("file.txt", "stays");
+    for (const std::string& path : {temp / "missing", file, file + "/", std::string()}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(DeleteTree(nullptr, path, true, false, true));
+    }
+    EXPECT_EQ(ReadBytes(file), "stays");
+}
+
+TEST(DeleteTree, SymbolicLinksAreRemovedAndNeverFollowed)
+{
+    TempFolder temp;
+    MakeFolder(temp / "outside/inner");
+    WriteBytes(temp / "outside/keep.txt", "kept");
+    WriteBytes(temp / "outside/inner/deep.txt", "kept too");
+    WriteBytes(temp / "outfile.txt", "kept as well");
+    ::chmod((temp / "outfile.txt").c_str(), 0444);
+    MakeFolder(temp / "temp/sub");
+    fs::create_directory_symlink(temp / "outside", temp / "temp/folderlink");
+    fs::create_directory_symlink(temp / "outside", temp / "temp/sub/nested");
+    fs::create_symlink(temp / "outfile.txt", temp / "temp/filelink");
+    fs::create_symlink(temp / "nowhere", temp / "temp/dangling");
+
+    EXPECT_TRUE(DeleteTree(nullptr, temp / "temp", true, false, false));
+    EXPECT_TRUE(EntriesOf(temp / "temp").empty());
+    EXPECT_EQ(ReadBytes(temp / "outside/keep.txt"), "kept");
+    EXPECT_EQ(ReadBytes(temp / "outside/inner/deep.txt"), "kept too");
+    EXPECT_EQ(ReadBytes(temp / "outfile.txt"), "kept as well");
+    // The target's permissions are not widened through the link either.
+    struct stat info {};
+    ASSERT_EQ(::stat((temp / "outfile.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
+TEST(DeleteTree, FoldersWithoutPermissionsAreOpenedEmptiedAndRemoved)
+{
+    TempFolder temp;
+    const std::string root = temp / "temp";
+    MakeFolder(root + "/locked/inner");
+    WriteBytes(root + "/locked/file", "x");
+    WriteBytes(root + "/locked/inner/file", "y");
+    MakeFolder(root + "/readonly");
+    WriteBytes(root + "/readonly/file", "z");
+    ::chmod((root + "/readonly").c_str(), 0555);
+    ::chmod((root + "/locked/inner").c_str(), 0);
+    ::chmod((root + "/locked").c_str(), 0);
+
+    EXPECT_UNPRIVILEGED([&] {
+        return DeleteTree(nullptr, root, true, false, false) && EntriesOf(root).empty();
+    });
+}
+
+TEST(DeleteTree, WithoutResetAFailureStaysAndTheFoldersAboveStay)
+{
+    TempFolder temp;
+    const std::string root = temp / "temp";
+    MakeFolder(root + "/sub");
+    WriteBytes(root + "/sub/held", "x");
+    ::chmod((root + "/sub").c_str(), 0555);   // its file cannot go without a reset
+
+    EXPECT_UNPRIVILEGED([&] {
+        return !DeleteTree(nullptr, root, false, false, true) && Exists(root + "/sub/held");
+    });
+}
+
+TEST(DeleteTree, StopOnFailureEndsTheWalkAtTheFirstFailure)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "StopOnFailure" : "go on");
+        TempFolder temp;
+        const std::string root = temp / "temp";
+        MakeFolder(root);
+        for (int i = 0; i < 12; ++i)
+            WriteBytes(root + "/file" + std::to_string(i), "x");
+        MakeFolder(root + "/locked");
+        WriteBytes(root + "/locked/held", "y");
+        ::chmod((root + "/locked").c_str(), 0555);
+
+        // The walk meets the entries in the folder's own order: what comes after the failing
+        // folder stays when the walk stops there.
+        std::vector<std::string> expectedLeft;
+        bool afterLocked = false;
+        for (const std::string& name : EntriesOf(root)) {
+            if (name == "locked")
+                afterLocked = true;
+            if (name == "locked" || (stop && afterLocked))
+                expectedLeft.push_back(name);
+        }
+
+        EXPECT_UNPRIVILEGED([&] {
+            const bool result = DeleteTree(nullptr, root, false, stop, true);
+            if (stop && result)
+                return false;
+            return EntriesOf(root) == expectedLeft && Exists(root + "/locked/held");
+        });
+    }
+}
