@@ -2,65 +2,123 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct THeldBoard {
+    int columns;
+    int rows;
+};
+
+// How much of a board the view holds, decided here alone. BoardWidth and BoardHeight keep
+// whatever values are assigned to them; the view holds, draws and sizes itself to the top-left
+// part of that board which it can draw:
+// - at most 32,767 pixels on a side, the most Qt's raster engine paints (so no pixel position
+//   overflows either);
+// - at most 512 MiB for the bitmap and the cell values together. A board over that is cut to its
+//   top-left part, the longer side first and as nearly square as the budget allows, so that a
+//   pattern in the top-left corner shows whatever size was declared for it;
+// - nothing at all when a board size or the cell size is below 1.
+// Cells outside the held part stay 0 for good: SetCell stores and paints nothing there.
+constexpr std::int64_t MaxSidePixels = 32767;
+constexpr std::int64_t MaxBytes = std::int64_t{512} << 20;
+
+THeldBoard HeldBoard(TBoardSize width, TBoardSize height, TCellSize cellSize)
+{
+    if (width < 1 || height < 1 || cellSize < 1 || cellSize > MaxSidePixels)
+        return {0, 0};
+    const std::int64_t side = MaxSidePixels / cellSize;
+    std::int64_t columns = std::min<std::int64_t>(width, side);
+    std::int64_t rows = std::min<std::int64_t>(height, side);
+    const std::int64_t bytesPerCell = std::int64_t{cellSize} * cellSize * 4 + 4;
+    const std::int64_t maxCells = MaxBytes / bytesPerCell;
+    if (columns * rows > maxCells) {
+        const auto square = static_cast<std::int64_t>(std::sqrt(static_cast<double>(maxCells)));
+        if (columns <= square)
+            rows = maxCells / columns;
+        else if (rows <= square)
+            columns = maxCells / rows;
+        else
+            columns = rows = square;
+    }
+    return {static_cast<int>(columns), static_cast<int>(rows)};
+}
+
+}   // namespace
+
 TCellDraw::TCellDraw(QWidget* owner)
-    : QWidget(owner),
-      FPalette(std::make_unique<TCellPalette>()),
-      FCellSize(7),
-      FBoardWidth(320),
-      FBoardHeight(240)
+    : QWidget(owner)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     Rebuild();
 }
 
-TCellDraw::~TCellDraw() = default;
+// The bitmap and the cells go first, then the widget; the palette goes last, with the fields.
+TCellDraw::~TCellDraw()
+{
+    FBitmap.reset();
+    std::vector<std::int32_t>().swap(FCells);
+}
 
 void TCellDraw::SetBoardWidth(TBoardSize value)
 {
-    if (value == FBoardWidth)
-        return;
-    FBoardWidth = value;
-    Rebuild();
-    repaint();
+    Change(FBoardWidth, value);
 }
 
 void TCellDraw::SetBoardHeight(TBoardSize value)
 {
-    if (value == FBoardHeight)
-        return;
-    FBoardHeight = value;
-    Rebuild();
-    repaint();
+    Change(FBoardHeight, value);
 }
 
 void TCellDraw::SetCellSize(TCellSize value)
 {
-    if (value == FCellSize)
+    Change(FCellSize, value);
+}
+
+void TCellDraw::Change(std::int32_t& field, std::int32_t value)
+{
+    if (value == field)
         return;
-    FCellSize = value;
+    field = value;
     Rebuild();
     repaint();
 }
 
+// Sizes the control to the board and forgets the cells and the picture; the empty board is
+// drawn when its pixels are first needed (Board).
 void TCellDraw::Rebuild()
 {
-    resize(FBoardWidth * FCellSize, FBoardHeight * FCellSize);
+    const THeldBoard held = HeldBoard(FBoardWidth, FBoardHeight, FCellSize);
+    FHeldColumns = held.columns;
+    FHeldRows = held.rows;
+    resize(FHeldColumns * FCellSize, FHeldRows * FCellSize);
     FBitmap.reset();
-    FCells.assign(static_cast<std::size_t>(FBoardWidth) * static_cast<std::size_t>(FBoardHeight), 0);
-    FBitmap = std::make_unique<TBitmap>();
-    FBitmap->SetWidth(FBoardWidth * FCellSize);
-    FBitmap->SetHeight(FBoardHeight * FCellSize);
-    const int w = FBitmap->Width();
-    const int h = FBitmap->Height();
-    TCanvas& canvas = FBitmap->Canvas();
+    std::vector<std::int32_t>().swap(FCells);
+}
+
+// The picture, with the empty board drawn first if nothing has needed it yet: cream, the
+// vertical grid lines, then the horizontal ones (each fifth gray, the others silver; the last of
+// each lies just outside the bitmap), then the gray border over them.
+TBitmap& TCellDraw::Board() const
+{
+    if (FBitmap)
+        return *FBitmap;
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetWidth(FHeldColumns * FCellSize);
+    bitmap->SetHeight(FHeldRows * FCellSize);
+    const int w = bitmap->Width();
+    const int h = bitmap->Height();
+    TCanvas& canvas = bitmap->Canvas();
     canvas.BrushColor = clCream;
     canvas.FillRect(0, 0, w, h);
-    for (int i = 1; i <= FBoardWidth; ++i) {
+    for (int i = 1; i <= FHeldColumns; ++i) {
         canvas.PenColor = i % 5 == 0 ? clGray : clSilver;
         canvas.MoveTo(i * FCellSize, 0);
         canvas.LineTo(i * FCellSize, h);
     }
-    for (int j = 1; j <= FBoardHeight; ++j) {
+    for (int j = 1; j <= FHeldRows; ++j) {
         canvas.PenColor = j % 5 == 0 ? clGray : clSilver;
         canvas.MoveTo(0, j * FCellSize);
         canvas.LineTo(w, j * FCellSize);
@@ -71,26 +129,41 @@ void TCellDraw::Rebuild()
     canvas.LineTo(w - 1, h - 1);
     canvas.LineTo(0, h - 1);
     canvas.LineTo(0, 0);
+    FBitmap = std::move(bitmap);
+    return *FBitmap;
+}
+
+bool TCellDraw::Holds(int column, int row) const
+{
+    return column >= 0 && row >= 0 && column < FHeldColumns && row < FHeldRows;
+}
+
+std::size_t TCellDraw::Index(int column, int row) const
+{
+    return static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * static_cast<std::size_t>(FHeldColumns);
 }
 
 void TCellDraw::SetCell(int column, int row, std::int32_t value)
 {
-    const std::size_t k = static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * static_cast<std::size_t>(FBoardWidth);
-    if (FCells[k] == value)
+    if (!Holds(column, row) || Cell(column, row) == value)
         return;
-    FCells[k] = value;
-    TCanvas& canvas = FBitmap->Canvas();
+    TCanvas& canvas = Board().Canvas();
+    if (FCells.empty())
+        FCells.assign(static_cast<std::size_t>(FHeldColumns) * static_cast<std::size_t>(FHeldRows), 0);
+    FCells[Index(column, row)] = value;
     canvas.BrushColor = clNavy;
     canvas.FillRect(column * FCellSize + 1, row * FCellSize + 1, (column + 1) * FCellSize, (row + 1) * FCellSize);
 }
 
 std::int32_t TCellDraw::Cell(int column, int row) const
 {
-    return FCells[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * static_cast<std::size_t>(FBoardWidth)];
+    if (!Holds(column, row) || FCells.empty())
+        return 0;
+    return FCells[Index(column, row)];
 }
 
 void TCellDraw::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, FBitmap->Image());
+    painter.drawImage(0, 0, Board().Image());
 }

@@ -10,13 +10,11 @@ using TPaletteSize = std::uint16_t;   // 2 to 256
 
 class TCellPalette : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int Size READ Size WRITE SetSize)
+    // Read and written straight through the field, with no access functions of its own.
+    Q_PROPERTY(TPaletteSize Size MEMBER FSize)
 
 public:
     TCellPalette() = default;
-
-    int Size() const { return FSize; }
-    void SetSize(int size) { FSize = static_cast<TPaletteSize>(size); }
 
 private:
     TPaletteSize FSize = 256;

@@ -75,6 +75,16 @@ void TCanvas::LineTo(int x, int y)
             if (a <= b)
                 std::fill(bitmap_.Row(y0) + a, bitmap_.Row(y0) + b + 1, pixel);
         }
+    } else if (x0 == x && y0 != y) {
+        // Vertical: one pixel per row, the end point excluded.
+        const int from = y > y0 ? y0 : y + 1;
+        const int to = y > y0 ? y - 1 : y0;
+        if (x0 >= 0 && x0 < bitmap_.Width()) {
+            const int a = std::max(from, 0);
+            const int b = std::min(to, bitmap_.Height() - 1);
+            for (int row = a; row <= b; ++row)
+                bitmap_.Row(row)[x0] = pixel;
+        }
     } else {
         // Any other direction: Bresenham's walk, stopping before the end point.
         const int dx = std::abs(x - x0);

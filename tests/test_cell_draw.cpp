@@ -1,0 +1,379 @@
+// The board view: its sizes, when it draws, and its picture pixel for pixel, read from the bitmap
+// and from the widget rendered off-screen.
+
+#include "components/CellDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QTest>
+
+#include <climits>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The picture of a board written as one rule per pixel: the interior of a painted cell is navy;
+// otherwise the border is gray; otherwise a horizontal grid line shows, else a vertical one (the
+// line after every fifth cell gray, the others silver); everything else is cream.
+struct TPicture {
+    int columns;
+    int rows;
+    int cellSize;
+    std::set<std::pair<int, int>> painted;
+
+    int Width() const { return columns * cellSize; }
+    int Height() const { return rows * cellSize; }
+
+    TColor At(int x, int y) const
+    {
+        if (x % cellSize != 0 && y % cellSize != 0 && painted.count({x / cellSize, y / cellSize}))
+            return clNavy;
+        if (x == 0 || y == 0 || x == Width() - 1 || y == Height() - 1)
+            return clGray;
+        if (y % cellSize == 0)
+            return y / cellSize % 5 == 0 ? clGray : clSilver;
+        if (x % cellSize == 0)
+            return x / cellSize % 5 == 0 ? clGray : clSilver;
+        return clCream;
+    }
+};
+
+template <typename PixelAt>
+testing::AssertionResult Shows(int width, int height, PixelAt pixel, const TPicture& expected)
+{
+    if (width != expected.Width() || height != expected.Height())
+        return testing::AssertionFailure() << "size " << width << " x " << height << ", expected "
+                                           << expected.Width() << " x " << expected.Height();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (pixel(x, y) != expected.At(x, y))
+                return testing::AssertionFailure() << std::hex << "pixel (" << std::dec << x << ", " << y
+                                                   << ") is " << std::hex << pixel(x, y) << ", expected "
+                                                   << expected.At(x, y);
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Shows(const TBitmap& bitmap, const TPicture& expected)
+{
+    return Shows(bitmap.Width(), bitmap.Height(), [&](int x, int y) { return bitmap.Pixel(x, y); }, expected);
+}
+
+// What the widget shows on screen: rendered off-screen through its own paint event.
+testing::AssertionResult ShowsOnScreen(TCellDraw& view, const TPicture& expected)
+{
+    const QImage image = view.grab().toImage();
+    return Shows(image.width(), image.height(), [&](int x, int y) { return ColorOfPixel(image.pixel(x, y)); },
+                 expected);
+}
+
+// A view sized to a board, as the readers size it: height first, then width.
+void SizeBoard(TCellDraw& view, int columns, int rows, int cellSize)
+{
+    view.SetCellSize(cellSize);
+    view.SetBoardHeight(rows);
+    view.SetBoardWidth(columns);
+}
+
+// Overwrites one pixel behind the view's back, to see whether it is drawn again.
+void Scribble(const TCellDraw& view, int x, int y)
+{
+    const_cast<TBitmap&>(view.Bitmap()).Row(y)[x] = PixelOf(clWhite);
+}
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+}   // namespace
+
+TEST(CellDraw, NewViewIsAnEmpty320By240BoardOfSevenPixelCells)
+{
+    QWidget owner;
+    TCellDraw view(&owner);
+    EXPECT_EQ(view.parentWidget(), &owner);
+    EXPECT_EQ(view.width(), 2240);
+    EXPECT_EQ(view.height(), 1680);
+    EXPECT_EQ(view.property("BoardWidth").toInt(), 320);
+    EXPECT_EQ(view.property("BoardHeight").toInt(), 240);
+    EXPECT_EQ(view.property("CellSize").toInt(), 7);
+    ASSERT_NE(view.Palette(), nullptr);
+    EXPECT_EQ(view.property("Palette").value<TCellPalette*>(), view.Palette());
+    EXPECT_EQ(view.Palette()->property("Size").toInt(), 256);
+    EXPECT_TRUE(view.testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(view.Cell(0, 0), 0);
+    EXPECT_EQ(view.Cell(319, 239), 0);
+    EXPECT_TRUE(Shows(view.Bitmap(), {320, 240, 7, {}}));
+    EXPECT_EQ(view.internalWinId(), 0u) << "the view must not have a native window of its own";
+}
+
+TEST(CellDraw, PaletteOutlivesTheWidgetPartOfTheView)
+{
+    auto* view = new TCellDraw;
+    QPointer<TCellPalette> palette = view->Palette();
+    bool paletteAliveWhileWidgetDies = false;
+    QObject::connect(view, &QObject::destroyed, [&] { paletteAliveWhileWidgetDies = !palette.isNull(); });
+    delete view;
+    EXPECT_TRUE(paletteAliveWhileWidgetDies);
+    EXPECT_TRUE(palette.isNull());
+}
+
+TEST(CellDraw, AssigningTheValueHeldDoesNothingAtAll)
+{
+    TCellDraw view;
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    PaintCounter counter;
+    view.installEventFilter(&counter);
+    view.SetCell(3, 4, 1);
+    view.resize(100, 50);   // changed from outside
+
+    view.SetBoardHeight(240);
+    view.SetBoardWidth(320);
+    view.SetCellSize(7);
+    EXPECT_EQ(view.size(), QSize(100, 50));
+    EXPECT_EQ(view.Cell(3, 4), 1);
+    EXPECT_EQ(view.Bitmap().Pixel(3 * 7 + 1, 4 * 7 + 1), clNavy);
+    EXPECT_EQ(counter.paints, 0);
+
+    // A new value rebuilds at once and repaints before it returns.
+    view.SetBoardWidth(321);
+    EXPECT_EQ(view.size(), QSize(321 * 7, 240 * 7));
+    EXPECT_EQ(view.Cell(3, 4), 0);
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_TRUE(Shows(view.Bitmap(), {321, 240, 7, {}}));
+}
+
+TEST(CellDraw, EverySizeChangeClearsTheCellsAndTheirPaint)
+{
+    TCellDraw view;
+    SizeBoard(view, 6, 4, 5);
+    const std::vector<void (*)(TCellDraw&)> changes = {
+        [](TCellDraw& v) { v.SetBoardWidth(7); },
+        [](TCellDraw& v) { v.SetBoardHeight(3); },
+        [](TCellDraw& v) { v.SetCellSize(4); },
+    };
+    for (const auto& change : changes) {
+        view.SetCell(1, 1, 1);
+        view.SetCell(2, 2, -1);
+        change(view);
+        EXPECT_EQ(view.Cell(1, 1), 0);
+        EXPECT_EQ(view.Cell(2, 2), 0);
+        EXPECT_TRUE(Shows(view.Bitmap(), {view.BoardWidth(), view.BoardHeight(), view.CellSize(), {}}));
+        EXPECT_EQ(view.size(), QSize(view.BoardWidth() * view.CellSize(), view.BoardHeight() * view.CellSize()));
+    }
+}
+
+TEST(CellDraw, SetCellPaintsNavyOnEveryChangeAndNothingOtherwise)
+{
+    struct Case {
+        const char* name;
+        std::int32_t before;
+        std::int32_t after;
+        bool paints;
+    };
+    const Case cases[] = {
+        {"zero onto a fresh cell", 0, 0, false},
+        {"the value held", 1, 1, false},
+        {"zero onto a live cell", 1, 0, true},
+        {"any other value", 0, -7, true},
+        {"another value onto a live cell", 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCellDraw view;
+        SizeBoard(view, 4, 3, 6);
+        view.SetCell(2, 1, c.before);
+        Scribble(view, 2 * 6 + 3, 1 * 6 + 2);
+        view.SetCell(2, 1, c.after);
+        EXPECT_EQ(view.Cell(2, 1), c.after);
+        EXPECT_EQ(view.Bitmap().Pixel(2 * 6 + 3, 1 * 6 + 2), c.paints ? clNavy : clWhite);
+        const bool painted = c.paints || c.before != 0;
+        EXPECT_EQ(view.Bitmap().Pixel(2 * 6 + 1, 1 * 6 + 1), painted ? clNavy : clCream);
+    }
+}
+
+TEST(CellDraw, CopyingZerosOntoAFreshBoardDrawsNothing)
+{
+    TCellDraw view;
+    SizeBoard(view, 9, 8, 3);
+    for (int column = 0; column < 9; ++column)
+        for (int row = 0; row < 8; ++row)
+            view.SetCell(column, row, 0);
+    EXPECT_TRUE(Shows(view.Bitmap(), {9, 8, 3, {}}));
+}
+
+TEST(CellDraw, OneByOneBoardAtCellSizeSevenPixelByPixel)
+{
+    TCellDraw view;
+    SizeBoard(view, 1, 1, 7);
+    const auto picture = [&] {
+        std::vector<std::string> rows;
+        for (int y = 0; y < view.Bitmap().Height(); ++y) {
+            std::string row;
+            for (int x = 0; x < view.Bitmap().Width(); ++x) {
+                const TColor color = view.Bitmap().Pixel(x, y);
+                row += color == clGray ? 'G' : color == clCream ? '.' : color == clNavy ? 'N' : '?';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    EXPECT_EQ(view.size(), QSize(7, 7));
+    EXPECT_EQ(picture(), (std::vector<std::string>{
+                             "GGGGGGG",
+                             "G.....G",
+                             "G.....G",
+                             "G.....G",
+                             "G.....G",
+                             "G.....G",
+                             "GGGGGGG",
+                         }));
+    view.SetCell(0, 0, 1);
+    EXPECT_EQ(picture(), (std::vector<std::string>{
+                             "GGGGGGG",
+                             "GNNNNNN",
+                             "GNNNNNN",
+                             "GNNNNNN",
+                             "GNNNNNN",
+                             "GNNNNNN",
+                             "GNNNNNN",
+                         }));
+}
+
+TEST(CellDraw, CellSizeTwoHasOnePixelInteriors)
+{
+    TCellDraw view;
+    SizeBoard(view, 6, 4, 2);
+    view.SetCell(1, 1, 1);
+    view.SetCell(5, 3, 1);
+    EXPECT_EQ(view.Bitmap().Pixel(3, 3), clNavy);
+    EXPECT_EQ(view.Bitmap().Pixel(11, 7), clNavy);   // the last pixel of the bitmap
+    EXPECT_TRUE(Shows(view.Bitmap(), {6, 4, 2, {{1, 1}, {5, 3}}}));
+}
+
+TEST(CellDraw, EveryFifthGridLineIsGrayAndHorizontalLinesCrossOverVertical)
+{
+    TCellDraw view;
+    SizeBoard(view, 12, 12, 7);
+    const TBitmap& bitmap = view.Bitmap();
+    for (int i = 1; i < 12; ++i) {
+        const TColor expected = i == 5 || i == 10 ? clGray : clSilver;
+        EXPECT_EQ(bitmap.Pixel(i * 7, 3), expected) << "vertical line " << i;
+        EXPECT_EQ(bitmap.Pixel(3, i * 7), expected) << "horizontal line " << i;
+    }
+    EXPECT_EQ(bitmap.Pixel(35, 7), clSilver);
+    EXPECT_EQ(bitmap.Pixel(7, 35), clGray);
+    EXPECT_TRUE(Shows(bitmap, {12, 12, 7, {}}));
+}
+
+TEST(CellDraw, CellsInTheLastColumnAndRowCoverTheBorder)
+{
+    TCellDraw view;
+    SizeBoard(view, 3, 2, 5);
+    view.SetCell(2, 0, 1);
+    view.SetCell(0, 1, 1);
+    const TBitmap& bitmap = view.Bitmap();
+    for (int y = 1; y <= 4; ++y)
+        EXPECT_EQ(bitmap.Pixel(14, y), clNavy) << "right border, y " << y;
+    EXPECT_EQ(bitmap.Pixel(14, 5), clGray);
+    EXPECT_EQ(bitmap.Pixel(14, 9), clGray);
+    for (int x = 1; x <= 4; ++x)
+        EXPECT_EQ(bitmap.Pixel(x, 9), clNavy) << "bottom border, x " << x;
+    EXPECT_TRUE(Shows(bitmap, {3, 2, 5, {{2, 0}, {0, 1}}}));
+}
+
+TEST(CellDraw, TheWidgetShowsItsBitmapUnscaledAtTheTopLeft)
+{
+    // Rendered before anything else has asked for the pixels, so the paint event draws the board.
+    TCellDraw view;
+    SizeBoard(view, 12, 7, 7);
+    view.SetCellSize(6);
+    view.SetCellSize(7);
+    EXPECT_TRUE(ShowsOnScreen(view, {12, 7, 7, {}}));
+    view.SetCell(11, 6, 1);
+    view.SetCell(4, 2, 1);
+    view.SetCell(0, 0, 3);
+    EXPECT_TRUE(ShowsOnScreen(view, {12, 7, 7, {{11, 6}, {4, 2}, {0, 0}}}));
+    // The same view, cells painted before its first picture exists.
+    view.SetBoardWidth(5);
+    view.SetCell(4, 6, 1);
+    EXPECT_TRUE(ShowsOnScreen(view, {5, 7, 7, {{4, 6}}}));
+}
+
+TEST(CellDraw, BoardsTooLargeToDrawAreHeldAndShownAsFarAsTheyCanBe)
+{
+    struct Case {
+        const char* name;
+        TBoardSize width;
+        TBoardSize height;
+        TCellSize cellSize;
+        int heldColumns;
+        int heldRows;
+    };
+    const Case cases[] = {
+        {"wider than 32,767 pixels", INT_MAX, 5, 7, 4681, 5},
+        {"taller than 32,767 pixels", 2, 5002, 7, 2, 4681},
+        {"the readers' passing board, 320 wide", 320, 5002, 7, 320, 4681},
+        {"over 512 MiB: cut to a square", INT_MAX, INT_MAX, 7, 1638, 1638},
+        {"taller than 32,767 pixels at cell size 2", 200, INT_MAX, 2, 200, 16383},
+        {"over 512 MiB: the longer side cut, tall", 1000, INT_MAX, 7, 1000, 2684},
+        {"over 512 MiB: the longer side cut, wide", INT_MAX, 1000, 7, 2684, 1000},
+        {"one pixel cells", INT_MAX, INT_MAX, 1, 8192, 8192},
+        {"one cell wider than 32,767 pixels", 3, 3, 40000, 0, 0},
+        {"cells of the largest size", 1, 1, INT_MAX, 0, 0},
+        {"no columns", 0, 5, 7, 0, 0},
+        {"negative rows", 5, -1, 7, 0, 0},
+        {"no cell size", 5, 5, 0, 0, 0},
+        {"negative cell size", 5, 5, -7, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCellDraw view;
+        SizeBoard(view, c.width, c.height, c.cellSize);
+        EXPECT_EQ(view.BoardWidth(), c.width);
+        EXPECT_EQ(view.BoardHeight(), c.height);
+        EXPECT_EQ(view.CellSize(), c.cellSize);
+        EXPECT_EQ(view.size(), QSize(c.heldColumns * c.cellSize, c.heldRows * c.cellSize));
+        const std::pair<int, int> outside[] = {
+            {c.heldColumns, 0}, {0, c.heldRows}, {-1, 0}, {0, -1}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN},
+            {c.width - 1, c.height - 1}, {c.width, c.height},
+        };
+        for (const auto& [column, row] : outside) {
+            if (column >= 0 && row >= 0 && column < c.heldColumns && row < c.heldRows)
+                continue;
+            view.SetCell(column, row, 1);
+            EXPECT_EQ(view.Cell(column, row), 0) << "cell (" << column << ", " << row << ")";
+        }
+        // Assigning the same figures again keeps the board as it is.
+        SizeBoard(view, c.width, c.height, c.cellSize);
+        EXPECT_EQ(view.size(), QSize(c.heldColumns * c.cellSize, c.heldRows * c.cellSize));
+    }
+}
+
+TEST(CellDraw, ALimitedBoardIsDrawnAndPaintedUpToItsEdge)
+{
+    TCellDraw view;
+    SizeBoard(view, INT_MAX, 3, 7);
+    view.SetCell(4680, 2, 1);
+    view.SetCell(4681, 2, 1);
+    EXPECT_EQ(view.Cell(4680, 2), 1);
+    EXPECT_EQ(view.Cell(4681, 2), 0);
+    EXPECT_TRUE(Shows(view.Bitmap(), {4681, 3, 7, {{4680, 2}}}));
+    EXPECT_TRUE(ShowsOnScreen(view, {4681, 3, 7, {{4680, 2}}}));
+}
