@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::size_t kWriteBufferSize = 256 * 1024;
 
 int OpenOrThrow(const std::string& path, int flags, const char* action)
 {
@@ -33,7 +33,7 @@ void CloseOrThrow(int& fd, const std::string& path)
 
 } // namespace
 
-TTextReader::TTextReader(std::string path) : path_(std::move(path))
+TTextReader::TTextReader(std::string path, std::size_t bufferSize) : path_(std::move(path))
 {
     fd_ = OpenOrThrow(path_, O_RDONLY, "open");
     // open() succeeds on a folder; reading one is refused here with the system's own reason.
@@ -43,7 +43,7 @@ TTextReader::TTextReader(std::string path) : path_(std::move(path))
         fd_ = -1;
         throw EInOutError::FromErrno("open", path_, EISDIR);
     }
-    buffer_.resize(kBufferSize);
+    buffer_.resize(bufferSize);
 }
 
 TTextReader::~TTextReader()
@@ -117,7 +117,7 @@ void TTextReader::Close()
 TTextWriter::TTextWriter(std::string path) : path_(std::move(path))
 {
     fd_ = OpenOrThrow(path_, O_WRONLY | O_CREAT | O_TRUNC, "create");
-    buffer_.resize(kBufferSize);
+    buffer_.resize(kWriteBufferSize);
 }
 
 TTextWriter::~TTextWriter()

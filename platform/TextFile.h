@@ -10,8 +10,10 @@
 class TTextReader {
 public:
     // Opens the file for reading; throws EInOutError when it cannot be opened (missing, a
-    // folder, no permission).
-    explicit TTextReader(std::string path);
+    // folder, no permission). The buffer size (at least 1) matters only to tests and fuzzing,
+    // which make it small so that refills fall inside lines and line ends.
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+    explicit TTextReader(std::string path, std::size_t bufferSize = kBufferSize);
     ~TTextReader();
     TTextReader(const TTextReader&) = delete;
     TTextReader& operator=(const TTextReader&) = delete;

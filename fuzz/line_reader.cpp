@@ -1,0 +1,41 @@
+// Fuzzes TTextReader: the lines it delivers from a real file must be exactly the lines of the
+// plain model of the line reading.
+//
+// Input: byte 0 is the reader's buffer size (0 for the normal one), the rest is the file. A
+// buffer of a few bytes puts refills everywhere: inside a line, inside a run of blanks, between
+// the CR and the LF of one line end.
+
+#include "FuzzSupport.h"
+#include "LineModel.h"
+
+#include "platform/TextFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return -1;
+    const std::size_t bufferSize = data[0] == 0 ? TTextReader::kBufferSize : data[0];
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    static const std::string path = FuzzFolder() + "/collection.txt";
+    WriteFuzzFile(path, bytes);
+
+    const std::vector<std::string> expected = ModelLines(bytes);
+    TTextReader reader(path, bufferSize);
+    std::string line;
+    std::size_t count = 0;
+    while (reader.NextLine(line)) {
+        FUZZ_CHECK(count < expected.size());
+        FUZZ_CHECK(line == expected[count]);
+        ++count;
+    }
+    FUZZ_CHECK(count == expected.size());
+    // The end test stays true once the file has ended.
+    FUZZ_CHECK(reader.SeekEof());
+    reader.Close();
+    return 0;
+}
