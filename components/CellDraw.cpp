@@ -3,7 +3,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -44,6 +46,53 @@ THeldBoard HeldBoard(TBoardSize width, TBoardSize height, TCellSize cellSize)
             columns = rows = square;
     }
     return {static_cast<int>(columns), static_cast<int>(rows)};
+}
+
+// A new picture of the empty board: cream, the vertical grid lines, then the horizontal ones
+// (each fifth gray, the others silver; the last of each lies just outside the bitmap), then the
+// gray border over them.
+std::shared_ptr<TBitmap> EmptyBoard(int columns, int rows, int cellSize)
+{
+    auto bitmap = std::make_shared<TBitmap>();
+    bitmap->SetWidth(columns * cellSize);
+    bitmap->SetHeight(rows * cellSize);
+    const int w = bitmap->Width();
+    const int h = bitmap->Height();
+    TCanvas& canvas = bitmap->Canvas();
+    canvas.BrushColor = clCream;
+    canvas.FillRect(0, 0, w, h);
+    for (int i = 1; i <= columns; ++i) {
+        canvas.PenColor = i % 5 == 0 ? clGray : clSilver;
+        canvas.MoveTo(i * cellSize, 0);
+        canvas.LineTo(i * cellSize, h);
+    }
+    for (int j = 1; j <= rows; ++j) {
+        canvas.PenColor = j % 5 == 0 ? clGray : clSilver;
+        canvas.MoveTo(0, j * cellSize);
+        canvas.LineTo(w, j * cellSize);
+    }
+    canvas.PenColor = clGray;
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(w - 1, 0);
+    canvas.LineTo(w - 1, h - 1);
+    canvas.LineTo(0, h - 1);
+    canvas.LineTo(0, 0);
+    return bitmap;
+}
+
+// The empty board of a size, drawn once for all the views that show it while they last: a
+// document of many prose chunks has many views on the same unchanged board.
+std::shared_ptr<TBitmap> SharedEmptyBoard(int columns, int rows, int cellSize)
+{
+    static std::map<std::array<int, 3>, std::weak_ptr<TBitmap>> boards;
+    std::weak_ptr<TBitmap>& entry = boards[{columns, rows, cellSize}];
+    std::shared_ptr<TBitmap> board = entry.lock();
+    if (!board) {
+        board = EmptyBoard(columns, rows, cellSize);
+        entry = board;
+        std::erase_if(boards, [](const auto& other) { return other.second.expired(); });
+    }
+    return board;
 }
 
 }   // namespace
@@ -87,7 +136,7 @@ void TCellDraw::Change(std::int32_t& field, std::int32_t value)
 }
 
 // Sizes the control to the board and forgets the cells and the picture; the empty board is
-// drawn when its pixels are first needed (Board).
+// drawn when its pixels are first needed (Board, SetCell).
 void TCellDraw::Rebuild()
 {
     const THeldBoard held = HeldBoard(FBoardWidth, FBoardHeight, FCellSize);
@@ -98,38 +147,10 @@ void TCellDraw::Rebuild()
     std::vector<std::int32_t>().swap(FCells);
 }
 
-// The picture, with the empty board drawn first if nothing has needed it yet: cream, the
-// vertical grid lines, then the horizontal ones (each fifth gray, the others silver; the last of
-// each lies just outside the bitmap), then the gray border over them.
-TBitmap& TCellDraw::Board() const
+const TBitmap& TCellDraw::Board() const
 {
-    if (FBitmap)
-        return *FBitmap;
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetWidth(FHeldColumns * FCellSize);
-    bitmap->SetHeight(FHeldRows * FCellSize);
-    const int w = bitmap->Width();
-    const int h = bitmap->Height();
-    TCanvas& canvas = bitmap->Canvas();
-    canvas.BrushColor = clCream;
-    canvas.FillRect(0, 0, w, h);
-    for (int i = 1; i <= FHeldColumns; ++i) {
-        canvas.PenColor = i % 5 == 0 ? clGray : clSilver;
-        canvas.MoveTo(i * FCellSize, 0);
-        canvas.LineTo(i * FCellSize, h);
-    }
-    for (int j = 1; j <= FHeldRows; ++j) {
-        canvas.PenColor = j % 5 == 0 ? clGray : clSilver;
-        canvas.MoveTo(0, j * FCellSize);
-        canvas.LineTo(w, j * FCellSize);
-    }
-    canvas.PenColor = clGray;
-    canvas.MoveTo(0, 0);
-    canvas.LineTo(w - 1, 0);
-    canvas.LineTo(w - 1, h - 1);
-    canvas.LineTo(0, h - 1);
-    canvas.LineTo(0, 0);
-    FBitmap = std::move(bitmap);
+    if (!FBitmap)
+        FBitmap = SharedEmptyBoard(FHeldColumns, FHeldRows, FCellSize);
     return *FBitmap;
 }
 
@@ -147,10 +168,13 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
 {
     if (!Holds(column, row) || Cell(column, row) == value)
         return;
-    TCanvas& canvas = Board().Canvas();
-    if (FCells.empty())
+    // The first change gives the view a picture and cells of its own.
+    if (FCells.empty()) {
+        FBitmap = EmptyBoard(FHeldColumns, FHeldRows, FCellSize);
         FCells.assign(static_cast<std::size_t>(FHeldColumns) * static_cast<std::size_t>(FHeldRows), 0);
+    }
     FCells[Index(column, row)] = value;
+    TCanvas& canvas = FBitmap->Canvas();
     canvas.BrushColor = clNavy;
     canvas.FillRect(column * FCellSize + 1, row * FCellSize + 1, (column + 1) * FCellSize, (row + 1) * FCellSize);
 }

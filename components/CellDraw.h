@@ -5,8 +5,9 @@
 //
 // Nobody sees a board before its pixels are needed, so the empty board is drawn only then: when
 // the control is painted, when SetCell changes a cell, or when Bitmap() is read. Until a cell
-// changes, the cell values take no memory either. Either way the cells and the pixels are those
-// of a board drawn at every size change.
+// changes, the cell values take no memory, and the views that show an empty board of the same
+// size share one picture of it. Either way the cells and the pixels are those of a board drawn
+// at every size change.
 
 #include "components/CellPalette.h"
 #include "platform/Graphics.h"
@@ -30,8 +31,10 @@ protected:
     ~TCellDrawFields() = default;
 
     std::unique_ptr<TCellPalette> FPalette = std::make_unique<TCellPalette>();
-    // The picture; null until its pixels are first needed.
-    mutable std::unique_ptr<TBitmap> FBitmap;
+    // The picture; null until its pixels are first needed. While no cell has changed it is the
+    // empty board shared with the other views of that size, never drawn on; afterwards the
+    // view's own.
+    mutable std::shared_ptr<TBitmap> FBitmap;
     TCellSize FCellSize = 7;
     // One value per held cell, row after row; empty while every cell holds 0.
     std::vector<std::int32_t> FCells;
@@ -79,7 +82,7 @@ protected:
 private:
     void Change(std::int32_t& field, std::int32_t value);
     void Rebuild();
-    TBitmap& Board() const;
+    const TBitmap& Board() const;
     bool Holds(int column, int row) const;
     std::size_t Index(int column, int row) const;
 };

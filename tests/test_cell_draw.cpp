@@ -81,7 +81,8 @@ void SizeBoard(TCellDraw& view, int columns, int rows, int cellSize)
     view.SetBoardWidth(columns);
 }
 
-// Overwrites one pixel behind the view's back, to see whether it is drawn again.
+// Overwrites one pixel behind the view's back, to see whether it is drawn again. Only for a view
+// with a changed cell: until then its picture is shared.
 void Scribble(const TCellDraw& view, int x, int y)
 {
     const_cast<TBitmap&>(view.Bitmap()).Row(y)[x] = PixelOf(clWhite);
@@ -198,6 +199,7 @@ TEST(CellDraw, SetCellPaintsNavyOnEveryChangeAndNothingOtherwise)
         SCOPED_TRACE(c.name);
         TCellDraw view;
         SizeBoard(view, 4, 3, 6);
+        view.SetCell(0, 0, 1);   // a picture of its own, to scribble on
         view.SetCell(2, 1, c.before);
         Scribble(view, 2 * 6 + 3, 1 * 6 + 2);
         view.SetCell(2, 1, c.after);
@@ -206,6 +208,22 @@ TEST(CellDraw, SetCellPaintsNavyOnEveryChangeAndNothingOtherwise)
         const bool painted = c.paints || c.before != 0;
         EXPECT_EQ(view.Bitmap().Pixel(2 * 6 + 1, 1 * 6 + 1), painted ? clNavy : clCream);
     }
+}
+
+TEST(CellDraw, ViewsShareAnEmptyBoardUntilACellChanges)
+{
+    TCellDraw first;
+    TCellDraw second;
+    SizeBoard(first, 9, 8, 3);
+    SizeBoard(second, 9, 8, 3);
+    EXPECT_EQ(&first.Bitmap(), &second.Bitmap());
+    first.SetCell(8, 7, 1);
+    EXPECT_NE(&first.Bitmap(), &second.Bitmap());
+    EXPECT_TRUE(Shows(first.Bitmap(), {9, 8, 3, {{8, 7}}}));
+    EXPECT_TRUE(Shows(second.Bitmap(), {9, 8, 3, {}}));
+    second.SetCell(0, 1, 1);
+    EXPECT_TRUE(Shows(first.Bitmap(), {9, 8, 3, {{8, 7}}}));
+    EXPECT_TRUE(Shows(second.Bitmap(), {9, 8, 3, {{0, 1}}}));
 }
 
 TEST(CellDraw, CopyingZerosOntoAFreshBoardDrawsNothing)
