@@ -43,7 +43,8 @@ TTextReader::TTextReader(std::string path, std::size_t bufferSize) : path_(std::
         fd_ = -1;
         throw EInOutError::FromErrno("open", path_, EISDIR);
     }
-    buffer_.resize(bufferSize);
+    capacity_ = bufferSize;
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
 }
 
 TTextReader::~TTextReader()
@@ -55,7 +56,7 @@ TTextReader::~TTextReader()
 bool TTextReader::Fill()
 {
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t got = ::read(fd_, buffer_.get(), capacity_);
         if (got > 0) {
             pos_ = 0;
             end_ = static_cast<std::size_t>(got);
@@ -85,13 +86,13 @@ void TTextReader::ReadLine(std::string& line)
 {
     line.clear();
     for (;;) {
-        const char* start = buffer_.data() + pos_;
-        const char* stop = buffer_.data() + end_;
+        const char* start = buffer_.get() + pos_;
+        const char* stop = buffer_.get() + end_;
         const char* p = start;
         while (p != stop && *p != '\n' && *p != '\r')
             ++p;
         line.append(start, p);
-        pos_ = static_cast<std::size_t>(p - buffer_.data());
+        pos_ = static_cast<std::size_t>(p - buffer_.get());
         if (p != stop)
             break;
         if (!Fill())
@@ -117,7 +118,8 @@ void TTextReader::Close()
 TTextWriter::TTextWriter(std::string path) : path_(std::move(path))
 {
     fd_ = OpenOrThrow(path_, O_WRONLY | O_CREAT | O_TRUNC, "create");
-    buffer_.resize(kWriteBufferSize);
+    capacity_ = kWriteBufferSize;
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
 }
 
 TTextWriter::~TTextWriter()
@@ -134,9 +136,9 @@ void TTextWriter::WriteLine(std::string_view line)
 
 void TTextWriter::Append(std::string_view bytes)
 {
-    if (used_ + bytes.size() > buffer_.size()) {
+    if (used_ + bytes.size() > capacity_) {
         Flush();
-        if (bytes.size() > buffer_.size()) {
+        if (bytes.size() > capacity_) {
             // A line longer than the buffer goes out directly.
             std::string_view rest = bytes;
             while (!rest.empty()) {
@@ -151,7 +153,7 @@ void TTextWriter::Append(std::string_view bytes)
             return;
         }
     }
-    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
 }
 
@@ -159,7 +161,7 @@ void TTextWriter::Flush()
 {
     std::size_t done = 0;
     while (done < used_) {
-        const ssize_t put = ::write(fd_, buffer_.data() + done, used_ - done);
+        const ssize_t put = ::write(fd_, buffer_.get() + done, used_ - done);
         if (put < 0) {
             if (errno == EINTR)
                 continue;

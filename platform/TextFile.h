@@ -3,9 +3,9 @@
 // program uses; TTextWriter writes lines each followed by CR LF. Neither converts code pages.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class TTextReader {
 public:
@@ -46,7 +46,8 @@ private:
 
     std::string path_;
     int fd_ = -1;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;   // not zeroed: a small file touches little of it
+    std::size_t capacity_ = 0;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
 };
@@ -74,6 +75,7 @@ private:
 
     std::string path_;
     int fd_ = -1;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t used_ = 0;
 };
