@@ -20,8 +20,9 @@ struct THeldBoard {
 // - at most 32,767 pixels on a side, the most Qt's raster engine paints (so no pixel position
 //   overflows either);
 // - at most 512 MiB for the bitmap and the cell values together. A board over that is cut to its
-//   top-left part, the longer side first and as nearly square as the budget allows, so that a
-//   pattern in the top-left corner shows whatever size was declared for it;
+//   top-left part, the longer side first and as nearly square as the budget allows, so that the
+//   cells near the top-left corner, where every pattern is placed, show whatever size the board
+//   was given;
 // - nothing at all when a board size or the cell size is below 1.
 // Cells outside the held part stay 0 for good: SetCell stores and paints nothing there.
 constexpr std::int64_t MaxSidePixels = 32767;
@@ -170,8 +171,9 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
         return;
     // The first change gives the view a picture and cells of its own.
     if (FCells.empty()) {
+        std::vector<std::int32_t> cells(static_cast<std::size_t>(FHeldColumns) * static_cast<std::size_t>(FHeldRows), 0);
         FBitmap = EmptyBoard(FHeldColumns, FHeldRows, FCellSize);
-        FCells.assign(static_cast<std::size_t>(FHeldColumns) * static_cast<std::size_t>(FHeldRows), 0);
+        FCells = std::move(cells);
     }
     FCells[Index(column, row)] = value;
     TCanvas& canvas = FBitmap->Canvas();
