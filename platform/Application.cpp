@@ -27,7 +27,10 @@ QString TApplication::Title() const
 int TApplication::Run()
 {
     const int status = QApplication::exec();
+    // Qt is shut down here, while main's argc and Qt's own globals still exist; left to the
+    // destructors of global objects, the application would outlive both and crash on the way out.
     mainForm_.reset();
+    app_.reset();
     return status;
 }
 

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -29,7 +30,7 @@ public:
     }
 
     // Runs the event loop until the main window has closed, then destroys the main window and
-    // everything it owns; returns the exit status.
+    // everything it owns, and shuts Qt down; returns the exit status.
     int Run();
 
     // The executable's full path, in the file system's own bytes.
