@@ -31,6 +31,13 @@ void CloseOrThrow(int& fd, const std::string& path)
         throw EInOutError::FromErrno("close", path, errno);
 }
 
+// The index of the first `byte` in buffer[from, to), or `to`.
+std::size_t Find(const char* buffer, char byte, std::size_t from, std::size_t to)
+{
+    const void* hit = std::memchr(buffer + from, byte, to - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer) : to;
+}
+
 } // namespace
 
 TTextReader::TTextReader(std::string path, std::size_t bufferSize) : path_(std::move(path))
@@ -60,6 +67,7 @@ bool TTextReader::Fill()
         if (got > 0) {
             pos_ = 0;
             end_ = static_cast<std::size_t>(got);
+            nextLf_ = Find(buffer_.get(), '\n', 0, end_);
             return true;
         }
         if (got == 0)
@@ -86,14 +94,14 @@ void TTextReader::ReadLine(std::string& line)
 {
     line.clear();
     for (;;) {
-        const char* start = buffer_.get() + pos_;
-        const char* stop = buffer_.get() + end_;
-        const char* p = start;
-        while (p != stop && *p != '\n' && *p != '\r')
-            ++p;
-        line.append(start, p);
-        pos_ = static_cast<std::size_t>(p - buffer_.get());
-        if (p != stop)
+        // The line ends at the first CR before the next LF, else at that LF. The LF found is
+        // kept, so a buffer of lines that end in CR alone is searched for LF only once.
+        if (nextLf_ < pos_)
+            nextLf_ = Find(buffer_.get(), '\n', pos_, end_);
+        const std::size_t stop = Find(buffer_.get(), '\r', pos_, nextLf_);
+        line.append(buffer_.get() + pos_, buffer_.get() + stop);
+        pos_ = stop;
+        if (stop != end_)
             break;
         if (!Fill())
             return;   // the last line has no line end
@@ -124,8 +132,15 @@ TTextWriter::TTextWriter(std::string path) : path_(std::move(path))
 
 TTextWriter::~TTextWriter()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    // A writer dropped without Close (an exception is on its way out) still leaves every line
+    // written so far in the file; a failure now has nobody left to report it to.
+    if (fd_ < 0)
+        return;
+    try {
+        Flush();
+    } catch (const EInOutError&) {
+    }
+    ::close(fd_);
 }
 
 void TTextWriter::WriteLine(std::string_view line)

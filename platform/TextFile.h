@@ -50,6 +50,8 @@ private:
     std::size_t capacity_ = 0;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    // The first LF at or after some index up to pos_; searched again once pos_ has passed it.
+    std::size_t nextLf_ = 0;
 };
 
 class TTextWriter {
@@ -64,7 +66,7 @@ public:
     void WriteLine(std::string_view line);
 
     // Writes what is buffered and closes the file; throws EInOutError when either fails. The
-    // destructor closes quietly, without writing.
+    // destructor of a writer not closed writes what is buffered and closes it quietly.
     void Close();
 
     const std::string& Path() const { return path_; }

@@ -1,0 +1,266 @@
+// The line reading every text file goes through, the writer of the chunk files, and the errors
+// both raise.
+
+#include "platform/EInOutError.h"
+#include "platform/TextFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<std::string> ReadAllLines(const std::string& path, std::size_t bufferSize = TTextReader::kBufferSize)
+{
+    TTextReader reader(path, bufferSize);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.NextLine(line))
+        lines.push_back(line);
+    reader.Close();
+    return lines;
+}
+
+std::vector<std::string> LinesOf(const std::string& bytes, std::size_t bufferSize = TTextReader::kBufferSize)
+{
+    TempFolder folder;
+    return ReadAllLines(folder.Write("in.txt", bytes), bufferSize);
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LineReading : public testing::TestWithParam<LineCase> {};
+
+// Tiny buffers put a refill at every place of every case: inside a line, a run of blanks, a CR LF.
+TEST_P(LineReading, DeliversTheExpectedLines)
+{
+    for (const std::size_t bufferSize : {TTextReader::kBufferSize, std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5)})
+        EXPECT_EQ(LinesOf(GetParam().bytes, bufferSize), GetParam().lines) << "buffer of " << bufferSize;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineReading,
+    testing::Values(
+        LineCase{"LfEnds", "one\ntwo\n", {"one", "two"}},
+        LineCase{"CrLfEnds", "one\r\ntwo\r\n", {"one", "two"}},
+        LineCase{"LoneCrEnds", "one\rtwo\r", {"one", "two"}},
+        LineCase{"MixedEnds", "a\r\nb\nc\rd\r\ne", {"a", "b", "c", "d", "e"}},
+        LineCase{"LfCrIsTwoEndsAndCrCrLfToo", "a\n\rb\r\r\nc", {"a", "b", "c"}},
+        LineCase{"NoFinalLineEnd", "first\nlast", {"first", "last"}},
+        LineCase{"BlankLinesVanish", "a\n\n\r\n \t \r\n\n\nb\n\n", {"a", "b"}},
+        LineCase{"LeadingBlanksAndTabsDropped", "   indented\n\t\ttabbed\n \t mixed", {"indented", "tabbed", "mixed"}},
+        LineCase{"LeadingNulAndControlBytesDropped", "\0\x01\x1A\x1Fx\n\x7Fy\n"s, {"x", "\x7Fy"}},
+        LineCase{"TrailingBlanksAndControlBytesKept", "a  \nb\t\0\x01\r\n"s, {"a  ", "b\t\0\x01"s}},
+        LineCase{"InnerBlanksKept", "x = 3, y = 2\n", {"x = 3, y = 2"}},
+        LineCase{"HighBytesAreNotWhiteSpace", "\xA0\xCF\xF0\xE8\n\xFF", {"\xA0\xCF\xF0\xE8", "\xFF"}},
+        LineCase{"EmptyFile", "", {}},
+        LineCase{"OnlyWhiteSpace", " \t\r\n\n\r\0\x1A \x0B\x0C"s, {}},
+        LineCase{"SingleByte", "!", {"!"}}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST(LineReading, LineOfSeveralMiBArrivesWhole)
+{
+    std::string big(5 * 1024 * 1024 + 17, 'o');
+    for (std::size_t i = 100; i < big.size(); i += 977)
+        big[i] = ' ';
+    EXPECT_EQ(LinesOf(big + "\r\nnext\r\n"), (std::vector<std::string>{big, "next"}));
+}
+
+// The read buffer ends at BufferSize; every way a line end or a run of blanks can straddle it.
+TEST(LineReading, LineEndsSplitAcrossTheBufferBoundary)
+{
+    const std::size_t edge = TTextReader::kBufferSize;
+    const std::string head(edge - 1, 'a');   // leaves one byte of the first read
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"CrLastByteOfTheRead_LfFirstOfTheNext", head + "\r\nb", {head, "b"}},
+        {"LoneCrLastByteOfTheRead", head + "\rb", {head, "b"}},
+        {"CrLastByteOfTheFile", head + "\r", {head}},
+        {"LfFirstByteOfTheNextRead", head + "a\nb", {head + "a", "b"}},
+        {"CrLfCrLfAcrossTheEdge", head + "\r\n\r\nb", {head, "b"}},
+        {"LineEndsExactlyAtTheEdge", head + "a", {head + "a"}},
+        {"BlanksAcrossTheEdge", std::string(edge - 3, 'c') + "\r\n" + std::string(40, ' ') + "d", {std::string(edge - 3, 'c'), "d"}},
+        {"LineAcrossTheEdge", "x\r\n" + std::string(edge, 'e') + "\r\n", {"x", std::string(edge, 'e')}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.name;
+
+    // Without the end test between them, ReadLine alone shows that a split CR LF is one line end.
+    TempFolder folder;
+    TTextReader reader(folder.Write("in.txt", head + "\r\nb\r\n"));
+    std::string line;
+    reader.ReadLine(line);
+    EXPECT_EQ(line, head);
+    reader.ReadLine(line);
+    EXPECT_EQ(line, "b");
+}
+
+TEST(LineReading, SeekEofLeavesTheFirstByteAboveSpaceUnread)
+{
+    TempFolder folder;
+    TTextReader reader(folder.Write("in.txt", "\r\n  !rest\r\n \r\n"));
+    std::string line;
+    EXPECT_FALSE(reader.SeekEof());
+    EXPECT_FALSE(reader.SeekEof());   // asking again consumes nothing more
+    reader.ReadLine(line);
+    EXPECT_EQ(line, "!rest");
+    EXPECT_TRUE(reader.SeekEof());
+    EXPECT_TRUE(reader.SeekEof());
+}
+
+TEST(TextWriter, EveryLineEndsInCrLfAndBytesStayAsTheyAre)
+{
+    TempFolder folder;
+    const std::string path = folder / "out.txt";
+    TTextWriter writer(path);
+    writer.WriteLine("plain");
+    writer.WriteLine("");
+    writer.WriteLine("trailing  ");
+    writer.WriteLine("\xCF\xF0\xE8\0\x01"s);
+    writer.Close();
+    EXPECT_EQ(ReadBytes(path), "plain\r\n\r\ntrailing  \r\n\xCF\xF0\xE8\0\x01\r\n"s);
+}
+
+TEST(TextWriter, CreatingEmptiesALongerExistingFile)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("out.txt", std::string(10000, 'z'));
+    TTextWriter(path).Close();
+    EXPECT_EQ(ReadBytes(path), "");
+    TTextWriter writer(path);
+    writer.WriteLine("x");
+    writer.Close();
+    EXPECT_EQ(ReadBytes(path), "x\r\n");
+}
+
+TEST(TextWriter, LinesLongerThanTheBufferKeepTheirOrder)
+{
+    TempFolder folder;
+    const std::string path = folder / "out.txt";
+    const std::string big(3 * TTextReader::kBufferSize + 5, 'b');
+    TTextWriter writer(path);
+    writer.WriteLine("before");
+    writer.WriteLine(big);
+    writer.WriteLine("after");
+    writer.Close();
+    EXPECT_EQ(ReadBytes(path), "before\r\n" + big + "\r\nafter\r\n");
+    EXPECT_EQ(ReadAllLines(path), (std::vector<std::string>{"before", big, "after"}));
+}
+
+TEST(TextWriter, AWriterLeftWithoutCloseKeepsWhatWasWritten)
+{
+    TempFolder folder;
+    const std::string path = folder / "out.txt";
+    try {
+        TTextWriter writer(path);
+        writer.WriteLine("kept");
+        throw EInOutError("a later step failed");
+    } catch (const EInOutError&) {
+    }
+    EXPECT_EQ(ReadBytes(path), "kept\r\n");
+}
+
+// The exception's message: "Cannot <action> '<path>': <the system's reason>".
+std::string MessageOf(int error, const char* action, const std::string& path)
+{
+    return std::string("Cannot ") + action + " '" + path + "': " + std::strerror(error);
+}
+
+template <class Body>
+std::string ErrorOf(Body body)
+{
+    try {
+        body();
+    } catch (const EInOutError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(TextFileErrors, MissingFileAndMissingFolder)
+{
+    TempFolder folder;
+    const std::string missing = folder / "missing.txt";
+    EXPECT_EQ(ErrorOf([&] { TTextReader reader(missing); }), MessageOf(ENOENT, "open", missing));
+    const std::string inMissingFolder = folder / "nowhere/1.txt";
+    EXPECT_EQ(ErrorOf([&] { TTextWriter writer(inMissingFolder); }), MessageOf(ENOENT, "create", inMissingFolder));
+}
+
+TEST(TextFileErrors, AFolderIsNoFile)
+{
+    TempFolder folder;
+    EXPECT_EQ(ErrorOf([&] { TTextReader reader(folder.Path()); }), MessageOf(EISDIR, "open", folder.Path()));
+    EXPECT_EQ(ErrorOf([&] { TTextWriter writer(folder.Path()); }), MessageOf(EISDIR, "create", folder.Path()));
+}
+
+struct PermissionCase {
+    std::string path;
+    bool write;
+    std::string expected;
+};
+
+int TryWithoutPermission(void* context)
+{
+    auto& c = *static_cast<PermissionCase*>(context);
+    const std::string message = ErrorOf([&] {
+        if (c.write) {
+            TTextWriter writer(c.path);
+        } else {
+            TTextReader reader(c.path);
+        }
+    });
+    return message == c.expected ? 0 : 1;
+}
+
+TEST(TextFileErrors, NoPermission)
+{
+    TempFolder folder;
+    const std::string lockedFolder = folder / "locked";
+    ASSERT_EQ(::mkdir(lockedFolder.c_str(), 0555), 0);
+    PermissionCase create{lockedFolder + "/1.txt", true, MessageOf(EACCES, "create", lockedFolder + "/1.txt")};
+    EXPECT_EQ(RunWithoutPrivileges(TryWithoutPermission, &create), 0) << create.expected;
+
+    const std::string unreadable = folder.Write("secret.txt", "x\n");
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0200), 0);
+    PermissionCase open{unreadable, false, MessageOf(EACCES, "open", unreadable)};
+    EXPECT_EQ(RunWithoutPrivileges(TryWithoutPermission, &open), 0) << open.expected;
+}
+
+TEST(TextFileErrors, FailedWriteIsReportedAtClose)
+{
+    if (::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    TTextWriter writer("/dev/full");
+    writer.WriteLine("lost");
+    EXPECT_EQ(ErrorOf([&] { writer.Close(); }), MessageOf(ENOSPC, "write", "/dev/full"));
+}
+
+TEST(TextFileErrors, FailedReadIsReported)
+{
+    // Reading a process's memory at address 0 fails with an input/output error.
+    const std::string path = "/proc/self/mem";
+    TTextReader reader(path);
+    EXPECT_EQ(ErrorOf([&] { reader.SeekEof(); }), MessageOf(EIO, "read", path));
+}
+
+} // namespace
