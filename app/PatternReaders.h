@@ -4,6 +4,8 @@
 #include <string>
 
 class TForm1;
+class TTextReader;
+struct TFigures;
 
 enum class TPatternFormat { None, Rle, Life105 };
 
@@ -16,3 +18,8 @@ void LoadPattern(TForm1* form, const std::string& fileName, int number);
 // Decode the file into Grid and transfer it onto BoardViews[number].
 void ReadRle(TForm1* form, const std::string& fileName, int number);
 void ReadLife105(TForm1* form, const std::string& fileName, int number);
+
+// The decoding pass of each reader: every line of the open file, stored into the cleared Grid.
+// Returns the height and width figures for the transfer.
+TFigures DecodeRle(TTextReader& file);
+TFigures DecodeLife105(TTextReader& file);

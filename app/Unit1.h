@@ -4,5 +4,6 @@
 #include "app/DeleteTree.h"
 #include "app/Form1.h"
 #include "app/Globals.h"
+#include "app/Grid.h"
 #include "app/PatternReaders.h"
 #include "app/Splitting.h"

@@ -1,0 +1,58 @@
+#include "app/Grid.h"
+
+#include "app/Globals.h"
+#include "components/CellDraw.h"
+#include "platform/FileSystem.h"
+#include "platform/TextFile.h"
+
+#include <cstring>
+
+std::int32_t Grid[GridSize][GridSize];
+
+static_assert(sizeof(Grid) == 2'560'000, "the grid is one block of 800 x 800 32-bit cells");
+
+void ClearGrid()
+{
+    std::memset(Grid, 0, sizeof(Grid));
+}
+
+void TransferGrid(int number, TFigures figures)
+{
+    TCellDraw* view = BoardViews.at(static_cast<std::size_t>(number));
+    const TBoardSize height = SaturatingAdd(figures.Height, 2);
+    const TBoardSize width = SaturatingAdd(figures.Width, 2);
+
+    // An assignment of the size already held does nothing, so a board of exactly the size the
+    // view holds (a new view's 240 x 320) would leave the view at whatever pixel size it was
+    // given from outside. Passing through another height rebuilds it at its board size with all
+    // cells dead, as every other size is.
+    const bool sizeHeld = view->BoardHeight() == height && view->BoardWidth() == width;
+    view->SetBoardHeight(height);
+    view->SetBoardWidth(width);
+    if (sizeHeld) {
+        view->SetBoardHeight(height - 1);
+        view->SetBoardHeight(height);
+    }
+
+    // The copy covers columns 1 to W + 1 and rows 1 to H + 1. Cells beyond the grid are dead,
+    // and so is every cell of the freshly built board, so only the part inside the grid (and
+    // inside the board the view actually holds, should it have limited the size) is visited.
+    const int lastColumn = static_cast<int>(std::min<std::int64_t>(
+        {std::int64_t{figures.Width} + 1, GridSize, std::int64_t{view->BoardWidth()} - 1}));
+    const int lastRow = static_cast<int>(std::min<std::int64_t>(
+        {std::int64_t{figures.Height} + 1, GridSize, std::int64_t{view->BoardHeight()} - 1}));
+    for (int x = 1; x <= lastColumn; ++x)
+        for (int y = 1; y <= lastRow; ++y)
+            view->SetCell(x, y, Grid[x - 1][y - 1]);
+}
+
+void ReadPatternFile(const std::string& fileName, int number, TFigures (*decode)(TTextReader&))
+{
+    if (!FileExists(fileName))
+        return;
+    TTextReader file(fileName);
+    ClearGrid();
+    const TFigures figures = decode(file);
+    TransferGrid(number, figures);
+    file.Close();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Grid: the one work area the pattern readers decode into before a pattern is shown, and the
+// steps every read shares: clear it, store cells under one bounds rule, and transfer it onto the
+// chunk's board view.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+class TTextReader;
+
+constexpr int GridSize = 800;
+
+// The cell of column x and row y (both 1 to 800) is Grid[x - 1][y - 1]: column first, so the
+// 800 cells of one column lie together. One fixed block for the whole run, zero at start and
+// reused by every read.
+extern std::int32_t Grid[GridSize][GridSize];
+
+// Sets all cells to 0.
+void ClearGrid();
+
+// The bounds rule: a cell is stored only when its column and its row both lie in 1 to 800. Any
+// other store is dropped; the reader's positions go on counting as if it had been stored.
+constexpr bool InGrid(std::int64_t column, std::int64_t row)
+{
+    return column >= 1 && column <= GridSize && row >= 1 && row <= GridSize;
+}
+
+inline void StoreCell(std::int64_t column, std::int64_t row, std::int32_t value)
+{
+    if (InGrid(column, row))
+        Grid[column - 1][row - 1] = value;
+}
+
+// Stores value into `count` cells of `row` from `column` on. Only the part of the run inside
+// the grid is visited, so a run costs at most 800 stores whatever its count.
+inline void StoreRun(std::int64_t column, std::int64_t row, std::int64_t count, std::int32_t value)
+{
+    if (row < 1 || row > GridSize)
+        return;
+    const std::int64_t last = std::min<std::int64_t>(column + count - 1, GridSize);
+    for (std::int64_t x = std::max<std::int64_t>(column, 1); x <= last; ++x)
+        Grid[x - 1][row - 1] = value;
+}
+
+// Positions, counts and figures are non-negative 32-bit Integers. Sums that would pass
+// 2147483647 stay there instead of overflowing: such a pattern is far larger than any board the
+// view can show, so nothing visible depends on the exact figure.
+constexpr std::int32_t MaxInteger = std::numeric_limits<std::int32_t>::max();
+
+constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{a} + b, MaxInteger));
+}
+
+// What a read hands to the transfer: the height figure H and the width figure W.
+struct TFigures {
+    std::int32_t Height = 0;
+    std::int32_t Width = 0;
+};
+
+// Sizes BoardViews[number] to H + 2 rows and W + 2 columns and copies the grid onto it cell by
+// cell, column by column; column 0 and row 0 stay an empty margin.
+void TransferGrid(int number, TFigures figures);
+
+// The course of every read: nothing when the file is missing; otherwise open it, clear the
+// grid, decode it with `decode`, transfer the figures onto BoardViews[number], close the file.
+// A failing open or read raises EInOutError before the transfer, a failing close after it.
+void ReadPatternFile(const std::string& fileName, int number, TFigures (*decode)(TTextReader&));

@@ -1,0 +1,166 @@
+// The pattern readers against their floor, measured in the same run: decoding a dense random
+// 800 x 800 pattern as RLE and as a Life 1.05 picture beside reading the same bytes with the
+// line reader alone; a run of the largest count beside a run of one; and the transfer of an
+// 800 x 800 board onto a new view.
+
+#include "app/Globals.h"
+#include "app/Grid.h"
+#include "app/PatternReaders.h"
+#include "components/CellDraw.h"
+#include "platform/TextFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Side = 800;
+
+std::string Folder;
+
+std::string Write(const std::string& name, const std::string& bytes)
+{
+    const std::string path = Folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// Half the cells live, at random but the same in every run.
+std::vector<std::vector<bool>> RandomCells()
+{
+    std::mt19937 random(1234);
+    std::vector<std::vector<bool>> rows(Side, std::vector<bool>(Side));
+    for (auto& row : rows)
+        for (std::size_t x = 0; x < row.size(); ++x)
+            row[x] = (random() & 1) != 0;
+    return rows;
+}
+
+// RLE as pattern collections write it: counted runs, lines of at most 70 characters.
+std::string RleText(const std::vector<std::vector<bool>>& rows)
+{
+    std::string text = "x = 800, y = 800, rule = B3/S23\r\n";
+    std::string line;
+    auto put = [&](const std::string& item) {
+        if (line.size() + item.size() > 70) {
+            text += line + "\r\n";
+            line.clear();
+        }
+        line += item;
+    };
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const auto& row = rows[y];
+        for (std::size_t x = 0; x < row.size();) {
+            std::size_t end = x;
+            while (end < row.size() && row[end] == row[x])
+                ++end;
+            const std::size_t run = end - x;
+            put((run > 1 ? std::to_string(run) : "") + (row[x] ? "o" : "b"));
+            x = end;
+        }
+        put(y + 1 < rows.size() ? "$" : "!");
+    }
+    return text + line + "\r\n";
+}
+
+std::string Life105Text(const std::vector<std::vector<bool>>& rows)
+{
+    std::string text = "#Life 1.05\r\n#N\r\n#P -400 -400\r\n";
+    for (const auto& row : rows) {
+        for (const bool live : row)
+            text += live ? '*' : '.';
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string RlePath, Life105Path, HugeRunPath, OneRunPath;
+
+// The floor: the same bytes through the line reader and nothing else.
+void BM_ReadLinesOnly(benchmark::State& state, const std::string* path)
+{
+    std::string line;
+    for (auto _ : state) {
+        TTextReader file(*path);
+        std::size_t bytes = 0;
+        while (file.NextLine(line))
+            bytes += line.size();
+        file.Close();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+// A reader's own pass: open, clear the grid, decode every line, close; no view.
+void BM_Decode(benchmark::State& state, const std::string* path, TFigures (*decode)(TTextReader&))
+{
+    for (auto _ : state) {
+        TTextReader file(*path);
+        ClearGrid();
+        benchmark::DoNotOptimize(decode(file));
+        file.Close();
+    }
+}
+
+// The transfer onto a new view, 801 x 801 copied cells; creating the view is not timed.
+void BM_Transfer(benchmark::State& state, bool randomCells)
+{
+    ClearGrid();
+    if (randomCells) {
+        const auto rows = RandomCells();
+        for (int y = 1; y <= Side; ++y)
+            for (int x = 1; x <= Side; ++x)
+                StoreCell(x, y, rows[y - 1][x - 1] ? 1 : 0);
+    }
+    BoardViews.assign(2, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        delete BoardViews[1];
+        BoardViews[1] = new TCellDraw(nullptr);
+        BoardViews[1]->resize(0, 0);
+        state.ResumeTiming();
+        TransferGrid(1, {Side, Side});
+    }
+    delete BoardViews[1];
+    BoardViews.clear();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "gridscribe-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return 1;
+    Folder = pattern;
+    const auto rows = RandomCells();
+    RlePath = Write("rle.lif", RleText(rows));
+    Life105Path = Write("life105.lif", Life105Text(rows));
+    HugeRunPath = Write("huge.lif", "2147483647o!\r\n");
+    OneRunPath = Write("one.lif", "o!\r\n");
+
+    benchmark::RegisterBenchmark("Rle800/floor_read_lines", BM_ReadLinesOnly, &RlePath)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Rle800/DecodeRle", BM_Decode, &RlePath, DecodeRle)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Life105_800/floor_read_lines", BM_ReadLinesOnly, &Life105Path)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Life105_800/DecodeLife105", BM_Decode, &Life105Path, DecodeLife105)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RunOfOne/DecodeRle", BM_Decode, &OneRunPath, DecodeRle)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RunOf2147483647/DecodeRle", BM_Decode, &HugeRunPath, DecodeRle)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Transfer800/empty_grid", BM_Transfer, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Transfer800/random_half_live", BM_Transfer, true)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::filesystem::remove_all(Folder);
+    return 0;
+}

@@ -1,0 +1,48 @@
+#include "support/PatternBoard.h"
+
+#include "app/Globals.h"
+#include "components/CellDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TestBoard::TestBoard(int number) : view_(new TCellDraw(nullptr))
+{
+    view_->resize(0, 0);
+    if (BoardViews.size() <= static_cast<std::size_t>(number))
+        BoardViews.resize(static_cast<std::size_t>(number) + 1, nullptr);
+    BoardViews[static_cast<std::size_t>(number)] = view_;
+}
+
+TestBoard::~TestBoard()
+{
+    BoardViews.clear();
+    delete view_;
+}
+
+TCellSet LiveCells(const TCellDraw& view)
+{
+    TCellSet live;
+    const int columns = std::min(view.BoardWidth(), 1000);
+    const int rows = std::min(view.BoardHeight(), 1000);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            if (view.Cell(c, r) != 0)
+                live.insert({c, r});
+    return live;
+}
+
+void PrintTo(const TBoardCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+void ExpectBoard(const TCellDraw& view, int columns, int rows, const TCellSet& live)
+{
+    EXPECT_EQ(view.BoardWidth(), columns);
+    EXPECT_EQ(view.BoardHeight(), rows);
+    EXPECT_EQ(view.width(), columns * view.CellSize());
+    EXPECT_EQ(view.height(), rows * view.CellSize());
+    EXPECT_EQ(LiveCells(view), live);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A chunk's board view as the Open command leaves it just before LoadPattern, and the checks of
+// what a reader made of it.
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+
+class TCellDraw;
+
+// A new view stored in BoardViews[number] (the vector grown to hold it) and given 0 x 0 pixels,
+// as the Open command does before it loads the chunk's pattern. Freed, and BoardViews emptied,
+// at the end.
+class TestBoard {
+public:
+    explicit TestBoard(int number = 1);
+    ~TestBoard();
+    TestBoard(const TestBoard&) = delete;
+    TestBoard& operator=(const TestBoard&) = delete;
+
+    TCellDraw& View() const { return *view_; }
+    TCellDraw* operator->() const { return view_; }
+
+private:
+    TCellDraw* view_;
+};
+
+// Cells as (column, row).
+using TCellSet = std::set<std::pair<int, int>>;
+
+// The live cells of a view, looked for in its first 1,000 columns and rows.
+TCellSet LiveCells(const TCellDraw& view);
+
+// A file's text and the board a reader should make of it.
+struct TBoardCase {
+    const char* Name;
+    std::string Text;
+    int Columns;
+    int Rows;
+    TCellSet Live;
+};
+
+void PrintTo(const TBoardCase& c, std::ostream* out);
+
+// Checks the board size, the view's pixel size (the board size times CellSize) and the live cells.
+void ExpectBoard(const TCellDraw& view, int columns, int rows, const TCellSet& live);
