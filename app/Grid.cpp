@@ -34,16 +34,18 @@ void TransferGrid(int number, TFigures figures)
         view->SetBoardHeight(height);
     }
 
-    // The copy covers columns 1 to W + 1 and rows 1 to H + 1. Cells beyond the grid are dead,
-    // and so is every cell of the freshly built board, so only the part inside the grid (and
-    // inside the board the view actually holds, should it have limited the size) is visited.
+    // The copy covers columns 1 to W + 1 and rows 1 to H + 1. Either assignment above or the
+    // pass through another height has just rebuilt the board, so every cell of the view is
+    // dead, and copying a dead cell changes nothing: only the live cells inside the grid (and
+    // inside the board the view actually holds, should it have limited the size) are visited.
     const int lastColumn = static_cast<int>(std::min<std::int64_t>(
         {std::int64_t{figures.Width} + 1, GridSize, std::int64_t{view->BoardWidth()} - 1}));
     const int lastRow = static_cast<int>(std::min<std::int64_t>(
         {std::int64_t{figures.Height} + 1, GridSize, std::int64_t{view->BoardHeight()} - 1}));
     for (int x = 1; x <= lastColumn; ++x)
         for (int y = 1; y <= lastRow; ++y)
-            view->SetCell(x, y, Grid[x - 1][y - 1]);
+            if (Grid[x - 1][y - 1] != 0)
+                view->SetCell(x, y, Grid[x - 1][y - 1]);
 }
 
 void ReadPatternFile(const std::string& fileName, int number, TFigures (*decode)(TTextReader&))
