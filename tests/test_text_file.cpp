@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::string_literals;
@@ -259,6 +260,8 @@ TEST(TextFileErrors, FailedReadIsReported)
 {
     // Reading a process's memory at address 0 fails with an input/output error.
     const std::string path = "/proc/self/mem";
+    if (::access(path.c_str(), R_OK) != 0)
+        GTEST_SKIP() << "no " << path;
     TTextReader reader(path);
     EXPECT_EQ(ErrorOf([&] { reader.SeekEof(); }), MessageOf(EIO, "read", path));
 }
