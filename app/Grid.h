@@ -37,7 +37,7 @@ inline void StoreCell(std::int64_t column, std::int64_t row, std::int32_t value)
 // the grid is visited, so a run costs at most 800 stores whatever its count.
 inline void StoreRun(std::int64_t column, std::int64_t row, std::int64_t count, std::int32_t value)
 {
-    if (row < 1 || row > GridSize)
+    if (!InGrid(1, row))
         return;
     const std::int64_t last = std::min<std::int64_t>(column + count - 1, GridSize);
     for (std::int64_t x = std::max<std::int64_t>(column, 1); x <= last; ++x)
@@ -60,8 +60,9 @@ struct TFigures {
     std::int32_t Width = 0;
 };
 
-// Sizes BoardViews[number] to H + 2 rows and W + 2 columns and copies the grid onto it cell by
-// cell, column by column; column 0 and row 0 stay an empty margin.
+// Sizes BoardViews[number] to H + 2 rows, then W + 2 columns (both at most 2147483647), and
+// copies the grid onto it column by column; column 0 and row 0 stay an empty margin, and the
+// cells of the board beyond the grid stay dead.
 void TransferGrid(int number, TFigures figures);
 
 // The course of every read: nothing when the file is missing; otherwise open it, clear the

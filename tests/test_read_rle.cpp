@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <vector>
+
 namespace {
 
 const TCellSet kGlider = {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
@@ -52,7 +56,7 @@ const TBoardCase kRleCases[] = {
     {"NothingAfterEndMark", "bo$2bo$3o!o\no$o!\n3o$", 7, 5, kGlider},
     {"EndMarkInsideCommentIgnored", "#C wow!\nbo$2bo$3o!", 7, 5, kGlider},
     {"CapitalLettersIgnored", "3O!", 4, 2, {}},
-    {"OtherBytesIgnored", "\xC0\xFF\x01o\t.B$o!", 5, 4, {{1, 1}, {1, 2}}},
+    {"OtherBytesIgnored", std::string("\xC0\xFF\x01o\t.\0B$o!", 11), 5, 4, {{1, 1}, {1, 2}}},
     {"EmptyFile", "", 4, 2, {}},
     // Columns past 800 are not stored, but the position and the width count the whole run.
     {"RunFromColumn799StopsAt800", "798b5o!", 807, 2, {{799, 1}, {800, 1}}},
@@ -127,6 +131,89 @@ TEST(ReadRle, HugeRunFillsTheGridRowAndTheViewItHolds)
         ASSERT_EQ(board->Cell(x, 1), live) << x;
         ASSERT_EQ(board->Cell(x, 2), live) << x;
         ASSERT_EQ(board->Cell(x, 3), 0) << x;
+    }
+}
+
+// A plain reading of the rules, cell by cell, to hold the decoder's straight-line path against:
+// random text of runs, counts, row ends, end marks, skipped lines and stray bytes, including
+// runs that cross column 800 and rows past row 800.
+struct TPlainRle {
+    std::int32_t x = 1, y = 1, countText = 0;
+    TFigures figures;
+    bool endSeen = false;
+    std::vector<std::int32_t> grid = std::vector<std::int32_t>(GridSize * GridSize, 0);
+
+    static std::int32_t Sum(std::int64_t a, std::int64_t b) { return static_cast<std::int32_t>(std::min<std::int64_t>(a + b, MaxInteger)); }
+
+    void Line(const std::string& line)
+    {
+        if (endSeen || line.starts_with("#C") || line.find("x =") != std::string::npos
+            || line.find("y =") != std::string::npos)
+            return;
+        for (const char c : line) {
+            if (c == '!') {
+                endSeen = true;
+                return;
+            }
+            if (c >= '0' && c <= '9') {
+                countText = Sum(std::int64_t{countText} * 10, c - '0');
+                continue;
+            }
+            const std::int32_t n = countText == 0 ? 1 : countText;
+            countText = 0;
+            if (c == 'b' || c == 'o') {
+                for (std::int64_t i = 0; i < n && x + i <= GridSize; ++i)
+                    if (y <= GridSize)
+                        grid[static_cast<std::size_t>((x + i - 1) * GridSize + (y - 1))] = c == 'o';
+                x = Sum(x, n);
+            } else if (c == '$') {
+                y = Sum(y, n);
+                figures.Width = std::max(figures.Width, Sum(x, n));
+                figures.Height = y;
+                x = 1;
+            }
+        }
+    }
+};
+
+std::string RandomRle(std::mt19937& random)
+{
+    static const char* const kPieces[] = {"o", "b", "$", "2o", "3b", "12o", "797b", "5$", "799$",
+                                          "0o", "00b", "O", "B", " ", "\t", ".", "#", "9", "\r\n",
+                                          "\n  ", "\n#C o!\n", "\nx = 1, y = 2\n", "!"};
+    std::string text;
+    const int pieces = static_cast<int>(random() % 400);
+    for (int i = 0; i < pieces; ++i) {
+        const std::size_t k = random() % std::size(kPieces);
+        // The end mark ends decoding, so let it come rarely.
+        if (std::string_view(kPieces[k]) == "!" && random() % 8 != 0)
+            continue;
+        text += kPieces[k];
+    }
+    return text;
+}
+
+TEST(DecodeRle, MatchesAPlainReadingOfRandomText)
+{
+    TempFolder folder;
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 300; ++round) {
+        const std::string path = folder.Write("1.lif", RandomRle(random));
+        TPlainRle plain;
+        {
+            TTextReader file(path);
+            std::string line;
+            while (file.NextLine(line))
+                plain.Line(line);
+        }
+        plain.figures.Width = std::max(plain.figures.Width, TPlainRle::Sum(plain.x, 1));
+
+        TTextReader file(path);
+        ClearGrid();
+        const TFigures figures = DecodeRle(file);
+        ASSERT_EQ(figures.Height, plain.figures.Height) << ReadBytes(path);
+        ASSERT_EQ(figures.Width, plain.figures.Width) << ReadBytes(path);
+        ASSERT_EQ(std::memcmp(Grid, plain.grid.data(), sizeof(Grid)), 0) << ReadBytes(path);
     }
 }
 
