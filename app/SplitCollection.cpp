@@ -1,0 +1,38 @@
+#include "app/Globals.h"
+#include "app/Splitting.h"
+#include "platform/TextFile.h"
+
+#include <optional>
+
+// Cuts the collection into alternating runs of prose and pattern lines. A change from prose to
+// pattern keeps the chunk number; a change from pattern to prose starts the next chunk. A
+// failure leaves ChunkCount at the number of the last prose chunk file whose creation was
+// tried, and the open files are closed on the way out by their destructors.
+void SplitCollection(TForm1* form, const std::string& fileName)
+{
+    TTextReader collection(fileName);
+
+    // The first prose chunk file exists before any line is read, whatever that line is.
+    std::optional<TTextWriter> chunk(std::in_place, ChunkFileName(1, ".txt"));
+    ChunkCount = 1;
+    bool pattern = false;   // the kind of the chunk file open for writing
+
+    std::string line;
+    while (collection.NextLine(line)) {
+        const bool linePattern = IsPatternLine(form, line);
+        if (linePattern != pattern) {
+            chunk->Close();
+            if (linePattern) {
+                chunk.emplace(ChunkFileName(ChunkCount, ".lif"));
+            } else {
+                ++ChunkCount;
+                chunk.emplace(ChunkFileName(ChunkCount, ".txt"));
+            }
+            pattern = linePattern;
+        }
+        chunk->WriteLine(line);
+    }
+
+    collection.Close();
+    chunk->Close();
+}

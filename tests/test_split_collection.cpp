@@ -1,0 +1,284 @@
+// SplitCollection: the chunk files a collection is cut into, ChunkCount, and what a failed file
+// operation leaves behind. Real files in a real scratch folder.
+
+#include "app/Globals.h"
+#include "app/Splitting.h"
+#include "platform/EInOutError.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace std::literals;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;   // name in the scratch folder -> content
+
+// A value ChunkCount cannot reach in these tests, to see whether a run changed it.
+constexpr int kOldChunkCount = 77;
+
+class SplitCollectionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppDir = folder.Path() + "/";
+        fs::create_directory(Scratch());
+        ChunkCount = kOldChunkCount;
+    }
+
+    std::string Scratch() const { return folder / "temp"; }
+
+    // Every entry of the scratch folder with its content; a folder shows as "<folder>".
+    Files ScratchFiles() const
+    {
+        Files files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(Scratch())) {
+            const std::string name = entry.path().filename().string();
+            files[name] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path().string());
+        }
+        return files;
+    }
+
+    int Split(std::string_view collection)
+    {
+        SplitCollection(nullptr, folder.Write("collection.txt", collection));
+        return ChunkCount;
+    }
+
+    TempFolder folder;
+};
+
+struct SplitCase {
+    const char* name;
+    std::string_view collection;
+    Files chunks;
+    int chunkCount;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const SplitCase kSplits[] = {
+    {"WorkedExample",
+     "Gliders\nThree of them\nbo$\n2bo$\n3o!\nThe next one\n.O.\nOOO\nThat is all\n",
+     {{"1.txt", "Gliders\r\nThree of them\r\n"},
+      {"1.lif", "bo$\r\n2bo$\r\n3o!\r\n"},
+      {"2.txt", "The next one\r\n"},
+      {"2.lif", ".O.\r\nOOO\r\n"},
+      {"3.txt", "That is all\r\n"}},
+     3},
+    {"EmptyCollection", "", {{"1.txt", ""}}, 1},
+    {"OnlyWhiteSpaceAndControlBytes", " \t\r\n\r\n\x01\x1F \n\0\n"sv, {{"1.txt", ""}}, 1},
+    {"ProseOnly", "first line\nsecond line\n", {{"1.txt", "first line\r\nsecond line\r\n"}}, 1},
+    {"PatternsOnly", "..*\n**.\n", {{"1.txt", ""}, {"1.lif", "..*\r\n**.\r\n"}}, 1},
+    {"PatternsFirst",
+     "3o!\nA blinker\n",
+     {{"1.txt", ""}, {"1.lif", "3o!\r\n"}, {"2.txt", "A blinker\r\n"}},
+     2},
+    {"ProseLineBetweenPatternLinesStartsAChunk",
+     "Two halves\nbo$\nnot a pattern\n3o!\n",
+     {{"1.txt", "Two halves\r\n"}, {"1.lif", "bo$\r\n"}, {"2.txt", "not a pattern\r\n"}, {"2.lif", "3o!\r\n"}},
+     2},
+    {"IndentationAndBlankLinesDroppedTrailingBlanksKept",
+     "  \tIndented prose  \n\n\n   OOO \t\n\t\tmore prose\t\n",
+     {{"1.txt", "Indented prose  \r\n"}, {"1.lif", "OOO \t\r\n"}, {"2.txt", "more prose\t\r\n"}},
+     2},
+    {"EveryLineEndBecomesCrLfTheLastOneToo",
+     "cr\rlf\ncrlf\r\nOO\r\rOO",
+     {{"1.txt", "cr\r\nlf\r\ncrlf\r\n"}, {"1.lif", "OO\r\nOO\r\n"}},
+     1},
+    {"BytesCopiedAsTheyAre",
+     "\x02\x03\xCF\xF0\xE8\xE2\xB3\xF2 \0 \x98\xFF\nOO\0O\n"sv,
+     {{"1.txt", "\xCF\xF0\xE8\xE2\xB3\xF2 \0 \x98\xFF\r\n"s}, {"1.lif", "OO\0O\r\n"s}},
+     1},
+};
+
+class SplitCases : public SplitCollectionTest, public testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitCases, WritesTheChunkFiles)
+{
+    const SplitCase& c = GetParam();
+    EXPECT_EQ(Split(c.collection), c.chunkCount);
+    EXPECT_EQ(ScratchFiles(), c.chunks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Collections, SplitCases, testing::ValuesIn(kSplits),
+                         [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+TEST_F(SplitCollectionTest, ChunkNumbersHaveNoLeadingZeros)
+{
+    std::string collection;
+    Files expected;
+    for (int n = 1; n <= 10; ++n) {
+        const std::string number = std::to_string(n);
+        collection += "chunk " + number + "\n" + number + "O\n";
+        expected[number + ".txt"] = "chunk " + number + "\r\n";
+        expected[number + ".lif"] = number + "O\r\n";
+    }
+    EXPECT_EQ(Split(collection), 10);
+    EXPECT_EQ(ScratchFiles(), expected);
+}
+
+// Lines far longer than any buffer of the reader or the writer stay whole.
+TEST_F(SplitCollectionTest, LongLinesStayWhole)
+{
+    const std::string prose = "x" + std::string(3 << 20, '-');
+    const std::string pattern = std::string(3 << 20, 'o') + "!";
+    EXPECT_EQ(Split(prose + "\r\n" + pattern), 1);
+    EXPECT_EQ(ScratchFiles(), (Files{{"1.txt", prose + "\r\n"}, {"1.lif", pattern + "\r\n"}}));
+}
+
+// A chunk file of this run replaces an older one of that name; any other file stays as it was.
+TEST_F(SplitCollectionTest, ReplacesItsOwnFilesAndLeavesOthersAlone)
+{
+    WriteBytes(Scratch() + "/2.txt", std::string(10000, 'z'));
+    WriteBytes(Scratch() + "/2.lif", "old pattern\r\n");
+    WriteBytes(Scratch() + "/notes.txt", "keep me");
+    EXPECT_EQ(Split("intro\nOO\nend\n"), 2);
+    EXPECT_EQ(ScratchFiles(), (Files{{"1.txt", "intro\r\n"},
+                                     {"1.lif", "OO\r\n"},
+                                     {"2.txt", "end\r\n"},
+                                     {"2.lif", "old pattern\r\n"},
+                                     {"notes.txt", "keep me"}}));
+}
+
+// --- Failures -------------------------------------------------------------------------------
+
+// What a failing run must show, checked in a child process that has lost root's power to
+// override permission bits; the child reports the first check that failed.
+struct FailingRun {
+    std::string collection;
+    std::string failingFile;   // the file the message must name
+    int error;                 // the reason the message must give
+    int chunkCount;            // ChunkCount after the failure
+};
+
+enum FailureCheck { kAsExpected, kNoException, kOtherException, kWrongMessage, kWrongChunkCount, kFileLeftOpen };
+
+int OpenFileCount()
+{
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+int SplitFailing(void* context)
+{
+    const FailingRun& run = *static_cast<const FailingRun*>(context);
+    const int openBefore = OpenFileCount();
+    try {
+        SplitCollection(nullptr, run.collection);
+        return kNoException;
+    } catch (const EInOutError& error) {
+        const std::string message = error.what();
+        if (message.find(run.failingFile) == std::string::npos
+            || message.find(std::strerror(run.error)) == std::string::npos)
+            return kWrongMessage;
+    } catch (...) {
+        return kOtherException;
+    }
+    if (ChunkCount != run.chunkCount)
+        return kWrongChunkCount;
+    if (OpenFileCount() != openBefore)
+        return kFileLeftOpen;
+    return kAsExpected;
+}
+
+struct FailureCase {
+    const char* name;
+    void (*prepare)(const TempFolder& folder);   // sets the scene beside an ordinary collection
+    const char* collection;                      // in the test folder
+    const char* failingChunk;                    // the chunk file that fails; null: the collection
+    int error;
+    int chunkCount;
+    Files chunks;   // the scratch folder afterwards
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void Nothing(const TempFolder&) {}
+
+const FailureCase kFailures[] = {
+    {"MissingCollection", Nothing, "missing.txt", nullptr, ENOENT, kOldChunkCount, {}},
+    {"CollectionIsAFolder", [](const TempFolder& f) { fs::create_directory(f / "folder.txt"); },
+     "folder.txt", nullptr, EISDIR, kOldChunkCount, {}},
+    {"UnreadableCollection", [](const TempFolder& f) { ::chmod((f / "collection.txt").c_str(), 0200); },
+     "collection.txt", nullptr, EACCES, kOldChunkCount, {}},
+    {"UnwritableScratchFolder", [](const TempFolder& f) { ::chmod((f / "temp").c_str(), 0500); },
+     "collection.txt", "1.txt", EACCES, kOldChunkCount, {}},
+    {"PatternChunkFileCannotBeCreated",
+     [](const TempFolder& f) {
+         WriteBytes(f / "temp/1.lif", "read-only");
+         ::chmod((f / "temp/1.lif").c_str(), 0444);
+     },
+     "collection.txt", "1.lif", EACCES, 1, {{"1.txt", "intro\r\n"}, {"1.lif", "read-only"}}},
+    {"ProseChunkFileCannotBeCreated", [](const TempFolder& f) { fs::create_directory(f / "temp/2.txt"); },
+     "collection.txt", "2.txt", EISDIR, 2,
+     {{"1.txt", "intro\r\n"}, {"1.lif", "OO\r\n"}, {"2.txt", "<folder>"}}},
+};
+
+class FailureCases : public SplitCollectionTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureCases, RaisesAndKeepsWhatWasDone)
+{
+    const FailureCase& c = GetParam();
+    folder.Write("collection.txt", "intro\nOO\nend\n");
+    c.prepare(folder);
+    const std::string collection = folder / c.collection;
+    // The message names the path as it was opened, the doubled separator of a chunk file included.
+    FailingRun run{collection, c.failingChunk ? ScratchFolder() + "/" + c.failingChunk : collection, c.error,
+                   c.chunkCount};
+    EXPECT_EQ(RunWithoutPrivileges(SplitFailing, &run), kAsExpected)
+        << "1 no exception, 2 other exception, 3 message lacks file or reason, 4 ChunkCount, 5 file left open";
+    fs::permissions(Scratch(), fs::perms::owner_all);
+    EXPECT_EQ(ScratchFiles(), c.chunks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailureCases, testing::ValuesIn(kFailures),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST_F(SplitCollectionTest, MissingScratchFolderRaisesBeforeChunkCountIsSet)
+{
+    fs::remove(Scratch());
+    FailingRun run{folder.Write("collection.txt", "OO\n"), ChunkFileName(1, ".txt"), ENOENT, kOldChunkCount};
+    EXPECT_EQ(RunWithoutPrivileges(SplitFailing, &run), kAsExpected);
+    EXPECT_FALSE(fs::exists(Scratch()));
+}
+
+// A scratch folder on a file system of 64 KiB fills up while the second pattern chunk is written;
+// the failure shows when that file is closed at the change back to prose, before ChunkCount is
+// raised for the third chunk. Needs the right to mount, so it runs as root only.
+TEST_F(SplitCollectionTest, FullDiskRaisesAndKeepsChunkCountReached)
+{
+    if (::mount("tmpfs", Scratch().c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{Scratch()};
+
+    std::string big;
+    while (big.size() < 200 * 1024)
+        big += "bo$2bo$3o!\n";
+    FailingRun run{folder.Write("collection.txt", "intro\nOO\nmiddle\n" + big + "after\n"),
+                   ChunkFileName(2, ".lif"), ENOSPC, 2};
+    EXPECT_EQ(RunWithoutPrivileges(SplitFailing, &run), kAsExpected);
+    const Files files = ScratchFiles();
+    EXPECT_EQ(files.count("3.txt"), 0u);
+    EXPECT_EQ(files.at("2.txt"), "middle\r\n");
+}
+
+} // namespace
