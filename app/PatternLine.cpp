@@ -1,21 +1,18 @@
 #include "app/Splitting.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
 
-// The class of one Windows-1251 byte. "#" and "L" have classes of their own so that the one
-// two-byte marker "#L" is found in the same pass as the single-byte ones: kHash shifted left
-// by one is kCapitalL, so "(class of previous byte << 1) & class of this byte" is non-zero
-// exactly at an "L" that directly follows a "#".
+// The class of one Windows-1251 byte. "#" has a class of its own: it is the first byte of the
+// one two-byte marker "#L".
 enum : std::uint8_t {
     kMarker = 1,
     kForbidden = 2,
     kHash = 4,
-    kCapitalL = 8,
 };
-static_assert(kHash << 1 == kCapitalL);
 
 // Small Cyrillic letters that mark a line as prose, in the rows of the Ukrainian keyboard:
 // the small Ukrainian alphabet without "ґ" ($B4).
@@ -39,7 +36,6 @@ constexpr std::array<std::uint8_t, 256> MakeClasses()
     for (const std::uint8_t c : kCyrillicSmall)
         classes[c] = kForbidden;
     classes['#'] = kHash;
-    classes['L'] = kCapitalL;
     return classes;
 }
 
@@ -47,21 +43,34 @@ constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
 
 } // namespace
 
-// A pattern line holds at least one marker and no forbidden byte. The single pass stops at the
-// first forbidden byte, since such a line is prose whatever markers it holds; the markers
-// decide only for a line that has been read to its end.
+// A pattern line holds at least one marker and no forbidden byte. One pass gathers the classes
+// of all bytes, in four independent accumulators so that the table look-ups of neighbouring
+// bytes overlap; it stops after the first block of 16 bytes that holds a forbidden byte, since
+// such a line is prose whatever markers it holds. Only a line with a "#", no single-byte
+// marker and no forbidden byte needs a second look, for "#L".
 bool IsPatternLine(TForm1*, std::string_view line)
 {
-    unsigned seen = 0;       // the classes of all bytes so far
-    unsigned pairs = 0;      // gains kCapitalL at an "L" right after a "#"
-    unsigned previous = 0;   // the class of the byte before
-    for (const char byte : line) {
-        const unsigned current = kClasses[static_cast<unsigned char>(byte)];
-        if (current & kForbidden)
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t size = line.size();
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    std::size_t i = 0;
+    while (size - i >= 16) {
+        for (std::size_t end = i + 16; i != end; i += 4) {
+            a |= kClasses[bytes[i]];
+            b |= kClasses[bytes[i + 1]];
+            c |= kClasses[bytes[i + 2]];
+            d |= kClasses[bytes[i + 3]];
+        }
+        if ((a | b | c | d) & kForbidden)
             return false;
-        seen |= current;
-        pairs |= (previous << 1) & current;
-        previous = current;
     }
-    return (seen & kMarker) != 0 || (pairs & kCapitalL) != 0;
+    for (; i != size; ++i)
+        a |= kClasses[bytes[i]];
+
+    const unsigned seen = a | b | c | d;
+    if (seen & kForbidden)
+        return false;
+    if (seen & kMarker)
+        return true;
+    return (seen & kHash) != 0 && line.find("#L") != std::string_view::npos;
 }
