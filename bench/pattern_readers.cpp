@@ -1,7 +1,8 @@
-// The pattern readers against their floor, measured in the same run: decoding a dense random
+// The pattern readers against their floors, measured in the same run: decoding a dense random
 // 800 x 800 pattern as RLE and as a Life 1.05 picture beside reading the same bytes with the
-// line reader alone; a run of the largest count beside a run of one; and the transfer of an
-// 800 x 800 board onto a new view.
+// line reader alone, and beside the grid's own share (clearing it and storing every cell); a
+// run of the largest count beside a run of one; and the transfer of an 800 x 800 board onto a
+// new view.
 
 #include "app/Globals.h"
 #include "app/Grid.h"
@@ -98,6 +99,27 @@ void BM_ReadLinesOnly(benchmark::State& state, const std::string* path)
     }
 }
 
+// The grid's own share of reading a full 800 x 800 picture: the clear, then every cell of the
+// picture, held in memory row after row as a reader meets it, stored into the column-first grid.
+void BM_ClearAndStoreEveryCell(benchmark::State& state)
+{
+    std::vector<std::string> picture;
+    for (const auto& row : RandomCells()) {
+        picture.emplace_back();
+        for (const bool live : row)
+            picture.back() += live ? '*' : '.';
+    }
+    for (auto _ : state) {
+        ClearGrid();
+        for (int y = 1; y <= Side; ++y) {
+            const std::string& line = picture[static_cast<std::size_t>(y - 1)];
+            for (int x = 1; x <= Side; ++x)
+                StoreCell(x, y, line[static_cast<std::size_t>(x - 1)] == '*');
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
 // A reader's own pass: open, clear the grid, decode every line, close; no view.
 void BM_Decode(benchmark::State& state, const std::string* path, TFigures (*decode)(TTextReader&))
 {
@@ -154,6 +176,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Rle800/DecodeRle", BM_Decode, &RlePath, DecodeRle)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Life105_800/floor_read_lines", BM_ReadLinesOnly, &Life105Path)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Life105_800/DecodeLife105", BM_Decode, &Life105Path, DecodeLife105)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Grid800/floor_clear_and_store_every_cell", BM_ClearAndStoreEveryCell)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RunOfOne/DecodeRle", BM_Decode, &OneRunPath, DecodeRle)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RunOf2147483647/DecodeRle", BM_Decode, &HugeRunPath, DecodeRle)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Transfer800/empty_grid", BM_Transfer, false)->Unit(benchmark::kMillisecond);

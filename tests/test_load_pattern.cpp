@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,8 +115,10 @@ TEST(LoadPattern, BoardOfTheNewViewsSizeIsSizedToIt)
 // A file whose reading fails mid-way raises before any reader or transfer.
 TEST(LoadPattern, FailingReadRaisesAndLeavesTheViewAlone)
 {
-    TestBoard board;
     // /proc/self/mem exists and opens, but reading it from its start fails.
+    if (::access("/proc/self/mem", R_OK) != 0)
+        GTEST_SKIP() << "no /proc/self/mem";
+    TestBoard board;
     EXPECT_THROW(LoadPattern(nullptr, "/proc/self/mem", 1), EInOutError);
     ExpectUntouched(board.View());
     EXPECT_THROW(ReadRle(nullptr, "/proc/self/mem", 1), EInOutError);
