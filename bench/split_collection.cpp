@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -97,8 +98,8 @@ struct Workbench {
         collection = (root / "collection.txt").string();
         {
             const std::string text = GenerateCollection();
-            std::FILE* out = std::fopen(collection.c_str(), "wb");
-            if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0)
+            std::ofstream out(collection, std::ios::binary);
+            if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush())
                 throw std::runtime_error("cannot write " + collection);
         }
         TTextReader reader(collection);
