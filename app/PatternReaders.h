@@ -15,7 +15,8 @@ TPatternFormat DetectPatternFormat(const std::string& fileName);
 // Hands the pattern chunk file to the reader its format calls for; quiet on a missing file.
 void LoadPattern(TForm1* form, const std::string& fileName, int number);
 
-// Decode the file into Grid and transfer it onto BoardViews[number].
+// Decode the file into Grid and transfer it onto BoardViews[number]; nothing happens when the
+// file is missing. EInOutError when the file cannot be opened, read or closed.
 void ReadRle(TForm1* form, const std::string& fileName, int number);
 void ReadLife105(TForm1* form, const std::string& fileName, int number);
 

@@ -60,10 +60,10 @@ private:
     std::array<std::int32_t, GridSize + 3> row_{};
 };
 
-// Stores a run of `cells` cells from column x, the position, into the row in progress: `cells` is 0 for
-// every character but a run. The cells from the position on have not been written in this row
-// yet, so a window of four is written whatever the run's length: its cells past the run get the
-// 0 they already hold. Only a longer run loops, and never past column 800.
+// Stores a run of `cells` cells from column x, the position, into the row in progress; `cells`
+// is 0 for every character but a run. The cells from the position on have not been written in
+// this row yet, so a window of four is written whatever the run's length: its cells past the
+// run get the 0 they already hold. Only a longer run loops, and never past column 800.
 void TRleDecoder::StoreRun(std::int32_t x, std::int32_t cells, std::int32_t live)
 {
     if (x > GridSize)
@@ -87,7 +87,7 @@ void TRleDecoder::StoreRow()
         for (int column = 1; column <= written; ++column)
             StoreCell(column, y_, row_[column - 1]);
     }
-    const auto used = static_cast<std::size_t>(std::min<std::int64_t>(std::int64_t{x_} + 3, row_.size()));
+    const std::int64_t used = std::min<std::int64_t>(std::int64_t{x_} + 3, row_.size());
     std::fill_n(row_.begin(), used, 0);
 }
 

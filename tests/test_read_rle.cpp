@@ -143,7 +143,10 @@ struct TPlainRle {
     bool endSeen = false;
     std::vector<std::int32_t> grid = std::vector<std::int32_t>(GridSize * GridSize, 0);
 
-    static std::int32_t Sum(std::int64_t a, std::int64_t b) { return static_cast<std::int32_t>(std::min<std::int64_t>(a + b, MaxInteger)); }
+    static std::int32_t Sum(std::int64_t a, std::int64_t b)
+    {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(a + b, MaxInteger));
+    }
 
     void Line(const std::string& line)
     {
