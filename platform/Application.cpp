@@ -48,3 +48,12 @@ void TApplication::HandleException(const std::exception& error)
     }
     QMessageBox::critical(QApplication::activeWindow(), Title(), message);
 }
+
+void TApplication::ShowMessage(const QString& message)
+{
+    if (sink_) {
+        sink_(message);
+        return;
+    }
+    QMessageBox::information(QApplication::activeWindow(), Title(), message);
+}

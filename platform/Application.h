@@ -39,6 +39,9 @@ public:
     // Shows the message of an exception that a command raised; the loop then goes on.
     void HandleException(const std::exception& error);
 
+    // Shows a notice to the user and waits until it is dismissed.
+    void ShowMessage(const QString& message);
+
     // Runs one command; whatever it raises ends the command and is shown by HandleException,
     // so no exception ever reaches Qt's event loop.
     template <class Command>
@@ -53,7 +56,7 @@ public:
         }
     }
 
-    // Replaces the message box, for tests and tools that run without anyone to click "OK".
+    // Replaces the message boxes, for tests and tools that run without anyone to click "OK".
     using TExceptionSink = void (*)(const QString& message);
     void SetExceptionSink(TExceptionSink sink) { sink_ = sink; }
 

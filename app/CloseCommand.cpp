@@ -1,0 +1,24 @@
+#include "app/Form1.h"
+
+#include "app/DeleteTree.h"
+#include "app/Globals.h"
+#include "components/CellDraw.h"
+#include "platform/Memo.h"
+
+void TForm1::close1Click(QObject* /*Sender*/)
+{
+    // Every view the arrays hold goes, however many that is: after an Open that failed
+    // part-way they hold fewer chunks than ChunkCount, or none.
+    const std::size_t held = std::max(BoardViews.size(), MemoViews.size());
+    for (std::size_t n = 1; n < held; ++n) {
+        if (n < BoardViews.size())
+            delete BoardViews[n];
+        if (n < MemoViews.size())
+            delete MemoViews[n];
+    }
+    DeleteTree(this, ScratchFolder(), true, false, false);
+    BoardViews.clear();
+    MemoViews.clear();
+    ChunkCount = 0;
+    close1->setEnabled(false);
+}

@@ -1,0 +1,83 @@
+#include "app/Form1.h"
+
+#include "app/Globals.h"
+#include "app/PatternReaders.h"
+#include "app/Splitting.h"
+#include "components/CellDraw.h"
+#include "platform/Application.h"
+#include "platform/Memo.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int kFirstTop = 3;
+constexpr int kMemoLeft = 10;
+constexpr int kMemoMargin = 40;
+constexpr int kLineHeight = 14;
+constexpr int kMemoGap = 2;
+constexpr int kBoardGap = 30;
+constexpr int kLeastBoardLeft = 10;
+
+// Qt queues events for every control made in a shown window; handing them out now and then
+// keeps the queue short, which keeps making many chunks linear in their number.
+constexpr int kChunksPerFlush = 32;
+
+} // namespace
+
+void TForm1::open1Click(QObject* /*Sender*/)
+{
+    // A document is closed first. An Open that failed part-way leaves its views with Close
+    // disabled; they go too, so that no two documents ever share the scroll box.
+    if (close1->isEnabled() || !BoardViews.empty() || !MemoViews.empty())
+        close1Click(close1);
+    if (!OpenDialog1->Execute()) {
+        close1->setEnabled(true);
+        return;
+    }
+    SplitCollection(this, OpenDialog1->FileName());
+
+    int top = kFirstTop;
+    const int count = ChunkCount;
+    int shown = 0;
+    for (int n = 1; n <= count; ++n) {
+        // Qt's largest widget bounds the scroll: chunks that would start below it are not made.
+        if (top > QWIDGETSIZE_MAX)
+            break;
+        BoardViews.resize(n + 1);
+        MemoViews.resize(n + 1);
+
+        // Qt's parent is also the owner that destroys the control with the window.
+        auto* memo = new TMemo(ScrollBox1->Client());
+        MemoViews[n] = memo;
+        memo->setVisible(true);
+        memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
+        memo->move(kMemoLeft, memo->y());
+        memo->LoadFromFile(ChunkFileName(n, ".txt"));
+        memo->resize(memo->width(), memo->LineCount() * kLineHeight);
+        memo->SetBorderStyle(bsNone);
+        memo->SetColor(ScrollBox1->Color());
+        memo->move(memo->x(), top);
+        top += memo->height() + kMemoGap;
+
+        auto* view = new TCellDraw(ScrollBox1->Client());
+        BoardViews[n] = view;
+        view->setVisible(true);
+        view->resize(view->width(), 0);
+        view->resize(0, 0);
+        view->move(view->x(), top);
+        LoadPattern(this, ChunkFileName(n, ".lif"), n);
+        view->move(std::max(Width() / 2 - view->width() / 2, kLeastBoardLeft), view->y());
+        top += view->height() + kBoardGap;
+
+        shown = n;
+        if (n % kChunksPerFlush == 0)
+            QCoreApplication::sendPostedEvents();
+    }
+    close1->setEnabled(true);
+    if (shown < count)
+        Application.ShowMessage(
+            QStringLiteral("This collection is too long to show whole: chunks 1 to %1 of %2 are shown.")
+                .arg(shown)
+                .arg(count));
+}

@@ -1,0 +1,240 @@
+// File, Open and File, Close on a shown window with real collections: the stack of prose boxes
+// and boards, what a second Open, a cancelled dialog and a failure leave, and what Close frees.
+
+#include "app/Globals.h"
+#include "components/CellDraw.h"
+#include "platform/Memo.h"
+#include "support/FormFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Chunk 1: two prose lines over a Life 1.05 picture of 7 lines (10 rows: 70 pixels, 9 columns);
+// chunk 2: one prose line over a pattern line in neither notation (no board);
+// chunk 3: four prose lines over an RLE pattern whose last row end reaches row 18 (20 rows: 140
+// pixels).
+const char* const kThreeChunks =
+    "A glider, drawn as a picture.\r\n"
+    "It moves one cell down and right every four generations.\r\n"
+    ".*.....\r\n..*....\r\n***....\r\n.......\r\n.......\r\n.......\r\n.......\r\n"
+    "Capitals make a pattern line that no reader takes:\r\n"
+    "OOO\r\n"
+    "A tall thin pattern follows.\r\n"
+    "It has two live cells, far apart,\r\n"
+    "in the first column,\r\n"
+    "and nothing else.\r\n"
+    "bo17$o!\r\n";
+
+QList<QWidget*> ShownControls(TForm1& form)
+{
+    return form.ScrollBox1->Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+TEST(OpenCommand, StacksEveryChunkAsProseOverItsCentredBoard)
+{
+    FormFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.Open(kThreeChunks);
+
+    ASSERT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+    ASSERT_EQ(ChunkCount, 3);
+    ASSERT_EQ(MemoViews.size(), 4u);
+    ASSERT_EQ(BoardViews.size(), 4u);
+    EXPECT_EQ(MemoViews[0], nullptr);
+    EXPECT_EQ(BoardViews[0], nullptr);
+    EXPECT_TRUE(form.close1->isEnabled());
+
+    struct Expected {
+        int memoTop, memoHeight, boardTop, boardWidth, boardHeight;
+    };
+    const Expected expected[] = {
+        {3, 28, 33, 63, 70},
+        {133, 14, 149, 0, 0},
+        {179, 56, 237, 154, 140},
+    };
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("chunk " + std::to_string(n));
+        const Expected& e = expected[n - 1];
+        TMemo* memo = MemoViews[n];
+        EXPECT_EQ(memo->parentWidget(), form.ScrollBox1->Client());
+        EXPECT_TRUE(memo->isVisible());
+        EXPECT_EQ(memo->geometry(), QRect(10, e.memoTop, 541, e.memoHeight));
+        EXPECT_EQ(memo->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(ColorOfPixel(memo->palette().color(QPalette::Base).rgb()), clCream);
+        TCellDraw* board = BoardViews[n];
+        EXPECT_EQ(board->parentWidget(), form.ScrollBox1->Client());
+        EXPECT_TRUE(board->isVisible());
+        EXPECT_EQ(board->geometry(), QRect(295 - e.boardWidth / 2, e.boardTop, e.boardWidth, e.boardHeight));
+    }
+    EXPECT_EQ(MemoViews[3]->toPlainText(),
+              "A tall thin pattern follows.\nIt has two live cells, far apart,\nin the first column,\nand nothing else.");
+    EXPECT_EQ(BoardViews[1]->Cell(2, 1), 1);
+    EXPECT_EQ(BoardViews[3]->Cell(1, 18), 1);
+    EXPECT_EQ(ShownControls(form).size(), 6);
+    EXPECT_TRUE(fs::exists(fixture.Scratch() + "/3.lif"));   // chunk files stay until Close
+}
+
+TEST(OpenCommand, FirstBoardOfACollectionThatStartsWithAPatternIsAtTop5)
+{
+    FormFixture fixture;
+    fixture.Open("bo$2bo$3o!\r\nA glider, and nothing after it.\r\n");
+    ASSERT_EQ(ChunkCount, 2);
+    EXPECT_EQ(MemoViews[1]->geometry(), QRect(10, 3, 541, 0));
+    EXPECT_EQ(BoardViews[1]->geometry(), QRect(295 - 49 / 2, 5, 49, 35));
+    EXPECT_EQ(MemoViews[2]->y(), 5 + 35 + 30);
+    EXPECT_EQ(BoardViews[2]->geometry(), QRect(295, 70 + 14 + 2, 0, 0));
+}
+
+TEST(OpenCommand, ProseOnlyGivesOneMemoOverAnEmptyViewAtHalfTheWindowsWidth)
+{
+    FormFixture fixture;
+    fixture.Open("Nothing but words here,\r\nin two lines.\r\n");
+    ASSERT_EQ(ChunkCount, 1);
+    EXPECT_EQ(MemoViews[1]->geometry(), QRect(10, 3, 541, 28));
+    EXPECT_EQ(BoardViews[1]->geometry(), QRect(fixture.Form().Width() / 2, 33, 0, 0));
+    EXPECT_EQ(fixture.Form().Width() / 2, 295);
+}
+
+TEST(OpenCommand, OddBoardWidthsAreHalvedDownward)
+{
+    FormFixture fixture;
+    fixture.Open("Three columns:\r\n.*.\r\n");   // a board of 5 columns, 35 pixels
+    ASSERT_EQ(BoardViews[1]->width(), 35);
+    EXPECT_EQ(BoardViews[1]->x(), 295 - 17);
+}
+
+TEST(OpenCommand, BoardWiderThanTheWindowStartsAt10AndScrollsAcross)
+{
+    FormFixture fixture;
+    fixture.Open("A long row:\r\nb100o$!\r\n");
+    ASSERT_GT(BoardViews[1]->width(), 591);
+    EXPECT_EQ(BoardViews[1]->x(), 10);
+    EXPECT_TRUE(fixture.Form().ScrollBox1->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(fixture.Form().ScrollBox1->horizontalScrollBar()->maximum(),
+              10 + BoardViews[1]->width() - fixture.Form().ScrollBox1->viewport()->width());
+}
+
+TEST(OpenCommand, WrappedProseCountsEveryDisplayLine)
+{
+    FormFixture fixture;
+    const std::string word = "wrapping ";
+    std::string longLine;
+    while (longLine.size() < 400)
+        longLine += word;
+    fixture.Open("Short.\r\n" + longLine + "\r\n");
+    TMemo* memo = MemoViews[1];
+    const int displayLines = memo->height() / 14;
+    EXPECT_EQ(memo->height() % 14, 0);
+    EXPECT_GE(displayLines, 1 + 4);   // 400 characters of an 11-pixel font fill several lines
+    // The count agrees with what the box itself lays out at the width it had when counted.
+    memo->SetBorderStyle(bsSingle);
+    FormFixture::Settle();
+    int laidOut = 0;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        memo->document()->documentLayout()->blockBoundingRect(block);
+        laidOut += block.layout()->lineCount();
+    }
+    EXPECT_EQ(laidOut, displayLines);
+}
+
+TEST(OpenCommand, ShowsWindows1251ProseAsCyrillicText)
+{
+    FormFixture fixture;
+    // "Гліцер і глайдер." and "Кінець." in Windows-1251 bytes.
+    fixture.Open("\xc3\xeb\xb3\xf6\xe5\xf0 \xb3 \xe3\xeb\xe0\xe9\xe4\xe5\xf0.\r\nbo$2bo$3o!\r\n"
+                 "\xca\xb3\xed\xe5\xf6\xfc.\r\n");
+    ASSERT_EQ(ChunkCount, 2);
+    EXPECT_EQ(MemoViews[1]->toPlainText(), QString::fromUtf8("Гліцер і глайдер."));
+    EXPECT_EQ(MemoViews[2]->toPlainText(), QString::fromUtf8("Кінець."));
+}
+
+TEST(OpenCommand, ASecondOpenShowsOnlyTheSecondCollection)
+{
+    FormFixture fixture;
+    fixture.Open(kThreeChunks);
+    ASSERT_EQ(ChunkCount, 3);
+    fixture.Open("Only this.\r\n");
+    EXPECT_EQ(ChunkCount, 1);
+    EXPECT_EQ(MemoViews.size(), 2u);
+    EXPECT_EQ(ShownControls(fixture.Form()).size(), 2);
+    EXPECT_EQ(MemoViews[1]->toPlainText(), "Only this.");
+    EXPECT_FALSE(fs::exists(fixture.Scratch() + "/3.txt"));
+    EXPECT_TRUE(fixture.Form().close1->isEnabled());
+}
+
+TEST(OpenCommand, CancellingEnablesCloseAndClosesWhatWasShown)
+{
+    FormFixture fixture;
+    fixture.OpenAndCancel();
+    EXPECT_TRUE(fixture.Form().close1->isEnabled());
+    EXPECT_EQ(ChunkCount, 0);
+    EXPECT_TRUE(ShownControls(fixture.Form()).isEmpty());
+
+    fixture.Open(kThreeChunks);
+    fixture.OpenAndCancel();
+    EXPECT_TRUE(fixture.Form().close1->isEnabled());
+    EXPECT_EQ(ChunkCount, 0);
+    EXPECT_TRUE(BoardViews.empty());
+    EXPECT_TRUE(ShownControls(fixture.Form()).isEmpty());
+    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(FormFixture::Messages().isEmpty());
+}
+
+TEST(OpenCommand, ACollectionThatCannotBeOpenedIsReportedAndNothingIsShown)
+{
+    FormFixture fixture;
+    const std::string missing = fixture.Temp() / "no such collection.txt";
+    FormFixture::AnswerWith(missing);   // a typed name of a missing file is accepted
+    fixture.Form().open1->trigger();
+    FormFixture::Settle();
+
+    ASSERT_EQ(FormFixture::Messages().size(), 1);
+    EXPECT_TRUE(FormFixture::Messages().first().contains("no such collection.txt"));
+    EXPECT_TRUE(fixture.Form().isVisible());
+    EXPECT_FALSE(fixture.Form().close1->isEnabled());
+    EXPECT_TRUE(ShownControls(fixture.Form()).isEmpty());
+}
+
+TEST(CloseCommand, FreesEveryViewEmptiesTheScratchFolderAndDisablesItself)
+{
+    FormFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.Open(kThreeChunks);
+    ASSERT_EQ(ShownControls(form).size(), 6);
+
+    form.close1->trigger();
+    FormFixture::Settle();
+    EXPECT_TRUE(ShownControls(form).isEmpty());
+    EXPECT_TRUE(BoardViews.empty());
+    EXPECT_TRUE(MemoViews.empty());
+    EXPECT_EQ(ChunkCount, 0);
+    EXPECT_FALSE(form.close1->isEnabled());
+    EXPECT_TRUE(fs::is_directory(fixture.Scratch()));
+    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_EQ(form.ScrollBox1->Client()->size(), QSize(0, 0));
+    EXPECT_FALSE(form.ScrollBox1->verticalScrollBar()->isVisible());
+}
+
+TEST(CloseCommand, ExitWithADocumentShownEmptiesTheScratchFolder)
+{
+    FormFixture fixture;
+    fixture.Open(kThreeChunks);
+    fixture.Form().Exit1->trigger();
+    FormFixture::Settle();
+    EXPECT_FALSE(fixture.Form().isVisible());
+    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_EQ(ChunkCount, 3);   // the document is not closed first: it goes with the window
+}
