@@ -23,6 +23,17 @@ constexpr int kLeastBoardLeft = 10;
 // keeps the queue short, which keeps making many chunks linear in their number.
 constexpr int kChunksPerFlush = 32;
 
+class TUpdatesHeld {
+public:
+    explicit TUpdatesHeld(QWidget* widget) : FWidget(widget) { FWidget->setUpdatesEnabled(false); }
+    ~TUpdatesHeld() { FWidget->setUpdatesEnabled(true); }
+    TUpdatesHeld(const TUpdatesHeld&) = delete;
+    TUpdatesHeld& operator=(const TUpdatesHeld&) = delete;
+
+private:
+    QWidget* FWidget;
+};
+
 } // namespace
 
 void TForm1::open1Click(QObject* /*Sender*/)
@@ -37,6 +48,9 @@ void TForm1::open1Click(QObject* /*Sender*/)
     }
     SplitCollection(this, OpenDialog1->FileName());
 
+    // Nobody sees the stack while it is made: it is painted once, whole, when the command ends
+    // (also when it ends early), instead of after every control.
+    const TUpdatesHeld held(ScrollBox1);
     int top = kFirstTop;
     const int count = ChunkCount;
     int shown = 0;
@@ -47,10 +61,10 @@ void TForm1::open1Click(QObject* /*Sender*/)
         BoardViews.resize(n + 1);
         MemoViews.resize(n + 1);
 
-        // Qt's parent is also the owner that destroys the control with the window.
+        // Qt's parent is also the owner that destroys the control with the window. Each control
+        // is shown once it is in place: moving a shown control costs Qt far more.
         auto* memo = new TMemo(ScrollBox1->Client());
         MemoViews[n] = memo;
-        memo->setVisible(true);
         memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
         memo->move(kMemoLeft, memo->y());
         memo->LoadFromFile(ChunkFileName(n, ".txt"));
@@ -58,16 +72,17 @@ void TForm1::open1Click(QObject* /*Sender*/)
         memo->SetBorderStyle(bsNone);
         memo->SetColor(ScrollBox1->Color());
         memo->move(memo->x(), top);
+        memo->setVisible(true);
         top += memo->height() + kMemoGap;
 
         auto* view = new TCellDraw(ScrollBox1->Client());
         BoardViews[n] = view;
-        view->setVisible(true);
         view->resize(view->width(), 0);
         view->resize(0, 0);
         view->move(view->x(), top);
         LoadPattern(this, ChunkFileName(n, ".lif"), n);
         view->move(std::max(Width() / 2 - view->width() / 2, kLeastBoardLeft), view->y());
+        view->setVisible(true);
         top += view->height() + kBoardGap;
 
         shown = n;

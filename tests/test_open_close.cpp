@@ -8,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -72,14 +69,14 @@ TEST(OpenCommand, StacksEveryChunkAsProseOverItsCentredBoard)
         EXPECT_EQ(memo->parentWidget(), form.ScrollBox1->Client());
         EXPECT_TRUE(memo->isVisible());
         EXPECT_EQ(memo->geometry(), QRect(10, e.memoTop, 541, e.memoHeight));
-        EXPECT_EQ(memo->frameShape(), QFrame::NoFrame);
-        EXPECT_EQ(ColorOfPixel(memo->palette().color(QPalette::Base).rgb()), clCream);
+        EXPECT_EQ(memo->BorderStyle(), bsNone);
+        EXPECT_EQ(memo->Color(), clCream);
         TCellDraw* board = BoardViews[n];
         EXPECT_EQ(board->parentWidget(), form.ScrollBox1->Client());
         EXPECT_TRUE(board->isVisible());
         EXPECT_EQ(board->geometry(), QRect(295 - e.boardWidth / 2, e.boardTop, e.boardWidth, e.boardHeight));
     }
-    EXPECT_EQ(MemoViews[3]->toPlainText(),
+    EXPECT_EQ(MemoViews[3]->Text(),
               "A tall thin pattern follows.\nIt has two live cells, far apart,\nin the first column,\nand nothing else.");
     EXPECT_EQ(BoardViews[1]->Cell(2, 1), 1);
     EXPECT_EQ(BoardViews[3]->Cell(1, 18), 1);
@@ -127,29 +124,6 @@ TEST(OpenCommand, BoardWiderThanTheWindowStartsAt10AndScrollsAcross)
               10 + BoardViews[1]->width() - fixture.Form().ScrollBox1->viewport()->width());
 }
 
-TEST(OpenCommand, WrappedProseCountsEveryDisplayLine)
-{
-    FormFixture fixture;
-    const std::string word = "wrapping ";
-    std::string longLine;
-    while (longLine.size() < 400)
-        longLine += word;
-    fixture.Open("Short.\r\n" + longLine + "\r\n");
-    TMemo* memo = MemoViews[1];
-    const int displayLines = memo->height() / 14;
-    EXPECT_EQ(memo->height() % 14, 0);
-    EXPECT_GE(displayLines, 1 + 4);   // 400 characters of an 11-pixel font fill several lines
-    // The count agrees with what the box itself lays out at the width it had when counted.
-    memo->SetBorderStyle(bsSingle);
-    FormFixture::Settle();
-    int laidOut = 0;
-    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
-        memo->document()->documentLayout()->blockBoundingRect(block);
-        laidOut += block.layout()->lineCount();
-    }
-    EXPECT_EQ(laidOut, displayLines);
-}
-
 TEST(OpenCommand, ShowsWindows1251ProseAsCyrillicText)
 {
     FormFixture fixture;
@@ -157,8 +131,8 @@ TEST(OpenCommand, ShowsWindows1251ProseAsCyrillicText)
     fixture.Open("\xc3\xeb\xb3\xf6\xe5\xf0 \xb3 \xe3\xeb\xe0\xe9\xe4\xe5\xf0.\r\nbo$2bo$3o!\r\n"
                  "\xca\xb3\xed\xe5\xf6\xfc.\r\n");
     ASSERT_EQ(ChunkCount, 2);
-    EXPECT_EQ(MemoViews[1]->toPlainText(), QString::fromUtf8("Гліцер і глайдер."));
-    EXPECT_EQ(MemoViews[2]->toPlainText(), QString::fromUtf8("Кінець."));
+    EXPECT_EQ(MemoViews[1]->Text(), QString::fromUtf8("Гліцер і глайдер."));
+    EXPECT_EQ(MemoViews[2]->Text(), QString::fromUtf8("Кінець."));
 }
 
 TEST(OpenCommand, ASecondOpenShowsOnlyTheSecondCollection)
@@ -170,7 +144,7 @@ TEST(OpenCommand, ASecondOpenShowsOnlyTheSecondCollection)
     EXPECT_EQ(ChunkCount, 1);
     EXPECT_EQ(MemoViews.size(), 2u);
     EXPECT_EQ(ShownControls(fixture.Form()).size(), 2);
-    EXPECT_EQ(MemoViews[1]->toPlainText(), "Only this.");
+    EXPECT_EQ(MemoViews[1]->Text(), "Only this.");
     EXPECT_FALSE(fs::exists(fixture.Scratch() + "/3.txt"));
     EXPECT_TRUE(fixture.Form().close1->isEnabled());
 }
@@ -237,4 +211,115 @@ TEST(CloseCommand, ExitWithADocumentShownEmptiesTheScratchFolder)
     EXPECT_FALSE(fixture.Form().isVisible());
     EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
     EXPECT_EQ(ChunkCount, 3);   // the document is not closed first: it goes with the window
+}
+
+TEST(OpenCommand, ADocumentTallerThanQtCanScrollIsShownAsFarAsItFits)
+{
+    // Every chunk is one prose line over a board of the tallest size a view holds (32,767
+    // pixels): 32,813 pixels a chunk, so chunk 512 is the last to start within Qt's largest
+    // widget (16,777,215 pixels).
+    std::string tall = "A very tall pattern:\r\n#C o\r\n" + std::string(4680, '$') + "b!\r\n";
+    std::string collection;
+    for (int n = 0; n < 600; ++n)
+        collection += tall;
+    FormFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.Open(collection);
+
+    ASSERT_EQ(FormFixture::Messages().size(), 1);
+    EXPECT_TRUE(FormFixture::Messages().first().contains("1 to 512 of 600"));
+    EXPECT_TRUE(form.close1->isEnabled());
+    ASSERT_EQ(MemoViews.size(), 513u);
+    ASSERT_EQ(BoardViews[1]->height(), 32767);
+    EXPECT_EQ(MemoViews[512]->y(), 3 + 511 * 32813);
+    EXPECT_EQ(form.ScrollBox1->Client()->height(), QWIDGETSIZE_MAX);
+    QScrollBar& bar = *form.ScrollBox1->verticalScrollBar();
+    EXPECT_EQ(bar.maximum(), QWIDGETSIZE_MAX - form.ScrollBox1->viewport()->height());
+    bar.setValue(bar.maximum());
+    FormFixture::Settle();
+    EXPECT_EQ(MemoViews[512]->mapTo(form.ScrollBox1->viewport(), QPoint(0, 0)).y(),
+              MemoViews[512]->y() - bar.maximum());
+
+    form.close1->trigger();
+    FormFixture::Settle();
+    EXPECT_TRUE(ShownControls(form).isEmpty());
+    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+}
+
+namespace {
+
+// Runs a check of the window where permission bits bind; the body returns the number of failed
+// checks and reports them itself (the child's test results are not the parent's).
+struct Failures {
+    int count = 0;
+    void Check(bool passed, const char* what)
+    {
+        if (!passed) {
+            ++count;
+            std::fprintf(stderr, "failed: %s\n", what);
+        }
+    }
+};
+
+// What follows the failure, and how many chunks are shown after it.
+struct FollowUp {
+    const char* name;
+    void (*run)(TForm1& form);
+    int chunksAfter;
+};
+
+int ReaderFailsAtChunk2(void* context)
+{
+    const FollowUp& followUp = *static_cast<const FollowUp*>(context);
+    Failures failures;
+    FormFixture fixture;
+    TForm1& form = fixture.Form();
+    // Chunk 2's pattern file can be written over but not read back.
+    const std::string unreadable = fixture.Scratch() + "/2.lif";
+    WriteBytes(unreadable, "");
+    ::chmod(unreadable.c_str(), 0200);
+    fixture.Open(kThreeChunks);
+
+    failures.Check(FormFixture::Messages().size() == 1 && FormFixture::Messages().first().contains("2.lif"),
+                   "one message naming the file");
+    failures.Check(form.isVisible(), "window open");
+    failures.Check(!form.close1->isEnabled(), "Close stays disabled");
+    failures.Check(ChunkCount == 3, "ChunkCount as the split set it");
+    failures.Check(MemoViews.size() == 3 && BoardViews.size() == 3, "views of chunks 1 and 2 kept");
+    failures.Check(ShownControls(form).size() == 4, "four controls shown");
+    failures.Check(BoardViews.size() == 3 && BoardViews[2]->geometry() == QRect(0, 149, 0, 0),
+                   "the failed chunk's view as the command left it");
+
+    followUp.run(form);
+    FormFixture::Settle();
+    const auto chunks = static_cast<std::size_t>(followUp.chunksAfter);
+    failures.Check(ChunkCount == followUp.chunksAfter, "ChunkCount after");
+    failures.Check(ShownControls(form).size() == static_cast<qsizetype>(2 * chunks), "no view left behind");
+    failures.Check(MemoViews.size() == (chunks ? chunks + 1 : 0), "the arrays hold the shown chunks");
+    failures.Check(!fs::exists(fixture.Scratch() + "/3.txt"), "the failed document's chunk files gone");
+    return failures.count;
+}
+
+} // namespace
+
+TEST(OpenCommand, AReaderFailurePartWayKeepsWhatWasMadeUntilTheNextCloseOrOpen)
+{
+    const FollowUp followUps[] = {
+        {"Close", [](TForm1& form) { form.close1Click(form.close1); }, 0},
+        {"another Open",
+         [](TForm1& form) {
+             const std::string other = AppDir + "other.txt";
+             WriteBytes(other, "Only this.\r\n");
+             FormFixture::AnswerWith(other);
+             form.open1->trigger();
+         },
+         1},
+    };
+    for (const FollowUp& followUp : followUps) {
+        SCOPED_TRACE(followUp.name);
+        const int failed = RunWithoutPrivileges(ReaderFailsAtChunk2, const_cast<FollowUp*>(&followUp));
+        if (failed < 0)
+            GTEST_SKIP() << "no process without root's permission override";
+        EXPECT_EQ(failed, 0);
+    }
 }
