@@ -323,3 +323,28 @@ TEST(OpenCommand, AReaderFailurePartWayKeepsWhatWasMadeUntilTheNextCloseOrOpen)
         EXPECT_EQ(failed, 0);
     }
 }
+
+TEST(OpenCommand, EverySampleOpensWithABoardUnderEveryPattern)
+{
+    const struct {
+        const char* name;
+        int chunks;
+        int boards;
+    } samples[] = {
+        {"spaceships-rle.txt", 4, 3},
+        {"oscillators-life105.txt", 5, 4},
+        {"glider-ukrainian-cp1251.txt", 3, 2},
+    };
+    const std::string folder = qEnvironmentVariable("GRIDSCRIBE_SOURCE_DIR").toStdString() + "/samples/";
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.name);
+        FormFixture fixture;
+        fixture.Open(ReadBytes(folder + sample.name));
+        EXPECT_TRUE(FormFixture::Messages().isEmpty());
+        ASSERT_EQ(ChunkCount, sample.chunks);
+        int boards = 0;
+        for (int n = 1; n <= ChunkCount; ++n)
+            boards += BoardViews[n]->height() > 0;
+        EXPECT_EQ(boards, sample.boards);
+    }
+}
