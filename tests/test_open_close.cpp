@@ -335,7 +335,7 @@ TEST(OpenCommand, EverySampleOpensWithABoardUnderEveryPattern)
         {"oscillators-life105.txt", 5, 4},
         {"glider-ukrainian-cp1251.txt", 3, 2},
     };
-    const std::string folder = qEnvironmentVariable("GRIDSCRIBE_SOURCE_DIR").toStdString() + "/samples/";
+    const std::string folder = fs::path(__FILE__).parent_path().parent_path().string() + "/samples/";
     for (const auto& sample : samples) {
         SCOPED_TRACE(sample.name);
         FormFixture fixture;
