@@ -49,7 +49,9 @@ done
 printf 'A glider, drawn in RLE.\r\nbo$2bo$3o!\r\n' >"$work/glider collection.txt"
 live_x=$((271 + 2 * 7 + 3)); dead_x=$((271 + 1 * 7 + 3)); cell_y=$((19 + 1 * 7 + 3))
 
-"$viewer" >"$work/viewer.log" 2>&1 &
+# Under LeakSanitizer: the system's D-Bus library keeps a buffer to the end, which is not ours.
+printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" "$viewer" >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Gridscribe$' | head -1) || fail "no main window"
 
@@ -96,7 +98,7 @@ wait_for 15 find_origin || fail "no navy live cell at scroll box ($live_x, $cell
 
 file_command 3   # Exit (Close is enabled now)
 wait_for 10 bash -c "! kill -0 $viewer_pid" || fail "the viewer did not end"
-wait "$viewer_pid" || fail "the viewer ended with status $?"
+wait "$viewer_pid" || fail "the viewer ended with status $?: $(tail -c 3000 "$work/viewer.log")"
 viewer_pid=""
 [ -d "$scratch" ] || fail "the scratch folder was removed"
 [ -z "$(ls -A "$scratch")" ] || fail "the scratch folder is not empty: $(ls -A "$scratch")"
