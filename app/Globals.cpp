@@ -5,13 +5,14 @@ std::string AppDir;
 int ChunkCount = 0;
 std::vector<TCellDraw*> BoardViews;
 std::vector<TMemo*> MemoViews;
+std::string ScratchFolderOverride;
 
 std::string ScratchFolder()
 {
-    return AppDir + "/temp";
+    return ScratchFolderOverride.empty() ? AppDir + "/temp" : ScratchFolderOverride;
 }
 
 std::string ChunkFileName(int number, const char* extension)
 {
-    return AppDir + "/temp/" + std::to_string(number) + extension;
+    return ScratchFolder() + "/" + std::to_string(number) + extension;
 }

@@ -17,7 +17,12 @@ extern int ChunkCount;
 extern std::vector<TCellDraw*> BoardViews;
 extern std::vector<TMemo*> MemoViews;
 
-// The scratch folder: AppDir followed by "/temp" (two separators at the seam, read as one).
+// Where the scratch folder is when it is not AppDir + "/temp": empty in the viewer; a tool that
+// keeps its chunk files elsewhere points it at its own folder.
+extern std::string ScratchFolderOverride;
+
+// The scratch folder: AppDir followed by "/temp" (two separators at the seam, read as one), or
+// ScratchFolderOverride when one is set.
 std::string ScratchFolder();
 // The chunk file of chunk `number` with `extension` (".txt" or ".lif") in the scratch folder.
 std::string ChunkFileName(int number, const char* extension);
