@@ -1,0 +1,317 @@
+// gridscribe-render, run as the built program: its exit statuses and messages, the JSON of a small
+// collection worked out by hand, board pictures equal to the bitmaps of the viewer's own views,
+// the whole scroll content as one picture, and runs side by side.
+
+#include "app/Globals.h"
+#include "components/CellDraw.h"
+#include "support/FormFixture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+QStringList Arguments(std::initializer_list<std::string> arguments)
+{
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list.append(QString::fromStdString(argument));
+    return list;
+}
+
+void Start(QProcess& process, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(GRIDSCRIBE_RENDER), arguments);
+}
+
+TRun Finish(QProcess& process)
+{
+    EXPECT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+TRun Render(const QStringList& arguments,
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    Start(process, arguments, environment);
+    return Finish(process);
+}
+
+QJsonDocument Json(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << bytes.toStdString();
+    return document;
+}
+
+// Chunk 1: one prose line over an RLE glider (7 x 5 cells, 49 x 35 pixels);
+// chunk 2: two prose lines over a Life 1.05 blinker of three lines (5 x 6 cells, 35 x 42 pixels);
+// chunk 3: one prose line over a pattern line in neither notation (no board);
+// chunk 4: one prose line and no pattern at all.
+const char* const kSample =
+    "A glider\r\n"
+    "bo$2bo$3o!\r\n"
+    "Then a blinker\r\n"
+    "\r\n"
+    "  written as a picture\r\n"
+    ".*.\r\n.*.\r\n.*.\r\n"
+    "Three capitals O make no board\r\n"
+    "OOO\r\n"
+    "The end\r\n";
+
+// Tops: memo 1 at 3 (14 high), board 1 at 3 + 14 + 2 = 19, memo 2 at 19 + 35 + 30 = 84 (28 high),
+// board 2 at 114, memo 3 at 114 + 42 + 30 = 186, board 3 at 202, memo 4 at 202 + 0 + 30 = 232,
+// board 4 at 248. Boards are centred on half the window's width, 295: 295 - 24 = 271 and
+// 295 - 17 = 278; empty views keep the new view's board of 320 x 240 cells.
+const char* const kSampleJson = R"({
+  "window": {"width": 591, "height": 553},
+  "scrollBox": {"width": 581, "height": 505},
+  "chunkCount": 4,
+  "closeEnabled": true,
+  "error": null,
+  "chunks": [
+    {"number": 1,
+     "prose": {"left": 10, "top": 3, "width": 541, "height": 14, "lineCount": 1},
+     "format": "rle",
+     "board": {"left": 271, "top": 19, "width": 49, "height": 35,
+               "boardWidth": 7, "boardHeight": 5, "cellSize": 7,
+               "live": [[2, 1], [3, 2], [1, 3], [2, 3], [3, 3]]}},
+    {"number": 2,
+     "prose": {"left": 10, "top": 84, "width": 541, "height": 28, "lineCount": 2},
+     "format": "life105",
+     "board": {"left": 278, "top": 114, "width": 35, "height": 42,
+               "boardWidth": 5, "boardHeight": 6, "cellSize": 7,
+               "live": [[2, 1], [2, 2], [2, 3]]}},
+    {"number": 3,
+     "prose": {"left": 10, "top": 186, "width": 541, "height": 14, "lineCount": 1},
+     "format": "none",
+     "board": {"left": 295, "top": 202, "width": 0, "height": 0,
+               "boardWidth": 320, "boardHeight": 240, "cellSize": 7, "live": []}},
+    {"number": 4,
+     "prose": {"left": 10, "top": 232, "width": 541, "height": 14, "lineCount": 1},
+     "format": "absent",
+     "board": {"left": 295, "top": 248, "width": 0, "height": 0,
+               "boardWidth": 320, "boardHeight": 240, "cellSize": 7, "live": []}}
+  ]
+})";
+
+TEST(Render, SampleCollectionGivesTheDocumentWorkedOutByHand)
+{
+    TempFolder folder;
+    const std::string collection = folder.Write("sample.txt", kSample);
+    const TRun toStdout = Render(Arguments({"--json", "-", collection}));
+    const TRun toFile = Render(Arguments({"--json", folder / "sample.json", collection}));
+
+    EXPECT_EQ(toStdout.Status, 0) << toStdout.Err.toStdString();
+    EXPECT_EQ(toStdout.Err, "");
+    EXPECT_EQ(Json(toStdout.Out), Json(kSampleJson)) << toStdout.Out.toStdString();
+    EXPECT_EQ(toFile.Status, 0) << toFile.Err.toStdString();
+    EXPECT_EQ(toFile.Out, "");
+    EXPECT_EQ(ReadBytes(folder / "sample.json"), toStdout.Out.toStdString());
+}
+
+TEST(Render, MissingCollectionFailsWithAMessageNamingIt)
+{
+    TempFolder folder;
+    const std::string missing = folder / "no such collection.txt";
+    const TRun run = Render(Arguments({"--json", "-", "--png", folder / "out.png", missing}));
+
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.contains(QByteArray::fromStdString(missing))) << run.Err.toStdString();
+    const QJsonObject document = Json(run.Out).object();
+    EXPECT_TRUE(document["error"].toString().contains(QString::fromStdString(missing)));
+    EXPECT_EQ(document["chunkCount"], 0);
+    EXPECT_EQ(document["closeEnabled"], false);
+    EXPECT_EQ(document["chunks"], QJsonArray());
+    EXPECT_FALSE(fs::exists(folder / "out.png"));   // nothing was made to draw
+}
+
+TEST(Render, ExitStatusesAndMessages)
+{
+    TempFolder folder;
+    const std::string collection = folder.Write("c.txt", "Words\r\nbo$2bo$3o!\r\n");
+    fs::create_directory(folder / "full");
+    folder.Write("full/left over.txt", "");
+    fs::create_directory(folder / "folder");
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int status;
+        const char* message;   // in standard error (standard output for --help)
+    };
+    const Case cases[] = {
+        {"help", Arguments({"--help"}), 0, "usage: gridscribe-render [--json FILE|-]"},
+        {"help among other arguments", Arguments({"--png", "x.png", "--help", collection}), 0, "usage:"},
+        {"nothing", {}, 2, "usage:"},
+        {"unknown option", Arguments({"--frame", collection}), 2, "unknown option --frame"},
+        {"option without value", Arguments({collection, "--json"}), 2, "--json needs a value"},
+        {"option given twice", Arguments({"--png", "a.png", "--png", "b.png", collection}), 2, "--png is given twice"},
+        {"two collections", Arguments({collection, collection}), 2, "more than one collection"},
+        {"empty collection name", Arguments({""}), 2, "usage:"},
+        {"scratch folder not empty", Arguments({"--scratch", folder / "full", collection}), 2, "is not empty"},
+        {"scratch folder is a file", Arguments({"--scratch", collection, collection}), 2, "is not a folder"},
+        {"collection is a folder", Arguments({folder / "folder"}), 1, "it is a folder"},
+        {"output cannot be written", Arguments({"--png", folder / "none/x.png", collection}), 3, "cannot write"},
+        {"boards folder cannot be made", Arguments({"--boards", folder / "none/boards", collection}), 3,
+         "cannot make the folder"},
+        {"done", Arguments({"--", collection}), 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRun run = Render(c.arguments);
+        EXPECT_EQ(run.Status, c.status) << run.Err.toStdString();
+        const QByteArray& text = c.status == 0 && *c.message ? run.Out : run.Err;
+        EXPECT_TRUE(text.contains(c.message)) << text.toStdString();
+        if (c.status == 0 && !*c.message) {
+            EXPECT_EQ(run.Err, "");
+        }
+    }
+}
+
+TEST(Render, RunsOffScreenWhenTheCallerSetsNoPlatform)
+{
+    TempFolder folder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    const TRun run = Render(Arguments({folder.Write("c.txt", "Words\r\n")}), environment);
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+}
+
+// The same collection opened here, in a window of this process, and by the program: every
+// board picture it writes is the bitmap of the matching view, pixel for pixel, and views of
+// 0 x 0 pixels get none. The chunk files stay in the scratch folder it was given.
+TEST(Render, BoardPicturesAreTheViewsBitmapsAndTheChunkFilesStay)
+{
+    TempFolder folder;
+    const TRun run = Render(Arguments({"--boards", folder / "boards", "--scratch", folder / "scratch",
+                                       folder.Write("sample.txt", kSample)}));
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+
+    FormFixture fixture;
+    fixture.Open(kSample);
+    ASSERT_EQ(ChunkCount, 4);
+    for (int n = 1; n <= ChunkCount; ++n) {
+        SCOPED_TRACE("chunk " + std::to_string(n));
+        const std::string picture = folder / ("boards/" + std::to_string(n) + ".png");
+        const TCellDraw& view = *BoardViews[n];
+        if (view.size().isEmpty()) {
+            EXPECT_FALSE(fs::exists(picture));
+            continue;
+        }
+        const QImage written(QString::fromStdString(picture));
+        ASSERT_FALSE(written.isNull());
+        EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), view.Bitmap().Image());
+    }
+    EXPECT_EQ(ReadBytes(folder / "scratch/1.lif"), "bo$2bo$3o!\r\n");
+    EXPECT_EQ(ReadBytes(folder / "scratch/2.txt"), "Then a blinker\r\nwritten as a picture\r\n");
+    EXPECT_EQ(ReadBytes(folder / "scratch/4.txt"), "The end\r\n");
+}
+
+// Colour of a pixel of an image read back from a file.
+TColor PixelAt(const QImage& image, int x, int y)
+{
+    return ColorOfPixel(image.pixel(x, y));
+}
+
+TEST(Render, PictureHoldsTheWholeScrollContentBelowTheVisibleArea)
+{
+    TempFolder folder;
+    // Twenty chunks of one prose line over a glider: each takes 14 + 2 + 35 + 30 = 81 pixels, so
+    // the last board, at 3 + 19 * 81 + 16 = 1558, lies far below the 505 pixels the box shows.
+    std::string collection;
+    for (int n = 1; n <= 20; ++n)
+        collection += "Glider number " + std::to_string(n) + "\r\nbo$2bo$3o!\r\n";
+    const TRun run = Render(Arguments({"--png", folder / "all.png", folder.Write("c.txt", collection)}));
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+
+    const QImage picture(QString::fromStdString(folder / "all.png"));
+    ASSERT_FALSE(picture.isNull());
+    // As wide as the prose boxes reach (10 + 541), as tall as the last board reaches.
+    EXPECT_EQ(picture.size(), QSize(551, 1558 + 35));
+    EXPECT_EQ(PixelAt(picture, 3, 1000), clCream);
+    // The last glider's cell (2, 1) and the border of its board, at Left 271.
+    EXPECT_EQ(PixelAt(picture, 271 + 2 * 7 + 3, 1558 + 7 + 3), clNavy);
+    EXPECT_EQ(PixelAt(picture, 271, 1558 + 20), clGray);
+    EXPECT_EQ(PixelAt(picture, 271 + 3, 1558 + 3), clCream);
+}
+
+TEST(Render, DocumentTooTallForOneImageIsCutWithANote)
+{
+    TempFolder folder;
+    // 4,700 picture lines: a board of 4,703 rows, of which the view holds the 4,681 that fit in
+    // 32,767 pixels; with its Top of 5 the content is 32,772 pixels tall.
+    std::string collection;
+    for (int line = 0; line < 4700; ++line)
+        collection += ".*.\r\n";
+    const TRun run = Render(Arguments({"--png", folder / "tall.png", folder.Write("c.txt", collection)}));
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains("551 x 32772")) << run.Err.toStdString();
+    EXPECT_EQ(QImageReader(QString::fromStdString(folder / "tall.png")).size(), QSize(551, 32767));
+}
+
+QJsonArray Cells(std::initializer_list<std::pair<int, int>> cells)
+{
+    QJsonArray list;
+    for (const auto& [column, row] : cells)
+        list.append(QJsonArray{column, row});
+    return list;
+}
+
+// Two runs at once, each with its own private scratch folder: each shows its own collection, and
+// both folders are gone afterwards.
+TEST(Render, TwoRunsAtOnceDoNotMeet)
+{
+    TempFolder folder;
+    fs::create_directory(folder / "tmp");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", QString::fromStdString(folder / "tmp"));
+
+    std::string gliders, blocks;
+    for (int n = 1; n <= 200; ++n) {
+        gliders += "Glider\r\nbo$2bo$3o!\r\n";
+        blocks += "Block\r\n.**.\r\n.**.\r\n";
+    }
+    QProcess first, second;
+    Start(first, Arguments({"--json", "-", folder.Write("gliders.txt", gliders)}), environment);
+    Start(second, Arguments({"--json", "-", folder.Write("blocks.txt", blocks)}), environment);
+    const TRun runs[] = {Finish(first), Finish(second)};
+    const QJsonArray expectedLive[] = {Cells({{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}),
+                                       Cells({{2, 1}, {3, 1}, {2, 2}, {3, 2}})};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "gliders" : "blocks");
+        ASSERT_EQ(runs[i].Status, 0) << runs[i].Err.toStdString();
+        const QJsonObject document = Json(runs[i].Out).object();
+        EXPECT_EQ(document["chunkCount"], 200);
+        const QJsonArray chunks = document["chunks"].toArray();
+        ASSERT_EQ(chunks.size(), 200);
+        for (const QJsonValue chunk : chunks)
+            ASSERT_EQ(chunk["board"]["live"], expectedLive[i]) << chunk["number"].toInt();
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / "tmp"))
+        EXPECT_EQ(entry.path().filename().string().rfind("gridscribe-render-", 0), std::string::npos)
+            << entry.path() << " was left behind";
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The command line of gridscribe-render: which outputs to write, where the chunk files go, and
+// the collection to open.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The exit statuses.
+constexpr int kExitSuccess = 0;
+constexpr int kExitOpenFailed = 1;      // the Open command raised, or did not take the collection
+constexpr int kExitUsage = 2;           // a bad command line
+constexpr int kExitOutputFailed = 3;    // an output file or folder could not be written
+
+struct TRenderOptions {
+    std::optional<std::string> Json;       // a file, or "-" for standard output
+    std::optional<std::string> Png;
+    std::optional<std::string> Boards;     // a folder
+    std::optional<std::string> Scratch;    // a folder
+    std::string Collection;
+};
+
+struct THelpRequest {};
+
+struct TUsageError {
+    std::string Message;
+};
+
+using TParsedCommandLine = std::variant<TRenderOptions, THelpRequest, TUsageError>;
+
+// The arguments after the program's name, as bytes. "--" ends the options, so that a collection
+// whose name begins with '-' can be given.
+TParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The one-line synopsis, and the full text that --help prints.
+extern const char* const kUsageLine;
+extern const char* const kHelpText;

@@ -1,0 +1,65 @@
+#include "tools/render/Pictures.h"
+
+#include "app/Form1.h"
+#include "app/Globals.h"
+#include "components/CellDraw.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The largest side, in pixels, that Qt's raster painter paints.
+constexpr int kMaxSide = 32767;
+
+void WritePng(const QImage& image, const std::string& fileName, TPictureReport& report)
+{
+    QImageWriter writer(QFile::decodeName(fileName.c_str()), "png");
+    if (!writer.write(image))
+        report.Failures.push_back("cannot write " + fileName + ": " + writer.errorString().toStdString());
+}
+
+} // namespace
+
+void WriteBoards(const std::string& folder, TPictureReport& report)
+{
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        report.Failures.push_back("cannot make the folder " + folder + ": " + std::strerror(errno));
+        return;
+    }
+    for (std::size_t n = 1; n < BoardViews.size(); ++n) {
+        const TCellDraw* view = BoardViews[n];
+        if (view && !view->size().isEmpty())
+            WritePng(view->Bitmap().Image(), folder + "/" + std::to_string(n) + ".png", report);
+    }
+}
+
+void WriteContent(const TForm1& form, const std::string& fileName, TPictureReport& report)
+{
+    form.ScrollBox1->UpdateExtent();
+    QWidget* content = form.ScrollBox1->Client();
+    const QSize whole = content->size();
+    if (whole.isEmpty()) {
+        report.Notes.push_back(fileName + " is not written: the scroll box shows nothing");
+        return;
+    }
+    const QSize fits = whole.boundedTo(QSize(kMaxSide, kMaxSide));
+    QImage image(fits, QImage::Format_RGB32);
+    if (image.isNull()) {
+        report.Failures.push_back("cannot write " + fileName + ": no memory for an image of "
+                                  + std::to_string(fits.width()) + " x " + std::to_string(fits.height()) + " pixels");
+        return;
+    }
+    content->render(&image, QPoint(), QRegion(QRect(QPoint(), fits)));
+    WritePng(image, fileName, report);
+    if (fits != whole)
+        report.Notes.push_back("the document is " + std::to_string(whole.width()) + " x " + std::to_string(whole.height())
+                               + " pixels, more than fits in one image; " + fileName + " holds its top-left "
+                               + std::to_string(fits.width()) + " x " + std::to_string(fits.height()) + " pixels");
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The folder the exporter's chunk files go to.
+
+#include <stdexcept>
+#include <string>
+
+// A scratch folder that cannot be used; the message says why.
+struct EScratchFolderError : std::runtime_error {
+    EScratchFolderError(const std::string& message, bool badArgument)
+        : std::runtime_error(message), BadArgument(badArgument)
+    {
+    }
+    bool BadArgument;   // the given folder is unfit, rather than the file system failing
+};
+
+class TScratchFolder {
+public:
+    // The folder the caller named, made when missing. It must hold nothing: chunk files left by
+    // an earlier run would be read as this collection's, and emptying a folder the caller named
+    // could destroy other files. It is left as it is at exit, chunk files included.
+    static TScratchFolder Given(const std::string& path);
+    // A new folder under the system's temporary folder (TMPDIR, else /tmp) that only this user
+    // can enter; removed, with everything in it, when this object goes.
+    static TScratchFolder Fresh();
+
+    TScratchFolder(TScratchFolder&& other) noexcept;
+    TScratchFolder& operator=(TScratchFolder&&) = delete;
+    ~TScratchFolder();
+
+    const std::string& Path() const { return FPath; }
+
+private:
+    TScratchFolder(std::string path, bool removeAtEnd) : FPath(std::move(path)), FRemoveAtEnd(removeAtEnd) {}
+
+    std::string FPath;
+    bool FRemoveAtEnd;
+};

@@ -1,0 +1,122 @@
+// gridscribe-render: opens a collection in the real main window, off-screen, and writes what the
+// window shows as data and as pictures.
+
+#include "app/Unit1.h"
+#include "platform/Application.h"
+#include "tools/render/DocumentJson.h"
+#include "tools/render/OpenCollection.h"
+#include "tools/render/Options.h"
+#include "tools/render/Pictures.h"
+#include "tools/render/ScratchFolder.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+void Complain(const std::string& message)
+{
+    std::fprintf(stderr, "gridscribe-render: %s\n", message.c_str());
+}
+
+// Qt's own warnings describe the off-screen platform (no window manager, no runtime folder) and
+// mean nothing to the caller; only its critical and fatal messages are passed on.
+void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+// Writes the JSON to the file, or to standard output for "-"; false on failure, with a message.
+bool WriteJson(const QByteArray& json, const std::string& fileName)
+{
+    QFile file;
+    bool opened = false;
+    if (fileName == "-") {
+        opened = file.open(stdout, QIODevice::WriteOnly);
+    } else {
+        file.setFileName(QFile::decodeName(fileName.c_str()));
+        opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    if (opened && file.write(json) == json.size() && file.flush()) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    Complain("cannot write " + fileName + ": " + file.errorString().toStdString());
+    return false;
+}
+
+// Opens the collection and writes the outputs; returns the exit status.
+int Render(const TRenderOptions& options)
+{
+    const std::optional<QString> error = OpenCollection(*Form1, options.Collection);
+
+    bool written = true;
+    if (options.Json)
+        written &= WriteJson(QJsonDocument(DocumentJson(*Form1, error)).toJson(QJsonDocument::Compact) + '\n', *options.Json);
+    TPictureReport pictures;
+    if (options.Boards)
+        WriteBoards(*options.Boards, pictures);
+    if (options.Png)
+        WriteContent(*Form1, *options.Png, pictures);
+    for (const std::string& note : pictures.Notes)
+        Complain(note);
+    for (const std::string& failure : pictures.Failures)
+        Complain(failure);
+    written &= pictures.Failures.empty();
+
+    if (error)
+        return kExitOpenFailed;
+    return written ? kExitSuccess : kExitOutputFailed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const TParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (std::holds_alternative<THelpRequest>(parsed)) {
+        std::printf("%s\n\n%s", kUsageLine, kHelpText);
+        return kExitSuccess;
+    }
+    if (const auto* usage = std::get_if<TUsageError>(&parsed)) {
+        Complain(usage->Message);
+        std::fprintf(stderr, "%s\n", kUsageLine);
+        return kExitUsage;
+    }
+    const TRenderOptions& options = std::get<TRenderOptions>(parsed);
+
+    std::optional<TScratchFolder> scratch;
+    try {
+        scratch.emplace(options.Scratch ? TScratchFolder::Given(*options.Scratch) : TScratchFolder::Fresh());
+    } catch (const EScratchFolderError& error) {
+        Complain(error.what());
+        return error.BadArgument ? kExitUsage : kExitOutputFailed;
+    }
+    ScratchFolderOverride = scratch->Path();
+
+    // Off-screen unless the caller chose a platform. Qt sees no argument of ours.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(PassOnQtErrors);
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    Application.Initialize(qtArgc, qtArgv);
+    Application.SetTitle(QStringLiteral("Gridscribe"));
+    Application.CreateForm(Form1);
+
+    // The work runs inside the event loop, which the file dialog needs; leaving the loop
+    // destroys the window without closing it, so FormClose leaves the chunk files alone.
+    int status = kExitSuccess;
+    QTimer::singleShot(0, [&] {
+        status = Render(options);
+        QCoreApplication::exit(status);
+    });
+    Application.Run();
+    return status;
+}
