@@ -78,7 +78,8 @@ QJsonObject DocumentJson(const TForm1& form, const std::optional<QString>& error
         QJsonObject prose = Place(*memo);
         prose["lineCount"] = memo->LineCount();
         const int number = static_cast<int>(n);
-        chunks.append(QJsonObject{{"number", number}, {"prose", prose}, {"format", Format(number)}, {"board", Board(*view)}});
+        chunks.append(QJsonObject{
+            {"number", number}, {"prose", prose}, {"format", Format(number)}, {"board", Board(*view)}});
     }
     return {
         {"window", QJsonObject{{"width", form.Width()}, {"height", form.Height()}}},

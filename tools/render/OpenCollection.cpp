@@ -66,8 +66,8 @@ std::optional<QString> OpenCollection(TForm1& form, const std::string& collectio
     if (raised)
         return LastMessage();
     if (form.OpenDialog1->FileName().empty()) {
-        const QString message = QStringLiteral("The file dialog does not take %1 as a file to open%2.")
-                                    .arg(name, DirectoryExists(collection) ? QStringLiteral(": it is a folder") : QString());
+        const QString reason = DirectoryExists(collection) ? QStringLiteral(": it is a folder") : QString();
+        const QString message = QStringLiteral("The file dialog does not take %1 as a file to open%2.").arg(name, reason);
         ShowOnStandardError(message);
         return message;
     }

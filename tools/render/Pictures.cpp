@@ -25,6 +25,11 @@ void WritePng(const QImage& image, const std::string& fileName, TPictureReport& 
         report.Failures.push_back("cannot write " + fileName + ": " + writer.errorString().toStdString());
 }
 
+std::string Pixels(QSize size)
+{
+    return std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
+}
+
 } // namespace
 
 void WriteBoards(const std::string& folder, TPictureReport& report)
@@ -52,14 +57,12 @@ void WriteContent(const TForm1& form, const std::string& fileName, TPictureRepor
     const QSize fits = whole.boundedTo(QSize(kMaxSide, kMaxSide));
     QImage image(fits, QImage::Format_RGB32);
     if (image.isNull()) {
-        report.Failures.push_back("cannot write " + fileName + ": no memory for an image of "
-                                  + std::to_string(fits.width()) + " x " + std::to_string(fits.height()) + " pixels");
+        report.Failures.push_back("cannot write " + fileName + ": no memory for an image of " + Pixels(fits));
         return;
     }
     content->render(&image, QPoint(), QRegion(QRect(QPoint(), fits)));
     WritePng(image, fileName, report);
     if (fits != whole)
-        report.Notes.push_back("the document is " + std::to_string(whole.width()) + " x " + std::to_string(whole.height())
-                               + " pixels, more than fits in one image; " + fileName + " holds its top-left "
-                               + std::to_string(fits.width()) + " x " + std::to_string(fits.height()) + " pixels");
+        report.Notes.push_back("the document is " + Pixels(whole) + ", more than fits in one image; " + fileName
+                               + " holds its top-left " + Pixels(fits));
 }

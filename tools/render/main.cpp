@@ -57,8 +57,10 @@ int Render(const TRenderOptions& options)
     const std::optional<QString> error = OpenCollection(*Form1, options.Collection);
 
     bool written = true;
-    if (options.Json)
-        written &= WriteJson(QJsonDocument(DocumentJson(*Form1, error)).toJson(QJsonDocument::Compact) + '\n', *options.Json);
+    if (options.Json) {
+        const QJsonDocument document(DocumentJson(*Form1, error));
+        written &= WriteJson(document.toJson(QJsonDocument::Compact) + '\n', *options.Json);
+    }
     TPictureReport pictures;
     if (options.Boards)
         WriteBoards(*options.Boards, pictures);
