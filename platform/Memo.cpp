@@ -26,6 +26,22 @@ QTextOption WrapOption()
     return option;
 }
 
+// One prose line wrapped at `width`, its display lines stacked from the top.
+std::unique_ptr<QTextLayout> Wrapped(const QString& text, const QFont& font, qreal width)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    layout->setTextOption(WrapOption());
+    layout->beginLayout();
+    qreal height = 0;
+    for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
+        row.setLineWidth(width);
+        row.setPosition(QPointF(0, height));
+        height += row.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
 } // namespace
 
 TMemo::TMemo(QWidget* parent) : QWidget(parent)
@@ -68,19 +84,8 @@ void TMemo::LayOut() const
     if (!FLayouts.empty() || FLines.isEmpty())
         return;
     const qreal width = WrapWidth();
-    for (const QString& text : FLines) {
-        auto layout = std::make_unique<QTextLayout>(text, font());
-        layout->setTextOption(WrapOption());
-        layout->beginLayout();
-        qreal height = 0;
-        for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
-            row.setLineWidth(width);
-            row.setPosition(QPointF(0, height));
-            height += row.height();
-        }
-        layout->endLayout();
-        FLayouts.push_back(std::move(layout));
-    }
+    for (const QString& text : FLines)
+        FLayouts.push_back(Wrapped(text, font(), width));
 }
 
 int TMemo::LineCount() const
@@ -90,20 +95,8 @@ int TMemo::LineCount() const
     const qreal width = WrapWidth();
     const QFontMetricsF metrics(font());
     int count = 0;
-    for (const QString& text : FLines) {
-        if (metrics.horizontalAdvance(text) <= width) {
-            ++count;
-            continue;
-        }
-        QTextLayout layout(text, font());
-        layout.setTextOption(WrapOption());
-        layout.beginLayout();
-        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-            row.setLineWidth(width);
-            ++count;
-        }
-        layout.endLayout();
-    }
+    for (const QString& text : FLines)
+        count += metrics.horizontalAdvance(text) <= width ? 1 : Wrapped(text, font(), width)->lineCount();
     return count;
 }
 
@@ -176,6 +169,13 @@ void TMemo::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     BecomeEditor();
+}
+
+void TMemo::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FLayouts.clear();
 }
 
 // The editor shows the same text in the same place: no frame of its own (the box draws it),

@@ -1,7 +1,8 @@
 #pragma once
-// TScrollBox: a scrolling area whose controls are placed at fixed positions on its client. The
-// client grows and shrinks to the extent of its shown controls (their right and bottom edges),
-// so the scroll bars appear as soon as the controls reach beyond the visible area.
+// TScrollBox: a scrolling area with a single-line border whose controls are placed at fixed
+// positions on its client. The client grows and shrinks to the extent of its shown controls (their
+// right and bottom edges), so the scroll bars appear as soon as the controls reach beyond the
+// visible area.
 
 #include "platform/Graphics.h"
 
@@ -25,9 +26,6 @@ public:
     void SetSmooth(Qt::Orientation orientation, bool smooth);
     // A tracking scroll bar moves the content while its thumb is dragged.
     void SetTracking(Qt::Orientation orientation, bool tracking);
-
-    // Sizes the client to its controls now rather than when the event loop next runs.
-    void UpdateExtent();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
