@@ -15,6 +15,14 @@ class TScrollBoxClient : public QWidget {
 public:
     explicit TScrollBoxClient(QWidget* parent) : QWidget(parent) {}
 
+    void UpdateExtent()
+    {
+        FUpdatePosted = false;
+        const int width = FRights.empty() ? 0 : *FRights.rbegin();
+        const int height = FBottoms.empty() ? 0 : *FBottoms.rbegin();
+        resize(width, height);   // Qt keeps a widget within its largest size
+    }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -87,14 +95,6 @@ private:
         FBottoms.erase(FBottoms.find(edges.bottom));
     }
 
-    void UpdateExtent()
-    {
-        FUpdatePosted = false;
-        const int width = FRights.empty() ? 0 : *FRights.rbegin();
-        const int height = FBottoms.empty() ? 0 : *FBottoms.rbegin();
-        resize(width, height);   // Qt keeps a widget within its largest size
-    }
-
     void PostUpdate()
     {
         if (FUpdatePosted)
@@ -141,6 +141,11 @@ void TScrollBox::SetSmooth(Qt::Orientation orientation, bool smooth)
 void TScrollBox::SetTracking(Qt::Orientation orientation, bool tracking)
 {
     (orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar())->setTracking(tracking);
+}
+
+void TScrollBox::UpdateExtent()
+{
+    FClient->UpdateExtent();
 }
 
 void TScrollBox::resizeEvent(QResizeEvent* event)

@@ -27,6 +27,9 @@ public:
     // A tracking scroll bar moves the content while its thumb is dragged.
     void SetTracking(Qt::Orientation orientation, bool tracking);
 
+    // Sizes the client to its controls now rather than when the event loop next runs.
+    void UpdateExtent();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
