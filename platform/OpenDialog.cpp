@@ -1,6 +1,7 @@
 #include "platform/OpenDialog.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -16,6 +17,17 @@ TOpenDialog::TScript& Script()
 void TOpenDialog::SetScript(TScript script)
 {
     Script() = std::move(script);
+}
+
+void TOpenDialog::AnswerWith(const std::string& fileName)
+{
+    SetScript([name = QFile::decodeName(fileName.c_str())](QFileDialog& dialog) {
+        if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            box->setText(name);
+        static_cast<QDialog&>(dialog).accept();   // what Enter does: QFileDialog's own accept
+        if (dialog.isVisible())
+            dialog.reject();
+    });
 }
 
 bool TOpenDialog::Execute()

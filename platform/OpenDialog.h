@@ -22,6 +22,10 @@ public:
     // loop, and answers it as a user would (types a name and accepts, or cancels).
     using TScript = std::function<void(QFileDialog& dialog)>;
     static void SetScript(TScript script);
+    // The script of a user who types `fileName` into the name box and presses Enter. A name the
+    // dialog does not take (a folder, which it opens instead) leaves it shown; it is then
+    // cancelled, so the command never waits for a user who is not there.
+    static void AnswerWith(const std::string& fileName);
 
 private:
     QWidget* FOwner;

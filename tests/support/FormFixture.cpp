@@ -3,7 +3,6 @@
 #include "app/Globals.h"
 #include "platform/Application.h"
 
-#include <QLineEdit>
 #include <QTest>
 
 #include <filesystem>
@@ -48,15 +47,7 @@ FormFixture::~FormFixture()
 
 void FormFixture::AnswerWith(const std::string& path)
 {
-    TOpenDialog::SetScript([path](QFileDialog& dialog) {
-        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            dialog.reject();
-            return;
-        }
-        name->setText(QFile::decodeName(path.c_str()));
-        QTest::keyClick(name, Qt::Key_Return);
-    });
+    TOpenDialog::AnswerWith(path);
 }
 
 void FormFixture::Cancel()

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 
 #include <cstdio>
 
@@ -26,19 +25,6 @@ void ShowOnStandardError(const QString& message)
     LastMessage() = message;
 }
 
-// Types the name into the dialog's name box and presses Enter. A name the dialog does not take
-// (a folder, which it opens instead) leaves it shown; it is then cancelled.
-void AnswerWith(const QString& name)
-{
-    TOpenDialog::SetScript([name](QFileDialog& dialog) {
-        if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            box->setText(name);
-        static_cast<QDialog&>(dialog).accept();   // what Enter does: QFileDialog::accept
-        if (dialog.isVisible())
-            dialog.reject();
-    });
-}
-
 } // namespace
 
 std::optional<QString> OpenCollection(TForm1& form, const std::string& collection)
@@ -46,7 +32,7 @@ std::optional<QString> OpenCollection(TForm1& form, const std::string& collectio
     Application.SetExceptionSink(ShowOnStandardError);
     // The dialog starts in the current folder, so the absolute name is the same file.
     const QString name = QFileInfo(QFile::decodeName(collection.c_str())).absoluteFilePath();
-    AnswerWith(name);
+    TOpenDialog::AnswerWith(QFile::encodeName(name).toStdString());
 
     // The command runs through the application's default handler, exactly as from the menu.
     bool raised = false;
