@@ -53,7 +53,12 @@ live_x=$((271 + 2 * 7 + 3)); dead_x=$((271 + 1 * 7 + 3)); cell_y=$((19 + 1 * 7 +
 printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" "$viewer" >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
-window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Gridscribe$' | head -1) || fail "no main window"
+# The first visible window of that name; a search can fail with BadWindow while Qt maps and
+# unmaps its helper windows, so it is simply asked again.
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+window_shown() { [ -n "$(find_window "$1")" ]; }
+wait_for 15 window_shown '^Gridscribe$' || fail "no main window"
+window=$(find_window '^Gridscribe$')
 
 shot() { import -window root "$work/shot.png"; }
 pixel() { convert "$work/shot.png" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop "1x1+$1+$2" info:; }
@@ -66,8 +71,15 @@ file_command() {
   xdotool key Return
 }
 
-file_command 1   # Open
-dialog=$(timeout 15 xdotool search --sync --onlyvisible --name '^Open$' | head -1) || fail "no file dialog"
+# Open. On a busy machine the first click can reach the window before its menu bar takes
+# input, so the menu is tried again until the dialog shows.
+dialog=""
+for _ in 1 2 3 4; do
+  file_command 1
+  if wait_for 8 window_shown '^Open$'; then dialog=$(find_window '^Open$'); break; fi
+  xdotool key Escape
+done
+[ -n "$dialog" ] || fail "no file dialog"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 sleep 0.5
 xdotool type --delay 10 "$work/glider collection.txt"
