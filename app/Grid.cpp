@@ -8,12 +8,14 @@
 #include <cstring>
 
 std::int32_t Grid[GridSize][GridSize];
+int GridUsedColumns = 0;
 
 static_assert(sizeof(Grid) == 2'560'000, "the grid is one block of 800 x 800 32-bit cells");
 
 void ClearGrid()
 {
-    std::memset(Grid, 0, sizeof(Grid));
+    std::memset(Grid, 0, static_cast<std::size_t>(GridUsedColumns) * sizeof(Grid[0]));
+    GridUsedColumns = 0;
 }
 
 void TransferGrid(int number, TFigures figures)

@@ -17,7 +17,12 @@ constexpr int GridSize = 800;
 // reused by every read.
 extern std::int32_t Grid[GridSize][GridSize];
 
-// Sets all cells to 0.
+// The columns 1 to GridUsedColumns are the only ones a store may have made other than 0 since
+// the grid was last cleared.
+extern int GridUsedColumns;
+
+// Sets all cells to 0. Only the used columns are written: the others hold 0 already, and a
+// document of thousands of small patterns would otherwise spend most of its reading time here.
 void ClearGrid();
 
 // The bounds rule: a cell is stored only when its column and its row both lie in 1 to 800. Any
@@ -29,8 +34,11 @@ constexpr bool InGrid(std::int64_t column, std::int64_t row)
 
 inline void StoreCell(std::int64_t column, std::int64_t row, std::int32_t value)
 {
-    if (InGrid(column, row))
+    if (InGrid(column, row)) {
         Grid[column - 1][row - 1] = value;
+        if (value != 0 && column > GridUsedColumns)
+            GridUsedColumns = static_cast<int>(column);
+    }
 }
 
 // Stores value into `count` cells of `row` from `column` on. Only the part of the run inside
@@ -40,8 +48,11 @@ inline void StoreRun(std::int64_t column, std::int64_t row, std::int64_t count, 
     if (!InGrid(1, row))
         return;
     const std::int64_t last = std::min<std::int64_t>(column + count - 1, GridSize);
-    for (std::int64_t x = std::max<std::int64_t>(column, 1); x <= last; ++x)
+    const std::int64_t first = std::max<std::int64_t>(column, 1);
+    for (std::int64_t x = first; x <= last; ++x)
         Grid[x - 1][row - 1] = value;
+    if (value != 0 && last >= first && last > GridUsedColumns)
+        GridUsedColumns = static_cast<int>(last);
 }
 
 // Positions, counts and figures are non-negative 32-bit Integers. Sums that would pass

@@ -42,6 +42,22 @@ TEST(Grid, StoresOnlyInsideTheBounds)
     EXPECT_EQ(Grid[1][0], 0);
 }
 
+// A clear leaves every cell 0, wherever the cells since the last clear were stored and by
+// whichever store.
+TEST(Grid, ClearLeavesEveryCellDead)
+{
+    ClearGrid();
+    StoreCell(800, 800, 1);
+    StoreCell(400, 1, 7);
+    StoreRun(795, 3, 10, 1);
+    ClearGrid();
+    StoreRun(2, 5, 3, 1);
+    ClearGrid();
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y)
+            ASSERT_EQ(Grid[x][y], 0) << x + 1 << ", " << y + 1;
+}
+
 // H = W = 0 gives a board of 2 x 2 cells and one copied cell, (1, 1).
 TEST(Transfer, ZeroFiguresCopyOneCell)
 {

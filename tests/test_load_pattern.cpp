@@ -95,7 +95,7 @@ TEST(LoadPattern, MissingOrUnknownFileTouchesNothing)
 {
     TempFolder folder;
     TestBoard board;
-    Grid[4][6] = 1;
+    StoreCell(5, 7, 1);
     LoadPattern(nullptr, folder / "1.lif", 1);
     ExpectUntouched(board.View());
     LoadPattern(nullptr, folder.Write("1.lif", "3o!\n..*"), 1);
@@ -135,7 +135,7 @@ TEST(LoadPattern, FailingOpenRaisesAndLeavesGridAndViewAlone)
         std::string path;
     } context{folder.Write("1.lif", "bo$2bo$3o!")};
     ASSERT_EQ(::chmod(context.path.c_str(), 0), 0);
-    Grid[0][0] = 7;
+    StoreCell(1, 1, 7);
     const int result = RunWithoutPrivileges(
         [](void* data) {
             const std::string& path = static_cast<Context*>(data)->path;
