@@ -1,11 +1,10 @@
 #include "components/CellDraw.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <map>
 
 namespace {
 
@@ -19,10 +18,10 @@ struct THeldBoard {
 // part of that board which it can draw:
 // - at most 32,767 pixels on a side, the most Qt's raster engine paints (so no pixel position
 //   overflows either);
-// - at most 512 MiB for the bitmap and the cell values together. A board over that is cut to its
-//   top-left part, the longer side first and as nearly square as the budget allows, so that the
-//   cells near the top-left corner, where every pattern is placed, show whatever size the board
-//   was given;
+// - at most 512 MiB for the whole picture, should Bitmap() make it, and the cell values
+//   together. A board over that is cut to its top-left part, the longer side first and as nearly
+//   square as the budget allows, so that the cells near the top-left corner, where every pattern
+//   is placed, show whatever size the board was given;
 // - nothing at all when a board size or the cell size is below 1.
 // Cells outside the held part stay 0 for good: SetCell stores and paints nothing there.
 constexpr std::int64_t MaxSidePixels = 32767;
@@ -49,53 +48,6 @@ THeldBoard HeldBoard(TBoardSize width, TBoardSize height, TCellSize cellSize)
     return {static_cast<int>(columns), static_cast<int>(rows)};
 }
 
-// A new picture of the empty board: cream, the vertical grid lines, then the horizontal ones
-// (each fifth gray, the others silver; the last of each lies just outside the bitmap), then the
-// gray border over them.
-std::shared_ptr<TBitmap> EmptyBoard(int columns, int rows, int cellSize)
-{
-    auto bitmap = std::make_shared<TBitmap>();
-    bitmap->SetWidth(columns * cellSize);
-    bitmap->SetHeight(rows * cellSize);
-    const int w = bitmap->Width();
-    const int h = bitmap->Height();
-    TCanvas& canvas = bitmap->Canvas();
-    canvas.BrushColor = clCream;
-    canvas.FillRect(0, 0, w, h);
-    for (int i = 1; i <= columns; ++i) {
-        canvas.PenColor = i % 5 == 0 ? clGray : clSilver;
-        canvas.MoveTo(i * cellSize, 0);
-        canvas.LineTo(i * cellSize, h);
-    }
-    for (int j = 1; j <= rows; ++j) {
-        canvas.PenColor = j % 5 == 0 ? clGray : clSilver;
-        canvas.MoveTo(0, j * cellSize);
-        canvas.LineTo(w, j * cellSize);
-    }
-    canvas.PenColor = clGray;
-    canvas.MoveTo(0, 0);
-    canvas.LineTo(w - 1, 0);
-    canvas.LineTo(w - 1, h - 1);
-    canvas.LineTo(0, h - 1);
-    canvas.LineTo(0, 0);
-    return bitmap;
-}
-
-// The empty board of a size, drawn once for all the views that show it while they last: a
-// document of many prose chunks has many views on the same unchanged board.
-std::shared_ptr<TBitmap> SharedEmptyBoard(int columns, int rows, int cellSize)
-{
-    static std::map<std::array<int, 3>, std::weak_ptr<TBitmap>> boards;
-    std::weak_ptr<TBitmap>& entry = boards[{columns, rows, cellSize}];
-    std::shared_ptr<TBitmap> board = entry.lock();
-    if (!board) {
-        board = EmptyBoard(columns, rows, cellSize);
-        entry = board;
-        std::erase_if(boards, [](const auto& other) { return other.second.expired(); });
-    }
-    return board;
-}
-
 }   // namespace
 
 TCellDraw::TCellDraw(QWidget* owner)
@@ -110,6 +62,7 @@ TCellDraw::~TCellDraw()
 {
     FBitmap.reset();
     std::vector<std::int32_t>().swap(FCells);
+    std::vector<bool>().swap(FPainted);
 }
 
 void TCellDraw::SetBoardWidth(TBoardSize value)
@@ -136,8 +89,8 @@ void TCellDraw::Change(std::int32_t& field, std::int32_t value)
     repaint();
 }
 
-// Sizes the control to the board and forgets the cells and the picture; the empty board is
-// drawn when its pixels are first needed (Board, SetCell).
+// Sizes the control to the board and forgets the cells, their paint and the picture: what is
+// shown from now on is the empty board.
 void TCellDraw::Rebuild()
 {
     const THeldBoard held = HeldBoard(FBoardWidth, FBoardHeight, FCellSize);
@@ -146,12 +99,24 @@ void TCellDraw::Rebuild()
     resize(FHeldColumns * FCellSize, FHeldRows * FCellSize);
     FBitmap.reset();
     std::vector<std::int32_t>().swap(FCells);
+    std::vector<bool>().swap(FPainted);
 }
 
-const TBitmap& TCellDraw::Board() const
+TBoardPicture TCellDraw::Picture() const
 {
-    if (!FBitmap)
-        FBitmap = SharedEmptyBoard(FHeldColumns, FHeldRows, FCellSize);
+    return {FHeldColumns, FHeldRows, FCellSize, FPainted};
+}
+
+const TBitmap& TCellDraw::Bitmap() const
+{
+    if (!FBitmap) {
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetWidth(FHeldColumns * FCellSize);
+        bitmap->SetHeight(FHeldRows * FCellSize);
+        if (bitmap->Width() > 0 && bitmap->Height() > 0)
+            DrawBoardPicture(Picture(), QRect(0, 0, bitmap->Width(), bitmap->Height()), bitmap->Row(0), bitmap->Width());
+        FBitmap = std::move(bitmap);
+    }
     return *FBitmap;
 }
 
@@ -169,16 +134,21 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
 {
     if (!Holds(column, row) || Cell(column, row) == value)
         return;
-    // The first change gives the view a picture and cells of its own.
+    // The first change gives the view its cells and their marks.
     if (FCells.empty()) {
-        std::vector<std::int32_t> cells(static_cast<std::size_t>(FHeldColumns) * static_cast<std::size_t>(FHeldRows), 0);
-        FBitmap = EmptyBoard(FHeldColumns, FHeldRows, FCellSize);
+        const std::size_t count = static_cast<std::size_t>(FHeldColumns) * static_cast<std::size_t>(FHeldRows);
+        std::vector<std::int32_t> cells(count, 0);
+        FPainted.assign(count, false);
         FCells = std::move(cells);
     }
-    FCells[Index(column, row)] = value;
-    TCanvas& canvas = FBitmap->Canvas();
-    canvas.BrushColor = clNavy;
-    canvas.FillRect(column * FCellSize + 1, row * FCellSize + 1, (column + 1) * FCellSize, (row + 1) * FCellSize);
+    const std::size_t index = Index(column, row);
+    FCells[index] = value;
+    FPainted[index] = true;
+    if (FBitmap) {
+        TCanvas& canvas = FBitmap->Canvas();
+        canvas.BrushColor = clNavy;
+        canvas.FillRect(column * FCellSize + 1, row * FCellSize + 1, (column + 1) * FCellSize, (row + 1) * FCellSize);
+    }
 }
 
 std::int32_t TCellDraw::Cell(int column, int row) const
@@ -188,8 +158,25 @@ std::int32_t TCellDraw::Cell(int column, int row) const
     return FCells[Index(column, row)];
 }
 
-void TCellDraw::paintEvent(QPaintEvent*)
+// Shows the part that has to be painted: copied from the whole picture if Bitmap() has made
+// one, else drawn band by band into a small image, so that painting never holds more than a
+// band of pixels beyond what is on the screen.
+void TCellDraw::paintEvent(QPaintEvent* event)
 {
+    const QRect area = event->rect() & rect();
+    if (area.isEmpty())
+        return;
     QPainter painter(this);
-    painter.drawImage(0, 0, Board().Image());
+    if (FBitmap) {
+        painter.drawImage(area.topLeft(), FBitmap->Image(), area);
+        return;
+    }
+    constexpr int BandPixels = 1 << 18;
+    const int bandRows = std::clamp(BandPixels / area.width(), 1, area.height());
+    QImage band(area.width(), bandRows, QImage::Format_RGB32);
+    for (int top = area.top(); top <= area.bottom(); top += bandRows) {
+        const QRect part(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top));
+        DrawBoardPicture(Picture(), part, reinterpret_cast<std::uint32_t*>(band.bits()), band.bytesPerLine() / 4);
+        painter.drawImage(part.topLeft(), band, QRect(QPoint(0, 0), part.size()));
+    }
 }

@@ -1,14 +1,15 @@
 #pragma once
-// TCellDraw: the control that shows one board of square cells. It keeps its whole picture in an
-// off-screen bitmap: a size change redraws the empty ruled board, SetCell paints one cell into
-// the bitmap, and painting the control only copies the bitmap.
+// TCellDraw: the control that shows one board of square cells. A size change resizes the control
+// and clears the board, SetCell changes one cell, and painting the control shows its picture.
 //
-// Nobody sees a board before its pixels are needed, so the empty board is drawn only then: when
-// the control is painted, when SetCell changes a cell, or when Bitmap() is read. Until a cell
-// changes, the cell values take no memory, and the views that show an empty board of the same
-// size share one picture of it. Either way the cells and the pixels are those of a board drawn
-// at every size change.
+// Nobody sees the whole of a large board at once, so the view keeps no picture of it: it keeps
+// the cell values and, for every cell, whether a change has painted it, and draws the part of
+// the picture that has to be shown when it is shown. Only Bitmap(), for tests and exporters,
+// makes the whole picture, once, and keeps it up to date until the next size change. Until a
+// cell changes, the cells take no memory at all. The cells and the pixels are always those of a
+// board drawn in full at every size change and painted at every cell change.
 
+#include "components/BoardPicture.h"
 #include "components/CellPalette.h"
 #include "platform/Graphics.h"
 
@@ -31,13 +32,15 @@ protected:
     ~TCellDrawFields() = default;
 
     std::unique_ptr<TCellPalette> FPalette = std::make_unique<TCellPalette>();
-    // The picture; null until its pixels are first needed. While no cell has changed it is the
-    // empty board shared with the other views of that size, never drawn on; afterwards the
-    // view's own.
-    mutable std::shared_ptr<TBitmap> FBitmap;
+    // The whole picture, made only when Bitmap() is read; null until then and after every size
+    // change. Once made, SetCell paints into it.
+    mutable std::unique_ptr<TBitmap> FBitmap;
     TCellSize FCellSize = 7;
     // One value per held cell, row after row; empty while every cell holds 0.
     std::vector<std::int32_t> FCells;
+    // Whether a change has painted the cell, one mark per held cell in the order of FCells;
+    // empty while no cell has changed.
+    std::vector<bool> FPainted;
     TBoardSize FBoardWidth = 320;
     TBoardSize FBoardHeight = 240;
     // The part of the board the view holds and draws (all of it unless it is too large).
@@ -71,10 +74,10 @@ public:
     // changes; requests no repaint. A cell outside the held board is left alone.
     void SetCell(int column, int row, std::int32_t value);
 
-    // The cell values (0 outside the held board) and the picture, as tests and exporters read
-    // them; reading the picture draws the empty board first if it is not drawn yet.
+    // The cell values (0 outside the held board) and the whole picture, as tests and exporters
+    // read them; the picture is made on the first read and kept until the next size change.
     std::int32_t Cell(int column, int row) const;
-    const TBitmap& Bitmap() const { return Board(); }
+    const TBitmap& Bitmap() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,7 +85,7 @@ protected:
 private:
     void Change(std::int32_t& field, std::int32_t value);
     void Rebuild();
-    const TBitmap& Board() const;
+    TBoardPicture Picture() const;
     bool Holds(int column, int row) const;
     std::size_t Index(int column, int row) const;
 };

@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <climits>
+#include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -81,11 +83,86 @@ void SizeBoard(TCellDraw& view, int columns, int rows, int cellSize)
     view.SetBoardWidth(columns);
 }
 
-// Overwrites one pixel behind the view's back, to see whether it is drawn again. Only for a view
-// with a changed cell: until then its picture is shared.
+// Overwrites one pixel of the view's picture behind its back, to see whether it is drawn again.
 void Scribble(const TCellDraw& view, int x, int y)
 {
     const_cast<TBitmap&>(view.Bitmap()).Row(y)[x] = PixelOf(clWhite);
+}
+
+// A board drawn the way it always looked: in full on the raster's canvas at the size change
+// (cream; the vertical lines, then the horizontal ones, each to one pixel short of its end;
+// then the border), then the interior of a cell filled navy at every change of its value.
+class TDrawnInFull {
+public:
+    TDrawnInFull(int columns, int rows, int cellSize) : cellSize_(cellSize)
+    {
+        bitmap_.SetWidth(columns * cellSize);
+        bitmap_.SetHeight(rows * cellSize);
+        const int w = bitmap_.Width();
+        const int h = bitmap_.Height();
+        TCanvas& canvas = bitmap_.Canvas();
+        canvas.BrushColor = clCream;
+        canvas.FillRect(0, 0, w, h);
+        for (int i = 1; i <= columns; ++i) {
+            canvas.PenColor = i % 5 == 0 ? clGray : clSilver;
+            canvas.MoveTo(i * cellSize, 0);
+            canvas.LineTo(i * cellSize, h);
+        }
+        for (int j = 1; j <= rows; ++j) {
+            canvas.PenColor = j % 5 == 0 ? clGray : clSilver;
+            canvas.MoveTo(0, j * cellSize);
+            canvas.LineTo(w, j * cellSize);
+        }
+        canvas.PenColor = clGray;
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(w - 1, 0);
+        canvas.LineTo(w - 1, h - 1);
+        canvas.LineTo(0, h - 1);
+        canvas.LineTo(0, 0);
+    }
+
+    void SetCell(int column, int row, std::int32_t value)
+    {
+        std::int32_t& held = values_[{column, row}];
+        if (held == value)
+            return;
+        held = value;
+        TCanvas& canvas = bitmap_.Canvas();
+        canvas.BrushColor = clNavy;
+        canvas.FillRect(column * cellSize_ + 1, row * cellSize_ + 1, (column + 1) * cellSize_, (row + 1) * cellSize_);
+    }
+
+    const TBitmap& Bitmap() const { return bitmap_; }
+
+private:
+    int cellSize_;
+    TBitmap bitmap_;
+    std::map<std::pair<int, int>, std::int32_t> values_;
+};
+
+// Whether image shows the part area of the expected picture.
+testing::AssertionResult ShowsPart(const QImage& image, const QRect& area, const TBitmap& expected)
+{
+    if (image.size() != area.size())
+        return testing::AssertionFailure() << "size " << image.width() << " x " << image.height();
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const TColor shown = ColorOfPixel(image.pixel(x, y));
+            const TColor wanted = expected.Pixel(area.x() + x, area.y() + y);
+            if (shown != wanted)
+                return testing::AssertionFailure() << "pixel (" << area.x() + x << ", " << area.y() + y << ") is "
+                                                   << std::hex << shown << ", expected " << wanted;
+        }
+    return testing::AssertionSuccess();
+}
+
+// The part area of the widget as its paint event draws it when only that part is exposed.
+QImage Rendered(TCellDraw& view, const QRect& area)
+{
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    view.render(&image, QPoint(), QRegion(area));
+    return image;
 }
 
 class PaintCounter : public QObject {
@@ -210,15 +287,15 @@ TEST(CellDraw, SetCellPaintsNavyOnEveryChangeAndNothingOtherwise)
     }
 }
 
-TEST(CellDraw, ViewsShareAnEmptyBoardUntilACellChanges)
+TEST(CellDraw, ViewsOfTheSameEmptyBoardKeepTheirOwnPictures)
 {
     TCellDraw first;
     TCellDraw second;
     SizeBoard(first, 9, 8, 3);
     SizeBoard(second, 9, 8, 3);
-    EXPECT_EQ(&first.Bitmap(), &second.Bitmap());
+    EXPECT_TRUE(Shows(first.Bitmap(), {9, 8, 3, {}}));
+    EXPECT_TRUE(Shows(second.Bitmap(), {9, 8, 3, {}}));
     first.SetCell(8, 7, 1);
-    EXPECT_NE(&first.Bitmap(), &second.Bitmap());
     EXPECT_TRUE(Shows(first.Bitmap(), {9, 8, 3, {{8, 7}}}));
     EXPECT_TRUE(Shows(second.Bitmap(), {9, 8, 3, {}}));
     second.SetCell(0, 1, 1);
@@ -394,4 +471,77 @@ TEST(CellDraw, ALimitedBoardIsDrawnAndPaintedUpToItsEdge)
     EXPECT_EQ(view.Cell(4681, 2), 0);
     EXPECT_TRUE(Shows(view.Bitmap(), {4681, 3, 7, {{4680, 2}}}));
     EXPECT_TRUE(ShowsOnScreen(view, {4681, 3, 7, {{4680, 2}}}));
+}
+
+// The picture shown on screen, painted for any exposed part without a whole picture, and the
+// whole picture Bitmap() makes are both the board drawn in full, also once cells change after
+// the whole picture has been made.
+TEST(CellDraw, EveryPartOfThePictureIsTheBoardDrawnInFull)
+{
+    struct Change {
+        int column;
+        int row;
+        std::int32_t value;
+    };
+    struct Case {
+        const char* name;
+        int columns;
+        int rows;
+        int cellSize;
+        std::vector<Change> changes;
+    };
+    std::vector<Case> cases = {
+        {"1 x 1 at cell size 7, empty", 1, 1, 7, {}},
+        {"1 x 1 at cell size 7, painted", 1, 1, 7, {{0, 0, 1}}},
+        {"12 wide, gray lines", 12, 11, 7, {{4, 4, 1}, {5, 5, 1}, {9, 10, 2}}},
+        {"cell size 2", 6, 4, 2, {{1, 1, 1}, {5, 3, 1}, {0, 0, -3}}},
+        {"cells in the last column and row", 3, 2, 5, {{2, 0, 1}, {0, 1, 1}, {2, 1, 1}}},
+        {"a cell changed back to 0", 4, 3, 6, {{2, 1, 1}, {2, 1, 0}, {3, 2, 5}, {3, 2, 5}, {1, 1, 0}}},
+        {"one-pixel cells", 9, 6, 1, {{8, 5, 1}, {3, 3, 1}}},
+        {"more pixels than the paint draws at a time", 100, 80, 7, {}},
+    };
+    std::mt19937 random(41);
+    for (int i = 0; i < 3000; ++i)
+        cases.back().changes.push_back({static_cast<int>(random() % 100), static_cast<int>(random() % 80),
+                                        static_cast<std::int32_t>(random() % 3)});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCellDraw view;
+        SizeBoard(view, c.columns, c.rows, c.cellSize);
+        TDrawnInFull expected(c.columns, c.rows, c.cellSize);
+        for (const Change& change : c.changes) {
+            view.SetCell(change.column, change.row, change.value);
+            expected.SetCell(change.column, change.row, change.value);
+        }
+        const int w = c.columns * c.cellSize;
+        const int h = c.rows * c.cellSize;
+        const QRect whole(0, 0, w, h);
+        const QRect parts[] = {
+            {1, 1, w - 2, h - 2},
+            {w / 3, h / 2, w - w / 3, (h + 1) / 2},
+            {w - 1, 0, 1, h},
+            {0, h - 1, w, 1},
+            QRect(c.cellSize, 1, 1 + c.cellSize / 2, h - 1) & whole,
+        };
+        const auto expectShown = [&] {
+            EXPECT_TRUE(ShowsPart(view.grab().toImage(), whole, expected.Bitmap()));
+            for (const QRect& part : parts) {
+                if (!part.isEmpty()) {
+                    EXPECT_TRUE(ShowsPart(Rendered(view, part), part, expected.Bitmap()))
+                        << part.x() << ", " << part.y() << ", " << part.width() << " x " << part.height();
+                }
+            }
+        };
+        expectShown();
+        EXPECT_TRUE(ShowsPart(view.Bitmap().Image(), whole, expected.Bitmap()));
+
+        const std::int32_t last = view.Cell(c.columns - 1, c.rows - 1);
+        for (const Change& change : {Change{c.columns - 1, c.rows - 1, last + 1}, Change{0, 0, 7}}) {
+            view.SetCell(change.column, change.row, change.value);
+            expected.SetCell(change.column, change.row, change.value);
+        }
+        EXPECT_TRUE(ShowsPart(view.Bitmap().Image(), whole, expected.Bitmap()));
+        expectShown();
+    }
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The picture of a board of cells, drawn for any rectangle of it straight from the board's size,
+// its cell size and which cells have been painted, so that no view has to keep its whole picture
+// to show a part of it.
+//
+// The picture: a cream background; a vertical grid line at the left edge of every column but the
+// first, the full height, and a horizontal one at the top edge of every row but the first, the
+// full width, over the vertical ones (the line after every fifth column or row gray, the others
+// silver); a gray border along the outermost pixels over both; and over everything the navy
+// interior of every painted cell, the pixels of its square off the grid lines, which in the last
+// column and row include the border's.
+
+#include <QRect>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct TBoardPicture {
+    int Columns;
+    int Rows;
+    int CellSize;
+    // One mark per cell, row after row: whether its interior is painted. Empty when none is.
+    const std::vector<bool>& Painted;
+};
+
+// Draws the part of the picture inside area (in the picture's pixels) into pixels (Format_RGB32),
+// which holds area's top-left pixel first and one row of area every stride pixels. Whatever of
+// area lies outside the picture is left untouched.
+void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32_t* pixels, std::ptrdiff_t stride);
