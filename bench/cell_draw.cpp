@@ -1,17 +1,21 @@
-// The board view's costs: an 802 x 802 board with a random half of its cells painted, beside one
-// memset over the same number of pixels; and the time and heap of 1,000 views (new, sized to a
-// glider, with the glider painted, looked at), beside 1,000 plain widgets.
+// The board view's costs: an 802 x 802 board with a random half of its cells painted and then
+// shown, or drawn whole, beside one memset over the pixels of the whole board; and the time,
+// heap and resident memory of 1,000 views (new, sized to a glider, with the glider painted,
+// shown, with a half-live 802 x 802 board never shown), beside 1,000 plain widgets.
 
 #include "components/CellDraw.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <vector>
@@ -34,23 +38,50 @@ const std::vector<std::int32_t>& HalfLive()
     return cells;
 }
 
-void BM_Board802HalfPainted(benchmark::State& state)
+// Every cell of the 802 x 802 board copied onto a new view, as the transfer copies a pattern.
+void PaintHalfLive(TCellDraw& view)
 {
     const auto& cells = HalfLive();
+    view.SetBoardHeight(Side);
+    view.SetBoardWidth(Side);
+    for (int x = 0; x < Side; ++x)
+        for (int y = 0; y < Side; ++y)
+            view.SetCell(x, y, cells[std::size_t{static_cast<unsigned>(x)} * Side + y]);
+}
+
+// The part of a view the main window's scroll box shows at start, painted through the view's
+// paint event as the screen shows it.
+void ShowTopLeft(TCellDraw& view)
+{
+    static QImage screen(581, 505, QImage::Format_RGB32);
+    view.render(&screen, QPoint(), QRegion(screen.rect()));
+    benchmark::DoNotOptimize(screen.pixel(8, 8));
+}
+
+void BM_Board802HalfPaintedAndShown(benchmark::State& state)
+{
     for (auto _ : state) {
         TCellDraw view;
-        view.SetBoardHeight(Side);
-        view.SetBoardWidth(Side);
-        for (int x = 0; x < Side; ++x)
-            for (int y = 0; y < Side; ++y)
-                view.SetCell(x, y, cells[std::size_t{static_cast<unsigned>(x)} * Side + y]);
+        PaintHalfLive(view);
+        ShowTopLeft(view);
+    }
+    state.counters["pixels"] = static_cast<double>(BoardPixels);
+}
+BENCHMARK(BM_Board802HalfPaintedAndShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same board drawn whole, as an exporter reads it.
+void BM_Board802HalfPaintedWholePicture(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TCellDraw view;
+        PaintHalfLive(view);
         benchmark::DoNotOptimize(view.Bitmap().Pixel(8, 8));
     }
     state.counters["pixels"] = static_cast<double>(BoardPixels);
 }
-BENCHMARK(BM_Board802HalfPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Board802HalfPaintedWholePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Only the empty board: the view created, sized and its picture read once.
+// Only the empty board: the view created, sized and its whole picture read once.
 void BM_Board802Empty(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -75,31 +106,46 @@ void BM_MemsetBoardPixels(benchmark::State& state)
 BENCHMARK(BM_MemsetBoardPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Heap in use, large blocks (which malloc maps one by one) included.
-std::size_t HeapInUse()
+double HeapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
-// 1,000 widgets as children of one owner, as the main window owns its views; the heap they hold
-// while they live is reported per widget.
+// The process's resident memory.
+double ResidentBytes()
+{
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    std::ifstream("/proc/self/statm") >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// 1,000 widgets as children of one owner, as the main window owns its views; the heap and the
+// resident memory they add while they live are reported per widget and for all of them. Freed
+// memory goes back to the system between runs, so that each run's growth is its own.
 template <typename MakeOne>
 void ThousandWidgets(benchmark::State& state, MakeOne makeOne)
 {
     constexpr int Count = 1000;
-    double bytesPerWidget = 0;
+    double heap = 0;
+    double resident = 0;
     for (auto _ : state) {
         QWidget owner;
-        const std::size_t before = HeapInUse();
+        const double heapBefore = HeapInUse();
+        const double residentBefore = ResidentBytes();
         for (int i = 0; i < Count; ++i)
             makeOne(&owner);
-        bytesPerWidget = static_cast<double>(HeapInUse() - before) / Count;
+        heap = HeapInUse() - heapBefore;
+        resident = ResidentBytes() - residentBefore;
         state.PauseTiming();
         qDeleteAll(owner.children());
+        ::malloc_trim(0);
         state.ResumeTiming();
     }
-    state.counters["heap_bytes_per_widget"] = bytesPerWidget;
-    state.counters["heap_MB_per_1000"] = bytesPerWidget * Count / 1e6;
+    state.counters["heap_bytes_per_widget"] = heap / Count;
+    state.counters["heap_MB_per_1000"] = heap / 1e6;
+    state.counters["rss_MB_per_1000"] = resident / 1e6;
 }
 
 void BM_ThousandGliderViews(benchmark::State& state)
@@ -131,13 +177,20 @@ void BM_ThousandPaintedGliders(benchmark::State& state)
 }
 BENCHMARK(BM_ThousandPaintedGliders)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// New views whose empty 320 x 240 boards are all looked at, as a document of prose chunks
-// scrolled through from top to bottom.
+// New views whose empty 320 x 240 boards are all shown, as a document of prose chunks scrolled
+// through from top to bottom.
 void BM_ThousandShownNewViews(benchmark::State& state)
 {
-    ThousandWidgets(state, [](QWidget* owner) { benchmark::DoNotOptimize((new TCellDraw(owner))->Bitmap().Pixel(0, 0)); });
+    ThousandWidgets(state, [](QWidget* owner) { ShowTopLeft(*new TCellDraw(owner)); });
 }
 BENCHMARK(BM_ThousandShownNewViews)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A document of 1,000 large patterns, none of them scrolled to.
+void BM_ThousandHalfLive802Views(benchmark::State& state)
+{
+    ThousandWidgets(state, [](QWidget* owner) { PaintHalfLive(*new TCellDraw(owner)); });
+}
+BENCHMARK(BM_ThousandHalfLive802Views)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_ThousandPlainWidgets(benchmark::State& state)
 {
