@@ -1,5 +1,7 @@
 #include "components/CellDraw.h"
 
+#include "components/BoardPicture.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 

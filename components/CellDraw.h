@@ -9,7 +9,6 @@
 // cell changes, the cells take no memory at all. The cells and the pixels are always those of a
 // board drawn in full at every size change and painted at every cell change.
 
-#include "components/BoardPicture.h"
 #include "components/CellPalette.h"
 #include "platform/Graphics.h"
 
@@ -18,6 +17,8 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+struct TBoardPicture;
 
 using TBoardSize = std::int32_t;   // 1 to 2147483647
 using TCellSize = std::int32_t;    // 2 to 2147483647
