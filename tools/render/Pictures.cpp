@@ -38,10 +38,15 @@ void WriteBoards(const std::string& folder, TPictureReport& report)
         report.Failures.push_back("cannot make the folder " + folder + ": " + std::strerror(errno));
         return;
     }
+    // Each picture is drawn by the view's own paint into an image of its own, so the exporter
+    // holds one board picture at a time instead of making every view keep its whole bitmap.
     for (std::size_t n = 1; n < BoardViews.size(); ++n) {
-        const TCellDraw* view = BoardViews[n];
-        if (view && !view->size().isEmpty())
-            WritePng(view->Bitmap().Image(), folder + "/" + std::to_string(n) + ".png", report);
+        TCellDraw* view = BoardViews[n];
+        if (!view || view->size().isEmpty())
+            continue;
+        QImage picture(view->size(), QImage::Format_RGB32);
+        view->render(&picture);
+        WritePng(picture, folder + "/" + std::to_string(n) + ".png", report);
     }
 }
 
