@@ -90,13 +90,16 @@ void TMemo::LayOut() const
 
 int TMemo::LineCount() const
 {
-    // A line no wider than the text area is one display line; only longer ones are wrapped to be
-    // counted (the full layout is the costly part, and most prose lines are short).
+    // A line that fits the text area with room for the font's farthest overhanging glyph is one
+    // display line; only the others are wrapped to be counted (the full layout is the costly
+    // part, and most prose lines are short). Qt wraps a line whose last glyph would overhang the
+    // edge, so a line that merely fits by its advance can still take two.
     const qreal width = WrapWidth();
     const QFontMetricsF metrics(font());
+    const qreal overhang = -qMin(qreal(0), metrics.minRightBearing());
     int count = 0;
     for (const QString& text : FLines)
-        count += metrics.horizontalAdvance(text) <= width ? 1 : Wrapped(text, font(), width)->lineCount();
+        count += metrics.horizontalAdvance(text) + overhang <= width ? 1 : Wrapped(text, font(), width)->lineCount();
     return count;
 }
 

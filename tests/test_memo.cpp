@@ -9,10 +9,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -88,6 +91,33 @@ TEST(Memo, CountsTheDisplayLinesAQtEditorLaysOutAtTheSameWidth)
     // A narrower box wraps onto more lines.
     memo.resize(200, memo.height());
     EXPECT_GT(memo.LineCount(), counted);
+}
+
+TEST(Memo, CountsALineThatEndsAtTheEdgeAsTheEditorWrapsIt)
+{
+    // A line whose advance is just short of the text area or just past it: Qt wraps it where
+    // its last glyph, a 't' that overhangs its advance, would cross the edge.
+    const std::string line = "A glider moves one cell down and one cell to the right";
+    const qreal advance = [&] {
+        ShownMemo probe(line);
+        return QFontMetricsF(probe.memo->font()).horizontalAdvance(QString::fromStdString(line));
+    }();
+    // The text area is the width less a one-pixel border and a one-pixel margin on each side.
+    const int fitting = static_cast<int>(std::ceil(advance)) + 4;
+    for (int width = fitting - 3; width <= fitting + 3; ++width) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        ShownMemo shown(line);
+        TMemo& memo = *shown.memo;
+        memo.resize(width, 100);
+        const int counted = memo.LineCount();
+
+        QTest::mouseClick(&memo, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_NE(memo.Editor(), nullptr);
+        QCoreApplication::processEvents();
+        QTextDocument& document = *memo.Editor()->document();
+        document.documentLayout()->blockBoundingRect(document.begin());
+        EXPECT_EQ(counted, document.begin().layout()->lineCount());
+    }
 }
 
 TEST(Memo, DrawsItsTextInFourteenPixelRowsOnItsColour)
