@@ -80,8 +80,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+// Every chunk file costs a create and a close, so long inputs slow the search without reaching
+// anything new: the splitter does nothing by size, and the refills of the reader's buffer are
+// the line reader fuzzer's part.
+constexpr std::size_t kMaxInput = 512;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    if (size > kMaxInput)
+        return -1;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     static const std::string collection = FuzzFolder() + "/collection.txt";
     WriteFuzzFile(collection, bytes);
