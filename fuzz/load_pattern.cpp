@@ -138,13 +138,15 @@ Decoded ModelLife105(const std::vector<std::string_view>& lines)
     return result;
 }
 
-// A view draws the whole part of its board that it holds as soon as a cell changes, and that
-// drawing is most of the time of a run. So the view here has the smallest cell size, 2 pixels
-// (the readers and the transfer do not depend on it), and boards of more than a few hundred
-// thousand cells (from large run counts, seconds each under the sanitizers) are left to the
-// unit tests and the bad-collection table, so that the fuzzer keeps its pace.
-constexpr int kCellSize = 2;
+// The view holds at most 32,767 pixels on a side; within that, a board too large for the view's
+// memory budget is cut to a top-left part that still holds every grid cell and the margin.
+constexpr int kCellSize = 7;
 constexpr std::int64_t kSide = 32767 / kCellSize;
+
+// A view's first changed cell gives it all the cells of the part it holds, and checking them
+// here visits them all: boards of millions of cells (from large run counts) take most of a
+// second each under the sanitizers. They are left to the unit tests and the bad-collection
+// table, so that the fuzzer keeps its pace.
 constexpr std::int64_t kMaxHeldCells = 250'000;
 
 std::int64_t HeldCells(std::int64_t width, std::int64_t height)
@@ -152,12 +154,19 @@ std::int64_t HeldCells(std::int64_t width, std::int64_t height)
     return std::min(width, kSide) * std::min(height, kSide);
 }
 
-// The view is as large as its board, up to 32,767 pixels on a side; the boards here stay far
-// below the view's memory budget, which would cut the largest ones further.
 void CheckViewSize(const TCellDraw& view)
 {
-    FUZZ_CHECK(view.width() == std::min<std::int64_t>(view.BoardWidth(), kSide) * kCellSize);
-    FUZZ_CHECK(view.height() == std::min<std::int64_t>(view.BoardHeight(), kSide) * kCellSize);
+    FUZZ_CHECK(view.CellSize() == kCellSize);
+    FUZZ_CHECK(view.width() % kCellSize == 0 && view.height() % kCellSize == 0);
+    const std::int64_t columns = view.width() / kCellSize;
+    const std::int64_t rows = view.height() / kCellSize;
+    const std::int64_t wantedColumns = std::min<std::int64_t>(view.BoardWidth(), kSide);
+    const std::int64_t wantedRows = std::min<std::int64_t>(view.BoardHeight(), kSide);
+    FUZZ_CHECK(columns <= wantedColumns && rows <= wantedRows);
+    FUZZ_CHECK(columns >= std::min<std::int64_t>(view.BoardWidth(), kGridSize + 2));
+    FUZZ_CHECK(rows >= std::min<std::int64_t>(view.BoardHeight(), kGridSize + 2));
+    if (wantedColumns * wantedRows <= 1'000'000)   // far below any budget: the whole board
+        FUZZ_CHECK(columns == wantedColumns && rows == wantedRows);
 }
 
 } // namespace
@@ -189,7 +198,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
 
     TCellDraw view;
-    view.SetCellSize(kCellSize);
     view.resize(0, 0);
     BoardViews = {nullptr, &view};
     LoadPattern(nullptr, path, 1);
