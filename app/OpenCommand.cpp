@@ -26,7 +26,8 @@ constexpr int kChunksPerFlush = 32;
 class TUpdatesHeld {
 public:
     explicit TUpdatesHeld(QWidget* widget) : FWidget(widget) { FWidget->setUpdatesEnabled(false); }
-    ~TUpdatesHeld() { FWidget->setUpdatesEnabled(true); }
+    ~TUpdatesHeld() { Release(); }
+    void Release() { FWidget->setUpdatesEnabled(true); }
     TUpdatesHeld(const TUpdatesHeld&) = delete;
     TUpdatesHeld& operator=(const TUpdatesHeld&) = delete;
 
@@ -50,7 +51,7 @@ void TForm1::open1Click(QObject* /*Sender*/)
 
     // Nobody sees the stack while it is made: it is painted once, whole, when the command ends
     // (also when it ends early), instead of after every control.
-    const TUpdatesHeld held(ScrollBox1);
+    TUpdatesHeld held(ScrollBox1);
     int top = kFirstTop;
     const int count = ChunkCount;
     int shown = 0;
@@ -89,6 +90,8 @@ void TForm1::open1Click(QObject* /*Sender*/)
         if (n % kChunksPerFlush == 0)
             QCoreApplication::sendPostedEvents();
     }
+    // The stack shows before anything is said about it.
+    held.Release();
     close1->setEnabled(true);
     if (shown < count)
         Application.ShowMessage(

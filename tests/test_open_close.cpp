@@ -3,6 +3,7 @@
 
 #include "app/Globals.h"
 #include "components/CellDraw.h"
+#include "platform/Application.h"
 #include "platform/Memo.h"
 #include "support/FormFixture.h"
 
@@ -224,10 +225,18 @@ TEST(OpenCommand, ADocumentTallerThanQtCanScrollIsShownAsFarAsItFits)
         collection += tall;
     FormFixture fixture;
     TForm1& form = fixture.Form();
+    // The message is shown over the document it speaks of: the scroll box paints again by then.
+    static bool paintsUnderTheMessage;
+    paintsUnderTheMessage = false;
+    Application.SetExceptionSink([](const QString& message) {
+        FormFixture::Messages().append(message);
+        paintsUnderTheMessage = Form1->ScrollBox1->updatesEnabled();
+    });
     fixture.Open(collection);
 
     ASSERT_EQ(FormFixture::Messages().size(), 1);
     EXPECT_TRUE(FormFixture::Messages().first().contains("1 to 512 of 600"));
+    EXPECT_TRUE(paintsUnderTheMessage);
     EXPECT_TRUE(form.close1->isEnabled());
     ASSERT_EQ(MemoViews.size(), 513u);
     ASSERT_EQ(BoardViews[1]->height(), 32767);
