@@ -165,7 +165,11 @@ std::int32_t TCellDraw::Cell(int column, int row) const
 // band of pixels beyond what is on the screen.
 void TCellDraw::paintEvent(QPaintEvent* event)
 {
-    const QRect area = event->rect() & rect();
+    // Only the picture is drawn; a control made larger than its board from outside shows
+    // nothing of its own beyond it.
+    const TBoardPicture picture = Picture();
+    const QRect area = event->rect() & rect()
+        & QRect(0, 0, picture.Columns * picture.CellSize, picture.Rows * picture.CellSize);
     if (area.isEmpty())
         return;
     QPainter painter(this);
@@ -178,7 +182,7 @@ void TCellDraw::paintEvent(QPaintEvent* event)
     QImage band(area.width(), bandRows, QImage::Format_RGB32);
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const QRect part(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top));
-        DrawBoardPicture(Picture(), part, reinterpret_cast<std::uint32_t*>(band.bits()), band.bytesPerLine() / 4);
+        DrawBoardPicture(picture, part, reinterpret_cast<std::uint32_t*>(band.bits()), band.bytesPerLine() / 4);
         painter.drawImage(part.topLeft(), band, QRect(QPoint(0, 0), part.size()));
     }
 }
