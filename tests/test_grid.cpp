@@ -6,7 +6,13 @@
 #include "support/PatternBoard.h"
 #include "support/TempFolder.h"
 
+#include <QEvent>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,6 +90,31 @@ TEST(Transfer, GridCellGoesToTheSameViewCell)
     EXPECT_EQ(bitmap.Pixel(3 * 7 + 6, 2 * 7 + 6), clNavy);
     EXPECT_NE(bitmap.Pixel(2 * 7 + 6, 2 * 7 + 3), clNavy);
     EXPECT_NE(bitmap.Pixel(3 * 7 + 3, 1 * 7 + 6), clNavy);
+}
+
+// The height is assigned first: a shown view is rebuilt and repainted at each new size, first at
+// its old width and the new height, then at both new sizes.
+TEST(Transfer, SetsTheHeightBeforeTheWidth)
+{
+    struct PaintSizes : QObject {
+        std::vector<std::pair<int, int>> sizes;   // width, height in pixels
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                const QWidget* view = static_cast<QWidget*>(watched);
+                sizes.push_back({view->width(), view->height()});
+            }
+            return false;
+        }
+    } paints;
+    TestBoard board;
+    board->resize(1, 1);   // a window of no pixels is never exposed
+    board->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board.View()));
+    board->installEventFilter(&paints);
+    ClearGrid();
+    TransferGrid(1, {3, 5});
+    EXPECT_EQ(paints.sizes, (std::vector<std::pair<int, int>>{{320 * 7, 5 * 7}, {7 * 7, 5 * 7}}));
 }
 
 // A board of the size the view already holds still sizes the view to it, with the same cells.
