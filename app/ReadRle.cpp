@@ -63,10 +63,11 @@ private:
 // Stores a run of `cells` cells from column x, the position, into the row in progress; `cells`
 // is 0 for every character but a run. The cells from the position on have not been written in
 // this row yet, so a window of four is written whatever the run's length: its cells past the
-// run get the 0 they already hold. Only a longer run loops, and never past column 800.
+// run get the 0 they already hold. Only a longer run loops, and never past column 800. A row
+// past row 800 keeps nothing, so its runs cost no more than their characters.
 void TRleDecoder::StoreRun(std::int32_t x, std::int32_t cells, std::int32_t live)
 {
-    if (x > GridSize)
+    if (x > GridSize || y_ > GridSize)
         return;
     std::int32_t* window = row_.data() + (x - 1);
     for (int i = 0; i < 4; ++i)
@@ -79,14 +80,15 @@ void TRleDecoder::StoreRun(std::int32_t x, std::int32_t cells, std::int32_t live
 }
 
 // Moves the row in progress into row y of the grid, under the grid's bounds rule, and empties
-// the buffer: every cell written lies before the position or in the window there.
+// the buffer: every cell written lies before the position or in the window there. The buffer
+// of a row past the grid was never written.
 void TRleDecoder::StoreRow()
 {
-    if (InGrid(1, y_)) {
-        const int written = std::min(x_ - 1, GridSize);
-        for (int column = 1; column <= written; ++column)
-            StoreCell(column, y_, row_[column - 1]);
-    }
+    if (!InGrid(1, y_))
+        return;
+    const int written = std::min(x_ - 1, GridSize);
+    for (int column = 1; column <= written; ++column)
+        StoreCell(column, y_, row_[column - 1]);
     const std::int64_t used = std::min<std::int64_t>(std::int64_t{x_} + 3, row_.size());
     std::fill_n(row_.begin(), used, 0);
 }

@@ -1,8 +1,9 @@
 // The pattern readers against their floors, measured in the same run: decoding a dense random
 // 800 x 800 pattern as RLE and as a Life 1.05 picture beside reading the same bytes with the
 // line reader alone, and beside the grid's own share (clearing it and storing every cell); a
-// run of the largest count beside a run of one; and the transfer of an 800 x 800 board onto a
-// new view.
+// run of the largest count beside a run of one; a pattern far taller than the grid, whose rows
+// past row 800 are long runs, beside reading its bytes; and the transfer of an 800 x 800 board
+// onto a new view.
 
 #include "app/Globals.h"
 #include "app/Grid.h"
@@ -83,7 +84,16 @@ std::string Life105Text(const std::vector<std::vector<bool>>& rows)
     return text;
 }
 
-std::string RlePath, Life105Path, HugeRunPath, OneRunPath;
+// 100,000 rows of a run across the grid's whole width and one past it, 70 characters a line.
+std::string TallRleText()
+{
+    std::string text;
+    for (int row = 0; row < 10'000; ++row)
+        text += "799b2o$799b2o$799b2o$799b2o$799b2o$799b2o$799b2o$799b2o$799b2o$799b2o$\r\n";
+    return text + "!\r\n";
+}
+
+std::string RlePath, Life105Path, HugeRunPath, OneRunPath, TallRlePath;
 
 // The floor: the same bytes through the line reader and nothing else.
 void BM_ReadLinesOnly(benchmark::State& state, const std::string* path)
@@ -171,6 +181,7 @@ int main(int argc, char** argv)
     Life105Path = Write("life105.lif", Life105Text(rows));
     HugeRunPath = Write("huge.lif", "2147483647o!\r\n");
     OneRunPath = Write("one.lif", "o!\r\n");
+    TallRlePath = Write("tall.lif", TallRleText());
 
     benchmark::RegisterBenchmark("Rle800/floor_read_lines", BM_ReadLinesOnly, &RlePath)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Rle800/DecodeRle", BM_Decode, &RlePath, DecodeRle)->Unit(benchmark::kMicrosecond);
@@ -179,6 +190,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Grid800/floor_clear_and_store_every_cell", BM_ClearAndStoreEveryCell)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RunOfOne/DecodeRle", BM_Decode, &OneRunPath, DecodeRle)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RunOf2147483647/DecodeRle", BM_Decode, &HugeRunPath, DecodeRle)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TallRle/floor_read_lines", BM_ReadLinesOnly, &TallRlePath)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("TallRle/DecodeRle", BM_Decode, &TallRlePath, DecodeRle)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Transfer800/empty_grid", BM_Transfer, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Transfer800/random_half_live", BM_Transfer, true)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
