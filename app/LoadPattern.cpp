@@ -81,7 +81,7 @@ TPatternFormat DetectPatternFormat(const std::string& fileName)
 {
     TDetectionFlags flags;
     TTextReader file(fileName);
-    std::string line;
+    std::string_view line;
     // The whole file is read, even once the verdict can no longer change.
     while (file.NextLine(line))
         flags.SeeLine(line);

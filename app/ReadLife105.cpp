@@ -65,7 +65,7 @@ TFigures DecodeLife105(TTextReader& file)
 {
     std::int32_t r = 1;
     std::int32_t w = 0;
-    std::string line;
+    std::string_view line;
     while (file.NextLine(line)) {
         if (IsSkippedLine(line))
             continue;

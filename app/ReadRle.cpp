@@ -155,7 +155,7 @@ bool IsSkippedLine(std::string_view line)
 TFigures DecodeRle(TTextReader& file)
 {
     TRleDecoder decoder;
-    std::string line;
+    std::string_view line;
     // Lines after the end mark are still read to the end of the file, only not decoded.
     while (file.NextLine(line))
         if (!decoder.EndSeen() && !IsSkippedLine(line))

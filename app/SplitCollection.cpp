@@ -17,7 +17,7 @@ void SplitCollection(TForm1* form, const std::string& fileName)
     ChunkCount = 1;
     bool pattern = false;   // the kind of the chunk file open for writing
 
-    std::string line;
+    std::string_view line;
     while (collection.NextLine(line)) {
         const bool linePattern = IsPatternLine(form, line);
         if (linePattern != pattern) {

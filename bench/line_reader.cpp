@@ -102,7 +102,7 @@ void TextReaderLines(benchmark::State& state)
     std::size_t lines = 0;
     for (auto _ : state) {
         TTextReader reader(FilePath);
-        std::string line;
+        std::string_view line;
         while (reader.NextLine(line)) {
             benchmark::DoNotOptimize(line.data());
             ++lines;

@@ -98,7 +98,7 @@ std::string RlePath, Life105Path, HugeRunPath, OneRunPath, TallRlePath;
 // The floor: the same bytes through the line reader and nothing else.
 void BM_ReadLinesOnly(benchmark::State& state, const std::string* path)
 {
-    std::string line;
+    std::string_view line;
     for (auto _ : state) {
         TTextReader file(*path);
         std::size_t bytes = 0;

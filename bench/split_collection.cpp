@@ -103,10 +103,10 @@ struct Workbench {
                 throw std::runtime_error("cannot write " + collection);
         }
         TTextReader reader(collection);
-        std::string line;
+        std::string_view line;
         bool pattern = false;
         while (reader.NextLine(line)) {
-            lines.push_back(line);
+            lines.emplace_back(line);
             const bool linePattern = IsPatternLine(nullptr, line);
             chunkFiles += linePattern != pattern;
             pattern = linePattern;

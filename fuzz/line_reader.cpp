@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string> expected = ModelLines(bytes);
     TTextReader reader(path, bufferSize);
-    std::string line;
+    std::string_view line;
     std::size_t count = 0;
     while (reader.NextLine(line)) {
         FUZZ_CHECK(count < expected.size());

@@ -2,11 +2,19 @@
 
 #include "platform/EInOutError.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+
 
 namespace {
 
@@ -31,11 +39,70 @@ void CloseOrThrow(int& fd, const std::string& path)
         throw EInOutError::FromErrno("close", path, errno);
 }
 
-// The index of the first `byte` in buffer[from, to), or `to`.
-std::size_t Find(const char* buffer, char byte, std::size_t from, std::size_t to)
+// The reader works on blocks of 64 bytes: for each it finds which bytes are blanks (code 0 to 32)
+// and which are line ends (CR or LF, themselves blanks), as one bit per byte.
+constexpr std::size_t kBlock = 64;
+// Blocks are indexed a chunk at a time, so that the index stays small and in the cache.
+constexpr std::size_t kChunk = 64 * kBlock;
+// The index takes one entry per byte at most, plus the pending start and the spare entry
+// Flatten may write past the last one.
+constexpr std::size_t kBoundsSize = kChunk + 2;
+
+struct TBlockBits {
+    std::uint64_t Blank;
+    std::uint64_t LineEnd;
+};
+
+#ifdef __SSE2__
+// The 16-bit masks of one 16-byte part of the block.
+inline TBlockBits ClassifyPart(const char* bytes)
 {
-    const void* hit = std::memchr(buffer + from, byte, to - from);
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer) : to;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    // Adding 95 with saturation sets the top bit of exactly the bytes above 32.
+    const int text = _mm_movemask_epi8(_mm_adds_epu8(v, _mm_set1_epi8(95)));
+    const __m128i lineEnd = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+    return {static_cast<std::uint64_t>(~text & 0xFFFF), static_cast<std::uint64_t>(_mm_movemask_epi8(lineEnd))};
+}
+
+TBlockBits ClassifyBlock(const char* bytes)
+{
+    const TBlockBits a = ClassifyPart(bytes);
+    const TBlockBits b = ClassifyPart(bytes + 16);
+    const TBlockBits c = ClassifyPart(bytes + 32);
+    const TBlockBits d = ClassifyPart(bytes + 48);
+    return {a.Blank | b.Blank << 16 | c.Blank << 32 | d.Blank << 48,
+            a.LineEnd | b.LineEnd << 16 | c.LineEnd << 32 | d.LineEnd << 48};
+}
+#else
+TBlockBits ClassifyBlock(const char* bytes)
+{
+    TBlockBits bits{0, 0};
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        bits.Blank |= std::uint64_t{c <= 32} << i;
+        bits.LineEnd |= std::uint64_t{c == '\r' || c == '\n'} << i;
+    }
+    return bits;
+}
+#endif
+
+// Appends base + the position of every set bit of `bits`, lowest first. The first four are
+// written whatever their number, so that the usual block, with up to two lines, costs no branch
+// that depends on it; a spare entry written past the last real one is overwritten later or never
+// read.
+std::uint32_t* Flatten(std::uint32_t* out, std::uint64_t bits, std::uint32_t base)
+{
+    for (int i = 0; i < 4; ++i) {
+        // The top bit keeps the count of zeros defined, and free of a test, when no bit is left.
+        *out = base + static_cast<std::uint32_t>(std::countr_zero(bits | std::uint64_t{1} << 63));
+        out += bits != 0;
+        bits &= bits - 1;
+    }
+    while (bits != 0) [[unlikely]] {
+        *out++ = base + static_cast<std::uint32_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+    }
+    return out;
 }
 
 } // namespace
@@ -50,8 +117,9 @@ TTextReader::TTextReader(std::string path, std::size_t bufferSize) : path_(std::
         fd_ = -1;
         throw EInOutError::FromErrno("open", path_, EISDIR);
     }
-    capacity_ = bufferSize;
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    capacity_ = std::clamp<std::size_t>(bufferSize, 1, kMaxBufferSize);
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ + kBlock);
+    bounds_ = std::make_unique_for_overwrite<std::uint32_t[]>(kBoundsSize);
 }
 
 TTextReader::~TTextReader()
@@ -62,12 +130,15 @@ TTextReader::~TTextReader()
 
 bool TTextReader::Fill()
 {
+    scanned_ = 0;
+    end_ = 0;
     for (;;) {
         const ssize_t got = ::read(fd_, buffer_.get(), capacity_);
         if (got > 0) {
-            pos_ = 0;
             end_ = static_cast<std::size_t>(got);
-            nextLf_ = Find(buffer_.get(), '\n', 0, end_);
+            // Spaces after the bytes read fill the last block: blanks that are no line end
+            // leave the line state of the last real byte as it was and add no bound.
+            std::memset(buffer_.get() + end_, ' ', kBlock);
             return true;
         }
         if (got == 0)
@@ -77,44 +148,71 @@ bool TTextReader::Fill()
     }
 }
 
-bool TTextReader::SeekEof()
+// Adds the bounds of the next chunk of the buffer to the index, keeping a start whose end is
+// still to come. A line starts at a byte above 32 whose preceding blanks (back to the last byte
+// above 32 or the start of the file) hold a line end, and ends at the first line end after its
+// start. Adding the line-end bits to the blank bits finds both at once: within a run of blanks,
+// the carry starts at its first line end and runs to the run's end, so that first line end is
+// left a 0 and the byte above 32 after the run receives a 1. The carry out of a block goes on
+// into the next one, and from one buffer into the next.
+void TTextReader::IndexChunk()
 {
-    for (;;) {
-        while (pos_ < end_) {
-            if (static_cast<unsigned char>(buffer_[pos_]) > 32)
-                return false;
-            ++pos_;
-        }
-        if (!Fill())
-            return true;
+    std::uint32_t* out = bounds_.get();
+    if (next_ < count_)
+        *out++ = bounds_[next_];
+    next_ = 0;
+    const std::size_t stop = std::min(scanned_ + kChunk, end_);
+    const char* bytes = buffer_.get();
+    std::size_t block = scanned_;
+    std::uint64_t betweenLines = betweenLines_;
+    for (; block < stop; block += kBlock) {
+        const TBlockBits bits = ClassifyBlock(bytes + block);
+        const std::uint64_t partial = bits.Blank + bits.LineEnd;
+        const std::uint64_t sum = partial + betweenLines;
+        betweenLines = (partial < bits.Blank) | (sum < partial);
+        const std::uint64_t starts = sum & ~bits.Blank;
+        const std::uint64_t ends = bits.LineEnd & ~sum;
+        out = Flatten(out, starts | ends, static_cast<std::uint32_t>(block));
     }
+    scanned_ = block;
+    betweenLines_ = betweenLines;
+    count_ = static_cast<std::uint32_t>(out - bounds_.get());
 }
 
-void TTextReader::ReadLine(std::string& line)
+bool TTextReader::NextLineSlow(std::string_view& line)
 {
-    line.clear();
-    for (;;) {
-        // The line ends at the first CR before the next LF, else at that LF. The LF found is
-        // kept, so a buffer of lines that end in CR alone is searched for LF only once.
-        if (nextLf_ < pos_)
-            nextLf_ = Find(buffer_.get(), '\n', pos_, end_);
-        const std::size_t stop = Find(buffer_.get(), '\r', pos_, nextLf_);
-        line.append(buffer_.get() + pos_, buffer_.get() + stop);
-        pos_ = stop;
-        if (stop != end_)
-            break;
-        if (!Fill())
-            return;   // the last line has no line end
+    while (count_ - next_ < 2) {
+        if (scanned_ < end_)
+            IndexChunk();
+        else if (next_ < count_)
+            return LineAcrossRefills(line);
+        else if (!Fill())
+            return false;
     }
-    // Consume the line end: LF, CR, or CR LF (whose LF may lie in the next buffer).
-    const bool cr = buffer_[pos_] == '\r';
-    ++pos_;
-    if (cr) {
-        if (pos_ == end_ && !Fill())
-            return;
-        if (buffer_[pos_] == '\n')
-            ++pos_;
+    return NextLine(line);
+}
+
+// The line that starts at the pending start runs on past the end of the buffer: it is gathered
+// in spill_ up to its end in a later buffer, or to the end of the file.
+bool TTextReader::LineAcrossRefills(std::string_view& line)
+{
+    spill_.assign(buffer_.get() + bounds_[next_], buffer_.get() + end_);
+    count_ = next_ = 0;
+    while (Fill()) {
+        while (scanned_ < end_) {
+            IndexChunk();
+            if (count_ > 0) {
+                // Inside a line, the first bound is its end.
+                spill_.append(buffer_.get(), bounds_[0]);
+                next_ = 1;
+                line = spill_;
+                return true;
+            }
+        }
+        spill_.append(buffer_.get(), end_);
     }
+    line = spill_;   // the last line has no line end
+    return true;
 }
 
 void TTextReader::Close()

@@ -3,6 +3,7 @@
 // program uses; TTextWriter writes lines each followed by CR LF. Neither converts code pages.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,29 +11,26 @@
 class TTextReader {
 public:
     // Opens the file for reading; throws EInOutError when it cannot be opened (missing, a
-    // folder, no permission). The buffer size (at least 1) matters only to tests and fuzzing,
-    // which make it small so that refills fall inside lines and line ends.
+    // folder, no permission). The buffer size (at least 1, at most kMaxBufferSize) matters only
+    // to tests and fuzzing, which make it small so that refills fall inside lines and line ends.
     static constexpr std::size_t kBufferSize = 256 * 1024;
+    static constexpr std::size_t kMaxBufferSize = std::size_t{1} << 30;
     explicit TTextReader(std::string path, std::size_t bufferSize = kBufferSize);
     ~TTextReader();
     TTextReader(const TTextReader&) = delete;
     TTextReader& operator=(const TTextReader&) = delete;
 
-    // The end-of-file test that skips white space: consumes every byte of code 0 to 32 and
-    // answers whether the file has ended. The first byte above 32 stays unread.
-    bool SeekEof();
-
-    // Reads the rest of the current line (any length) into `line` and consumes its line end:
-    // CR, LF or CR LF. Trailing bytes stay in the line.
-    void ReadLine(std::string& line);
-
-    // The loop of every reader: while the white-space-skipping end test says there is more,
-    // read one line. Returns false at the end of the file.
-    bool NextLine(std::string& line)
+    // The loop of every reader: skips every byte of code 0 to 32 (so blank lines and a line's
+    // leading blanks and control bytes never arrive), then answers false at the end of the file,
+    // or else sets `line` to the rest of the line (any length, trailing bytes kept) and consumes
+    // its line end: CR, LF or CR LF. The view stays valid until the next call or the reader's end.
+    bool NextLine(std::string_view& line)
     {
-        if (SeekEof())
-            return false;
-        ReadLine(line);
+        if (count_ - next_ < 2) [[unlikely]]
+            return NextLineSlow(line);
+        const std::uint32_t start = bounds_[next_];
+        line = {buffer_.get() + start, bounds_[next_ + 1] - start};
+        next_ += 2;
         return true;
     }
 
@@ -42,16 +40,29 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    bool NextLineSlow(std::string_view& line);
+    bool LineAcrossRefills(std::string_view& line);
+    void IndexChunk();
     bool Fill();   // refills the buffer; false at end of file; throws on a read error
 
     std::string path_;
     int fd_ = -1;
-    std::unique_ptr<char[]> buffer_;   // not zeroed: a small file touches little of it
+    // The bytes read, followed by room for one block of padding; not zeroed, since a small file
+    // touches little of it.
+    std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
-    std::size_t pos_ = 0;
-    std::size_t end_ = 0;
-    // The first LF at or after some index up to pos_; searched again once pos_ has passed it.
-    std::size_t nextLf_ = 0;
+    std::size_t end_ = 0;       // bytes in the buffer
+    std::size_t scanned_ = 0;   // bytes of the buffer indexed so far, whole blocks
+    // The line starts and line ends found so far in the buffer, in order and alternating; the
+    // next line is bounds_[next_] to bounds_[next_ + 1]. A start on its own at the end waits for
+    // its line's end in the next chunk.
+    std::unique_ptr<std::uint32_t[]> bounds_;
+    std::uint32_t count_ = 0;
+    std::uint32_t next_ = 0;
+    // Whether the bytes since the last byte above 32 hold a line end, so that the next byte
+    // above 32 starts a line; true at the start of the file.
+    std::uint64_t betweenLines_ = 1;
+    std::string spill_;   // a line that runs on past the end of the buffer
 };
 
 class TTextWriter {

@@ -148,10 +148,10 @@ struct TPlainRle {
         return static_cast<std::int32_t>(std::min<std::int64_t>(a + b, MaxInteger));
     }
 
-    void Line(const std::string& line)
+    void Line(std::string_view line)
     {
-        if (endSeen || line.starts_with("#C") || line.find("x =") != std::string::npos
-            || line.find("y =") != std::string::npos)
+        if (endSeen || line.starts_with("#C") || line.find("x =") != std::string_view::npos
+            || line.find("y =") != std::string_view::npos)
             return;
         for (const char c : line) {
             if (c == '!') {
@@ -205,7 +205,7 @@ TEST(DecodeRle, MatchesAPlainReadingOfRandomText)
         TPlainRle plain;
         {
             TTextReader file(path);
-            std::string line;
+            std::string_view line;
             while (file.NextLine(line))
                 plain.Line(line);
         }

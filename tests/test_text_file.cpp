@@ -3,12 +3,14 @@
 
 #include "platform/EInOutError.h"
 #include "platform/TextFile.h"
+#include "fuzz/LineModel.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,9 +24,9 @@ std::vector<std::string> ReadAllLines(const std::string& path, std::size_t buffe
 {
     TTextReader reader(path, bufferSize);
     std::vector<std::string> lines;
-    std::string line;
+    std::string_view line;
     while (reader.NextLine(line))
-        lines.push_back(line);
+        lines.emplace_back(line);
     reader.Close();
     return lines;
 }
@@ -105,28 +107,39 @@ TEST(LineReading, LineEndsSplitAcrossTheBufferBoundary)
     };
     for (const Case& c : cases)
         EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.name;
-
-    // Without the end test between them, ReadLine alone shows that a split CR LF is one line end.
-    TempFolder folder;
-    TTextReader reader(folder.Write("in.txt", head + "\r\nb\r\n"));
-    std::string line;
-    reader.ReadLine(line);
-    EXPECT_EQ(line, head);
-    reader.ReadLine(line);
-    EXPECT_EQ(line, "b");
 }
 
-TEST(LineReading, SeekEofLeavesTheFirstByteAboveSpaceUnread)
+// The reader looks at 64 bytes at a time and indexes a few KiB at a time: random text of
+// short and long lines, runs of blanks and every kind of line end, against the plain reading,
+// with buffers that put refills at ever other places of those blocks.
+TEST(LineReading, MatchesThePlainReadingOfRandomText)
+{
+    std::mt19937 random(20261222);
+    const std::string alphabet = "ab \t\r\n\0\x01\x1F!\x7F\xA0\xFF"s;
+    std::string bytes;
+    while (bytes.size() < 600'000) {
+        // Mostly text with a few blanks; now and then a long line or a long run of blanks.
+        const int kind = static_cast<int>(random() % 16);
+        const std::size_t length = kind == 0 ? random() % 5000 : random() % 90;
+        const char fill = kind == 1 ? ' ' : kind == 2 ? '\n' : 0;
+        for (std::size_t i = 0; i < length; ++i)
+            bytes += fill ? fill : random() % 4 ? 'x' : alphabet[random() % alphabet.size()];
+        bytes += "\r\n\n\r"[random() % 4];
+    }
+    const std::vector<std::string> expected = ModelLines(bytes);
+    for (const std::size_t bufferSize : {TTextReader::kBufferSize, std::size_t(65536 + 13), std::size_t(4097), std::size_t(700), std::size_t(63)})
+        EXPECT_EQ(LinesOf(bytes, bufferSize), expected) << "buffer of " << bufferSize;
+}
+
+TEST(LineReading, TheEndOfTheFileStaysTheEnd)
 {
     TempFolder folder;
     TTextReader reader(folder.Write("in.txt", "\r\n  !rest\r\n \r\n"));
-    std::string line;
-    EXPECT_FALSE(reader.SeekEof());
-    EXPECT_FALSE(reader.SeekEof());   // asking again consumes nothing more
-    reader.ReadLine(line);
+    std::string_view line;
+    ASSERT_TRUE(reader.NextLine(line));
     EXPECT_EQ(line, "!rest");
-    EXPECT_TRUE(reader.SeekEof());
-    EXPECT_TRUE(reader.SeekEof());
+    EXPECT_FALSE(reader.NextLine(line));
+    EXPECT_FALSE(reader.NextLine(line));
 }
 
 TEST(TextWriter, EveryLineEndsInCrLfAndBytesStayAsTheyAre)
@@ -263,7 +276,8 @@ TEST(TextFileErrors, FailedReadIsReported)
     if (::access(path.c_str(), R_OK) != 0)
         GTEST_SKIP() << "no " << path;
     TTextReader reader(path);
-    EXPECT_EQ(ErrorOf([&] { reader.SeekEof(); }), MessageOf(EIO, "read", path));
+    std::string_view line;
+    EXPECT_EQ(ErrorOf([&] { reader.NextLine(line); }), MessageOf(EIO, "read", path));
 }
 
 } // namespace
