@@ -58,7 +58,7 @@ void TMemo::LoadFromFile(const std::string& fileName)
 {
     TTextReader reader(fileName);
     QStringList lines;
-    std::string line;
+    std::string_view line;
     while (reader.NextLine(line))
         lines.append(DecodeWindows1251(line));
     reader.Close();
