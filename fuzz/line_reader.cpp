@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++count;
     }
     FUZZ_CHECK(count == expected.size());
-    // The end test stays true once the file has ended.
-    FUZZ_CHECK(reader.SeekEof());
+    // The end stays the end.
+    FUZZ_CHECK(!reader.NextLine(line));
     reader.Close();
     return 0;
 }
