@@ -111,7 +111,7 @@ TEST(LineReading, LineEndsSplitAcrossTheBufferBoundary)
 
 // The reader looks at 64 bytes at a time and indexes a few KiB at a time: random text of
 // short and long lines, runs of blanks and every kind of line end, against the plain reading,
-// with buffers that put refills at ever other places of those blocks.
+// with buffers that put the refills at ever different places in those blocks.
 TEST(LineReading, MatchesThePlainReadingOfRandomText)
 {
     std::mt19937 random(20261222);
