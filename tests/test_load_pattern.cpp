@@ -44,6 +44,8 @@ const TVerdictCase kVerdictCases[] = {
     {"RleCharactersOnDifferentLines", "x = 3, y = 3\r\nb$\r\n2\r\n3o!\r\n", Rle},
     {"NoSmallB", "2o$2o!", None},
     {"NoDollarNoSmallB", "3o!", None},
+    {"NoDollar", "bo2bo3o!", None},
+    {"EndMarkLeftToTheProse", "bo$2bo$3o", None},
     {"CapitalO", "bO$2bO$3O!", None},
     {"AsteriskPairs", ".*.", Life105},
     {"OnePairOnly", "..*", None},

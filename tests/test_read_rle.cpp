@@ -49,6 +49,8 @@ const TBoardCase kRleCases[] = {
     {"BlankInsideLineTakesCount", "2 o$o!", 5, 4, {{1, 1}, {1, 2}}},
     {"CountsZeroAndDoubleZeroCountOne", "0o$00o!", 5, 4, {{1, 1}, {1, 2}}},
     {"HeaderAndCommentSkipped", "x = 3, y = 3, rule = B3/S23\n#C glider\nbo$2bo$3o!", 7, 5, kGlider},
+    {"LinesWithXOrYAloneSkipped", "x = 3\ny = 3\nbo$2bo$3o!", 7, 5, kGlider},
+    {"CommentMarkCountsOnlyAtTheLineStart", "o#C$o!", 5, 4, {{1, 1}, {1, 2}}},
     // 'x=3,y=3' is decoded: it stores nothing, but its last 3 begins the next line's first run.
     {"HeaderWithoutBlanksLeavesItsCount", "x=3,y=3\nbo$2bo$3o!", 8, 5,
      {{4, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}},
