@@ -44,6 +44,7 @@ const TBoardCase kLife105Cases[] = {
     // only when it is a live mark.
     {"DollarHidesNineAndTheTenthIsLive", "*$***********", 15, 4, {{1, 1}, {12, 1}, {13, 1}}},
     {"DollarAtTheTenthHidesNothing", "$*********$***", 16, 4, {{12, 1}, {13, 1}, {14, 1}}},
+    {"DollarsTenthIsTheLastCharacter", "$*********O", 13, 4, {{11, 1}}},
     {"DollarNearTheLineEnd", "**$*****\n*", 10, 5, {{1, 1}, {2, 1}, {1, 2}}},
     {"LineWithEndMarkOrHashSkippedWhole", ".*.\n*.*!\n**#\n.*.", 5, 5, {{2, 1}, {2, 2}}},
     {"BlocksStackedFromColumnOne", "#P -1 -1\n**\n*.\n#P 5 5\n.*\n**\n", 4, 7,
