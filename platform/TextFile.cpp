@@ -18,7 +18,10 @@
 
 namespace {
 
-constexpr std::size_t kWriteBufferSize = 256 * 1024;
+// Chunk files are mostly small, and 64 KiB already makes the write calls a vanishing share of a
+// large one; a buffer above 128 KiB would be mapped and unmapped for every chunk file in the
+// sanitizer builds.
+constexpr std::size_t kWriteBufferSize = 64 * 1024;
 
 int OpenOrThrow(const std::string& path, int flags, const char* action)
 {
