@@ -57,23 +57,28 @@ struct TBlockBits {
 };
 
 #ifdef __SSE2__
-// The 16-bit masks of one 16-byte part of the block.
-inline TBlockBits ClassifyPart(const char* bytes)
+// The bytes above 32 and the line ends of one 16-byte part of the block, 16 bits each.
+struct TPartBits {
+    std::uint64_t Text;
+    std::uint64_t LineEnd;
+};
+
+TPartBits ClassifyPart(const char* bytes)
 {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     // Adding 95 with saturation sets the top bit of exactly the bytes above 32.
-    const int text = _mm_movemask_epi8(_mm_adds_epu8(v, _mm_set1_epi8(95)));
+    const __m128i text = _mm_adds_epu8(v, _mm_set1_epi8(95));
     const __m128i lineEnd = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-    return {static_cast<std::uint64_t>(~text & 0xFFFF), static_cast<std::uint64_t>(_mm_movemask_epi8(lineEnd))};
+    return {static_cast<std::uint64_t>(_mm_movemask_epi8(text)), static_cast<std::uint64_t>(_mm_movemask_epi8(lineEnd))};
 }
 
 TBlockBits ClassifyBlock(const char* bytes)
 {
-    const TBlockBits a = ClassifyPart(bytes);
-    const TBlockBits b = ClassifyPart(bytes + 16);
-    const TBlockBits c = ClassifyPart(bytes + 32);
-    const TBlockBits d = ClassifyPart(bytes + 48);
-    return {a.Blank | b.Blank << 16 | c.Blank << 32 | d.Blank << 48,
+    const TPartBits a = ClassifyPart(bytes);
+    const TPartBits b = ClassifyPart(bytes + 16);
+    const TPartBits c = ClassifyPart(bytes + 32);
+    const TPartBits d = ClassifyPart(bytes + 48);
+    return {~(a.Text | b.Text << 16 | c.Text << 32 | d.Text << 48),
             a.LineEnd | b.LineEnd << 16 | c.LineEnd << 32 | d.LineEnd << 48};
 }
 #else
