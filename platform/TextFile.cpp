@@ -81,6 +81,18 @@ TBlockBits ClassifyBlock(const char* bytes)
     return {~(a.Text | b.Text << 16 | c.Text << 32 | d.Text << 48),
             a.LineEnd | b.LineEnd << 16 | c.LineEnd << 32 | d.LineEnd << 48};
 }
+
+bool HasLineEnd(const char* bytes)
+{
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    __m128i any = _mm_setzero_si128();
+    for (int part = 0; part < 4; ++part) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+        any = _mm_or_si128(any, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    }
+    return _mm_movemask_epi8(any) != 0;
+}
 #else
 TBlockBits ClassifyBlock(const char* bytes)
 {
@@ -92,7 +104,22 @@ TBlockBits ClassifyBlock(const char* bytes)
     }
     return bits;
 }
+
+bool HasLineEnd(const char* bytes)
+{
+    return std::memchr(bytes, '\r', kBlock) || std::memchr(bytes, '\n', kBlock);
+}
 #endif
+
+// The first block from `block` on, before `stop`, that holds a line end, or the first block
+// at or past `stop`. Inside a line, the blocks before it add no bound and leave the line state
+// as it is, so a long line is passed over with this cheaper test alone.
+std::size_t SkipToLineEnd(const char* bytes, std::size_t block, std::size_t stop)
+{
+    while (block < stop && !HasLineEnd(bytes + block))
+        block += kBlock;
+    return block;
+}
 
 // Appends base + the position of every set bit of `bits`, lowest first. The first four are
 // written whatever their number, so that the usual block, with up to two lines, costs no branch
@@ -175,6 +202,10 @@ void TTextReader::IndexChunk()
     std::uint64_t betweenLines = betweenLines_;
     for (; block < stop; block += kBlock) {
         const TBlockBits bits = ClassifyBlock(bytes + block);
+        if (betweenLines == 0 && bits.LineEnd == 0) {
+            block = SkipToLineEnd(bytes, block + kBlock, stop) - kBlock;
+            continue;
+        }
         const std::uint64_t partial = bits.Blank + bits.LineEnd;
         const std::uint64_t sum = partial + betweenLines;
         betweenLines = (partial < bits.Blank) | (sum < partial);
