@@ -20,14 +20,6 @@ TEST_P(ReadLife105Boards, GiveTheirBoard)
     ExpectBoard(board.View(), c.Columns, c.Rows, c.Live);
 }
 
-std::string Lines(const std::string& line, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += line + "\r\n";
-    return out;
-}
-
 TCellSet Column(int x, int firstRow, int lastRow)
 {
     TCellSet cells;
@@ -54,9 +46,9 @@ const TBoardCase kLife105Cases[] = {
     {"AllLiveMarksAndOtherBytesDead", "*xO o0\xD0\x01", 10, 4, {{1, 1}, {3, 1}, {5, 1}, {6, 1}}},
     // Columns and rows past 800 are not stored but count for the figures.
     {"LineOver800Characters", std::string(799, '.') + "***", 804, 4, {{800, 1}}},
-    {"MoreThan800Lines", Lines("*.", 801), 4, 804, Column(1, 1, 800)},
+    {"MoreThan800Lines", Repeat("*.\r\n", 801), 4, 804, Column(1, 1, 800)},
     // 240 rows by 320 columns is what a new view already holds.
-    {"BoardOfTheNewViewsSize", "*" + std::string(316, '.') + "*\n" + Lines(".", 236), 320, 240,
+    {"BoardOfTheNewViewsSize", "*" + std::string(316, '.') + "*\n" + Repeat(".\r\n", 236), 320, 240,
      {{1, 1}, {318, 1}}},
 };
 

@@ -28,14 +28,6 @@ TEST_P(ReadRleBoards, GiveTheirBoard)
     ExpectBoard(board.View(), c.Columns, c.Rows, c.Live);
 }
 
-std::string Repeat(const std::string& text, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
 const TBoardCase kRleCases[] = {
     {"Glider", "bo$2bo$3o!", 7, 5, kGlider},
     {"TwoRowsOfTwo", "2o$2o!", 6, 4, {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},
