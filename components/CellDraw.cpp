@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -50,7 +52,25 @@ THeldBoard HeldBoard(TBoardSize width, TBoardSize height, TCellSize cellSize)
     return {static_cast<int>(columns), static_cast<int>(rows)};
 }
 
+// The memory of the cells of all views together. A small file can ask for many boards of
+// millions of cells each, which would otherwise take all the machine's memory and end the
+// program; past the budget, a board's first change raises instead, which ends the command that
+// fills it with a message. 2 GiB holds some 800 boards of 800 x 800 cells.
+std::size_t CellMemoryInAll = 0;
+
+std::size_t CellMemory(std::size_t cells)
+{
+    return cells * sizeof(std::int32_t) + (cells + 7) / 8;
+}
+
 }   // namespace
+
+std::size_t TCellDraw::CellMemoryBudget = std::size_t{2} << 30;
+
+std::size_t TCellDraw::CellMemoryInUse()
+{
+    return CellMemoryInAll;
+}
 
 TCellDraw::TCellDraw(QWidget* owner)
     : QWidget(owner)
@@ -63,6 +83,12 @@ TCellDraw::TCellDraw(QWidget* owner)
 TCellDraw::~TCellDraw()
 {
     FBitmap.reset();
+    ReleaseCells();
+}
+
+void TCellDraw::ReleaseCells()
+{
+    CellMemoryInAll -= CellMemory(FCells.size());
     std::vector<std::int32_t>().swap(FCells);
     std::vector<bool>().swap(FPainted);
 }
@@ -100,8 +126,7 @@ void TCellDraw::Rebuild()
     FHeldRows = held.rows;
     resize(FHeldColumns * FCellSize, FHeldRows * FCellSize);
     FBitmap.reset();
-    std::vector<std::int32_t>().swap(FCells);
-    std::vector<bool>().swap(FPainted);
+    ReleaseCells();
 }
 
 TBoardPicture TCellDraw::Picture() const
@@ -139,9 +164,14 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
     // The first change gives the view its cells and their marks.
     if (FCells.empty()) {
         const std::size_t count = static_cast<std::size_t>(FHeldColumns) * static_cast<std::size_t>(FHeldRows);
+        if (CellMemory(count) > CellMemoryBudget - std::min(CellMemoryInAll, CellMemoryBudget))
+            throw std::runtime_error("Not enough memory is left to show a board of " + std::to_string(FHeldColumns)
+                                     + " x " + std::to_string(FHeldRows)
+                                     + " cells: the boards of this document are too large to show together.");
         std::vector<std::int32_t> cells(count, 0);
         FPainted.assign(count, false);
         FCells = std::move(cells);
+        CellMemoryInAll += CellMemory(count);
     }
     const std::size_t index = Index(column, row);
     FCells[index] = value;

@@ -72,8 +72,14 @@ public:
     void SetCellSize(TCellSize value);
 
     // Stores value in the cell at (column, row) and paints its interior navy when the value
-    // changes; requests no repaint. A cell outside the held board is left alone.
+    // changes; requests no repaint. A cell outside the held board is left alone. The first change
+    // of a board gives it its cells; when all views together would then pass CellMemoryBudget
+    // bytes of cells, it raises std::runtime_error instead and the board stays empty.
     void SetCell(int column, int row, std::int32_t value);
+
+    // What all views together may hold for their cells and marks, and what they hold now.
+    static std::size_t CellMemoryBudget;
+    static std::size_t CellMemoryInUse();
 
     // The cell values (0 outside the held board) and the whole picture, as tests and exporters
     // read them; the picture is made on the first read and kept until the next size change.
@@ -86,6 +92,7 @@ protected:
 private:
     void Change(std::int32_t& field, std::int32_t value);
     void Rebuild();
+    void ReleaseCells();
     TBoardPicture Picture() const;
     bool Holds(int column, int row) const;
     std::size_t Index(int column, int row) const;

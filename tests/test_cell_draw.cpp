@@ -545,3 +545,33 @@ TEST(CellDraw, EveryPartOfThePictureIsTheBoardDrawnInFull)
         expectShown();
     }
 }
+
+// All views together keep to one budget for their cells: a board whose first change would pass
+// it raises and stays empty, and the cells of a view that is rebuilt or freed count no more.
+TEST(CellDraw, CellsOfAllViewsKeepToOneBudget)
+{
+    const std::size_t budget = TCellDraw::CellMemoryBudget;
+    const std::size_t before = TCellDraw::CellMemoryInUse();
+    TCellDraw first;
+    SizeBoard(first, 100, 100, 2);
+    first.SetCell(1, 1, 1);
+    const std::size_t oneBoard = TCellDraw::CellMemoryInUse() - before;
+    EXPECT_GE(oneBoard, 100u * 100u * 4u);
+    TCellDraw::CellMemoryBudget = before + 2 * oneBoard;
+
+    auto second = std::make_unique<TCellDraw>();
+    SizeBoard(*second, 100, 100, 2);
+    second->SetCell(5, 5, 1);
+    TCellDraw third;
+    SizeBoard(third, 100, 100, 2);
+    EXPECT_THROW(third.SetCell(3, 4, 1), std::runtime_error);
+    EXPECT_EQ(third.Cell(3, 4), 0);
+    EXPECT_TRUE(Shows(third.Bitmap(), {100, 100, 2, {}}));
+
+    second.reset();
+    third.SetCell(3, 4, 1);
+    EXPECT_EQ(third.Cell(3, 4), 1);
+    first.SetBoardWidth(50);
+    EXPECT_EQ(TCellDraw::CellMemoryInUse(), before + oneBoard);
+    TCellDraw::CellMemoryBudget = budget;
+}
