@@ -262,7 +262,9 @@ void TTextReader::Close()
 
 TTextWriter::TTextWriter(std::string path) : path_(std::move(path))
 {
-    fd_ = OpenOrThrow(path_, O_WRONLY | O_CREAT | O_TRUNC, "create");
+    // A symbolic link in the file's place is refused, not written through: emptying the file it
+    // points to would destroy data outside the folder the file was meant for.
+    fd_ = OpenOrThrow(path_, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, "create");
     capacity_ = kWriteBufferSize;
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
 }

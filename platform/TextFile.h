@@ -67,7 +67,8 @@ private:
 
 class TTextWriter {
 public:
-    // Creates the file, emptying an existing one; throws EInOutError when it cannot be created.
+    // Creates the file, emptying an existing one; throws EInOutError when it cannot be created,
+    // and when a symbolic link stands in its place.
     explicit TTextWriter(std::string path);
     ~TTextWriter();
     TTextWriter(const TTextWriter&) = delete;

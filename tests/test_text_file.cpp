@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::string_literals;
@@ -218,6 +219,16 @@ TEST(TextFileErrors, MissingFileAndMissingFolder)
     EXPECT_EQ(ErrorOf([&] { TTextReader reader(missing); }), MessageOf(ENOENT, "open", missing));
     const std::string inMissingFolder = folder / "nowhere/1.txt";
     EXPECT_EQ(ErrorOf([&] { TTextWriter writer(inMissingFolder); }), MessageOf(ENOENT, "create", inMissingFolder));
+}
+
+TEST(TextFileErrors, ASymbolicLinkInTheFilesPlaceIsNotWrittenThrough)
+{
+    TempFolder folder;
+    const std::string outside = folder.Write("outside.txt", "keep me");
+    const std::string link = folder / "1.txt";
+    ASSERT_EQ(::symlink(outside.c_str(), link.c_str()), 0);
+    EXPECT_EQ(ErrorOf([&] { TTextWriter writer(link); }), MessageOf(ELOOP, "create", link));
+    EXPECT_EQ(ReadBytes(outside), "keep me");
 }
 
 TEST(TextFileErrors, AFolderIsNoFile)
