@@ -14,7 +14,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace std::string_literals;
