@@ -35,15 +35,6 @@ namespace {
 
 const std::string kGoodCollection = "A glider:\r\nbo$2bo$3o!\r\n";
 
-std::string Repeat(const std::string& piece, std::size_t times)
-{
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
 // Every entry below `root` but the scratch folder and what it holds: type, permissions and
 // content, so that a changed, added or lost file shows. Symbolic links are recorded, never
 // followed. Paths in `own` are left out: the case changes them itself.
@@ -154,6 +145,19 @@ std::function<std::string(Scene&)> Collection(std::string bytes)
 TCellDraw& Board(int n)
 {
     return *BoardViews.at(static_cast<std::size_t>(n));
+}
+
+// The window still works after a bad collection: a good one opens without a message and shows
+// its board, and Close runs.
+void ExpectGoodOpenAndClose(FormFixture& fixture)
+{
+    FormFixture::Messages().clear();
+    fixture.Open(kGoodCollection);
+    EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+    ASSERT_EQ(ChunkCount, 1);
+    EXPECT_EQ(Board(1).Cell(2, 1), 1);
+    fixture.Form().close1->trigger();
+    FormFixture::Settle();
 }
 
 // A count too large for an Integer is taken as the largest one, 2147483647: the board's figures
@@ -364,13 +368,7 @@ TEST_P(BadCollectionTest, OpenCopesAndTheWindowStaysUsable)
     // The window still works: a good collection opens and shows, and Close empties the folder.
     if (scene.repair)
         scene.repair();
-    FormFixture::Messages().clear();
-    fixture.Open(kGoodCollection);
-    EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
-    ASSERT_EQ(ChunkCount, 1);
-    EXPECT_EQ(Board(1).Cell(2, 1), 1);
-    form.close1->trigger();
-    FormFixture::Settle();
+    ExpectGoodOpenAndClose(fixture);
     EXPECT_EQ(ChunkCount, 0);
     EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
     EXPECT_EQ(Outside(outside.Path()), outsideBefore);
@@ -401,13 +399,7 @@ TEST(BadCollectionDisk, FullDiskWhileChunkFilesAreWritten)
     EXPECT_FALSE(fs::is_empty(fixture.Scratch()));
 
     // Open again, which closes what the failed Open left, with a collection that fits.
-    FormFixture::Messages().clear();
-    fixture.Open(kGoodCollection);
-    EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
-    ASSERT_EQ(ChunkCount, 1);
-    EXPECT_EQ(Board(1).Cell(2, 1), 1);
-    form.close1->trigger();
-    FormFixture::Settle();
+    ExpectGoodOpenAndClose(fixture);
     EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
     EXPECT_EQ(Outside(fixture.Temp().Path(), {fixture.Temp() / "collection.txt"}), before);
 }

@@ -33,14 +33,6 @@ TCellSet LiveCells(const TCellDraw& view)
     return live;
 }
 
-std::string Repeat(const std::string& text, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
 void PrintTo(const TBoardCase& c, std::ostream* out)
 {
     *out << c.Name;

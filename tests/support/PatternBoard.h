@@ -32,9 +32,6 @@ using TCellSet = std::set<std::pair<int, int>>;
 // The live cells of a view, looked for in its first 1,000 columns and rows.
 TCellSet LiveCells(const TCellDraw& view);
 
-// `text` written `times` times in a row.
-std::string Repeat(const std::string& text, int times);
-
 // A file's text and the board a reader should make of it.
 struct TBoardCase {
     const char* Name;

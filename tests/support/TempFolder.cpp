@@ -57,6 +57,15 @@ std::string TempFolder::Write(std::string_view name, std::string_view bytes) con
     return path;
 }
 
+std::string Repeat(std::string_view piece, std::size_t times)
+{
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

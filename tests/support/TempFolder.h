@@ -3,6 +3,7 @@
 // helpers to write and read real files in it.
 
 #include <string>
+#include <cstddef>
 #include <string_view>
 
 class TempFolder {
@@ -24,6 +25,8 @@ private:
     std::string path_;
 };
 
+// `piece` written `times` times in a row, for the text of a fixture file.
+std::string Repeat(std::string_view piece, std::size_t times);
 // The whole content of a file as bytes; throws std::runtime_error when it cannot be read.
 std::string ReadBytes(const std::string& path);
 // Writes bytes to a file, creating or emptying it; throws std::runtime_error on failure.
