@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 
-#include "app/DeleteTree.h"
 #include "app/Globals.h"
+#include "app/ScratchFolderGuard.h"
 #include "components/CellDraw.h"
 #include "platform/Memo.h"
 
@@ -16,7 +16,7 @@ void TForm1::close1Click(QObject* /*Sender*/)
         if (n < MemoViews.size())
             delete MemoViews[n];
     }
-    DeleteTree(this, ScratchFolder(), true, false, false);
+    EmptyScratchFolder(this);
     BoardViews.clear();
     MemoViews.clear();
     ChunkCount = 0;

@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 
-#include "app/DeleteTree.h"
 #include "app/Globals.h"
+#include "app/ScratchFolderGuard.h"
 #include "app/WindowIcon.h"
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
@@ -92,6 +92,8 @@ int TForm1::Height() const
 void TForm1::FormCreate(QObject* /*Sender*/)
 {
     AppDir = ExtractFilePath(Application.ExeName());
+    if (AppDir.empty())
+        Application.ShowMessage(QString::fromUtf8(kNoProgramFolder));
 }
 
 void TForm1::Exit1Click(QObject* /*Sender*/)
@@ -101,7 +103,7 @@ void TForm1::Exit1Click(QObject* /*Sender*/)
 
 void TForm1::FormClose(QObject* /*Sender*/)
 {
-    DeleteTree(this, ScratchFolder(), true, false, false);
+    EmptyScratchFolder(this);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

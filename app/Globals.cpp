@@ -9,7 +9,10 @@ std::string ScratchFolderOverride;
 
 std::string ScratchFolder()
 {
-    return ScratchFolderOverride.empty() ? AppDir + "/temp" : ScratchFolderOverride;
+    if (!ScratchFolderOverride.empty())
+        return ScratchFolderOverride;
+    // Without a program folder there is no scratch folder: "/temp" at the root is not ours.
+    return AppDir.empty() ? std::string() : AppDir + "/temp";
 }
 
 std::string ChunkFileName(int number, const char* extension)

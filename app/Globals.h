@@ -22,7 +22,7 @@ extern std::vector<TMemo*> MemoViews;
 extern std::string ScratchFolderOverride;
 
 // The scratch folder: AppDir followed by "/temp" (two separators at the seam, read as one), or
-// ScratchFolderOverride when one is set.
+// ScratchFolderOverride when one is set; empty when neither is known.
 std::string ScratchFolder();
 // The chunk file of chunk `number` with `extension` (".txt" or ".lif") in the scratch folder.
 std::string ChunkFileName(int number, const char* extension);

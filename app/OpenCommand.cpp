@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/PatternReaders.h"
+#include "app/ScratchFolderGuard.h"
 #include "app/Splitting.h"
 #include "components/CellDraw.h"
 #include "platform/Application.h"
@@ -47,6 +48,8 @@ void TForm1::open1Click(QObject* /*Sender*/)
         close1->setEnabled(true);
         return;
     }
+    // The scratch folder is this window's alone until the views are made from its chunk files.
+    const TScratchFolderLock scratch = ClaimScratchFolder(this, OpenDialog1->FileName());
     SplitCollection(this, OpenDialog1->FileName());
 
     // Nobody sees the stack while it is made: it is painted once, whole, when the command ends

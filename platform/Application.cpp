@@ -1,8 +1,10 @@
 #include "platform/Application.h"
 
-#include <QFile>
 #include <QMessageBox>
 #include <QWidget>
+
+#include <climits>
+#include <unistd.h>
 
 TApplication Application;
 
@@ -36,7 +38,14 @@ int TApplication::Run()
 
 std::string TApplication::ExeName() const
 {
-    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    // The system's own bytes, whatever their encoding; Qt's path is empty for a folder name that
+    // is not valid in the locale's encoding.
+    std::string name(PATH_MAX, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", name.data(), name.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= name.size() || name[0] != '/')
+        return std::string();
+    name.resize(static_cast<std::size_t>(length));
+    return name;
 }
 
 void TApplication::HandleException(const std::exception& error)

@@ -33,7 +33,8 @@ public:
     // everything it owns, and shuts Qt down; returns the exit status.
     int Run();
 
-    // The executable's full path, in the file system's own bytes.
+    // The executable's full path, in the file system's own bytes; empty when the system does not
+    // say.
     std::string ExeName() const;
 
     // Shows the message of an exception that a command raised; the loop then goes on.

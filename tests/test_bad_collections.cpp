@@ -96,7 +96,8 @@ class SmallDisk {
 public:
     SmallDisk(const std::string& path, const char* size) : path_(path)
     {
-        const std::string options = std::string("size=") + size;
+        // A new tmpfs lets everyone write to it unless told otherwise.
+        const std::string options = std::string("mode=0755,size=") + size;
         mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
         error_ = errno;
     }
@@ -300,6 +301,78 @@ const BadCollection kCases[] = {
      },
      "", 1,
      [](Scene& scene) { EXPECT_TRUE(fs::is_symlink(scene.fixture.Scratch() + "/link")); }},
+    // The scratch folder must be a real folder that no one else can write to; otherwise the Open
+    // says so and writes nothing, here or through a link.
+    {"ScratchFolderIsALinkToAFolderOutside",
+     [](Scene& scene) {
+         scene.outside.Write("1.txt", "the user's own, and must stay");
+         fs::remove(scene.fixture.Scratch());
+         fs::create_directory_symlink(scene.outside.Path(), scene.fixture.Scratch());
+         scene.repair = [&scene] {
+             fs::remove(scene.fixture.Scratch());
+             fs::create_directory(scene.fixture.Scratch());
+         };
+         return Write(scene, kGoodCollection);
+     },
+     "is a symbolic link", 0},
+    {"ScratchFolderWritableByOthers",
+     [](Scene& scene) {
+         ::chmod(scene.fixture.Scratch().c_str(), 0777);
+         scene.repair = [&scene] { ::chmod(scene.fixture.Scratch().c_str(), 0755); };
+         return Write(scene, kGoodCollection);
+     },
+     "other users can write to it", 0,
+     [](Scene& scene) { EXPECT_TRUE(fs::is_empty(scene.fixture.Scratch())); }},
+    // A collection that is one of the scratch folder's files, by any path or name, is refused
+    // before anything is written, and stays as it was.
+    {"CollectionIsAChunkFileName",
+     [](Scene& scene) { return scene.fixture.Temp().Write("temp/1.txt", kGoodCollection); },
+     "scratch folder", 0,
+     [](Scene& scene) { EXPECT_EQ(ReadBytes(scene.fixture.Scratch() + "/1.txt"), kGoodCollection); }},
+    {"CollectionDeepInTheScratchFolderThroughALink",
+     [](Scene& scene) {
+         fs::create_directories(scene.fixture.Scratch() + "/sub");
+         scene.fixture.Temp().Write("temp/sub/1.lif", kGoodCollection);
+         fs::create_directory_symlink(scene.fixture.Scratch(), scene.outside / "way in");
+         return scene.outside / "way in/sub/1.lif";
+     },
+     "scratch folder", 0,
+     [](Scene& scene) { EXPECT_EQ(ReadBytes(scene.fixture.Scratch() + "/sub/1.lif"), kGoodCollection); }},
+    {"CollectionWithASecondNameInTheScratchFolder",
+     [](Scene& scene) {
+         const std::string path = Write(scene, kGoodCollection);
+         fs::create_hard_link(path, scene.fixture.Scratch() + "/1.txt");
+         scene.own.insert(path);
+         scene.repair = [&scene] { fs::remove(scene.fixture.Scratch() + "/1.txt"); };
+         return path;
+     },
+     "it is also the scratch folder's file", 0,
+     [](Scene& scene) { EXPECT_EQ(ReadBytes(scene.fixture.Temp() / "collection.txt"), kGoodCollection); }},
+    // Only an ordinary file has an end: the others are refused at once, without waiting on them.
+    {"CollectionIsAFifo",
+     [](Scene& scene) {
+         const std::string path = scene.fixture.Temp() / "pipe";
+         ::mkfifo(path.c_str(), 0600);
+         return path;
+     },
+     "is a named pipe (FIFO)", 0},
+    {"CollectionIsDevZero", [](Scene&) { return std::string("/dev/zero"); }, "'/dev/zero': it is a device", 0},
+    {"CollectionIsDevUrandom", [](Scene&) { return std::string("/dev/urandom"); }, "it is a device", 0},
+    // Chunk files a killed run left behind are not read as this document's.
+    {"StaleChunkFilesOfAnEarlierRun",
+     [](Scene& scene) {
+         scene.fixture.Temp().Write("temp/1.lif", "bo$2bo$3o!\r\n");
+         scene.fixture.Temp().Write("temp/2.txt", "old prose\r\n");
+         scene.fixture.Temp().Write("temp/notes", "not a chunk file");
+         return Write(scene, "Prose only.\r\n");
+     },
+     "", 1,
+     [](Scene& scene) {
+         EXPECT_EQ(Board(1).size(), QSize(0, 0));
+         EXPECT_FALSE(fs::exists(scene.fixture.Scratch() + "/1.lif"));
+         EXPECT_FALSE(fs::exists(scene.fixture.Scratch() + "/2.txt"));
+         EXPECT_EQ(ReadBytes(scene.fixture.Scratch() + "/notes"), "not a chunk file");
+     }},
 };
 
 void PrintTo(const BadCollection& c, std::ostream* out)

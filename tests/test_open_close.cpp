@@ -277,17 +277,37 @@ struct FollowUp {
     int chunksAfter;
 };
 
+// Takes the read permission from a chunk file once the split has written it: when the Open adds
+// its `controls`-th control to the scroll box, right before it reads the file.
+class TUnreadableWhenShown : public QObject {
+public:
+    TUnreadableWhenShown(std::string path, int controls) : FPath(std::move(path)), FLeft(controls) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && --FLeft == 0)
+            ::chmod(FPath.c_str(), 0200);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::string FPath;
+    int FLeft;
+};
+
 int ReaderFailsAtChunk2(void* context)
 {
     const FollowUp& followUp = *static_cast<const FollowUp*>(context);
     Failures failures;
     FormFixture fixture;
     TForm1& form = fixture.Form();
-    // Chunk 2's pattern file can be written over but not read back.
-    const std::string unreadable = fixture.Scratch() + "/2.lif";
-    WriteBytes(unreadable, "");
-    ::chmod(unreadable.c_str(), 0200);
+    // Chunk 2's pattern file is written, and then cannot be read back: its view, the fourth
+    // control after memo 1, board 1 and memo 2, is added right before it is read.
+    TUnreadableWhenShown unreadable(fixture.Scratch() + "/2.lif", 4);
+    form.ScrollBox1->Client()->installEventFilter(&unreadable);
     fixture.Open(kThreeChunks);
+    form.ScrollBox1->Client()->removeEventFilter(&unreadable);
 
     failures.Check(FormFixture::Messages().size() == 1 && FormFixture::Messages().first().contains("2.lif"),
                    "one message naming the file");
