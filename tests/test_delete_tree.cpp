@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,5 +204,65 @@ TEST(DeleteTree, StopOnFailureEndsTheWalkAtTheFirstFailure)
                 return false;
             return EntriesOf(root) == expectedLeft && Exists(root + "/locked/held");
         });
+    }
+}
+
+namespace {
+
+// Mounts, in a mount namespace of its own, a small file system and a second mount of a folder
+// outside inside the folder to empty, empties it, and reports what stayed: 0 when the mounts
+// kept their files and the rest went, 1 when not, 2 when mounting is not allowed here.
+int EmptyAcrossMounts(void* context)
+{
+    const TempFolder& temp = *static_cast<const TempFolder*>(context);
+    const std::string root = temp / "temp";
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", (root + "/disk").c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0 ||
+        ::mount((temp / "outside").c_str(), (root + "/bound").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return 2;
+    WriteBytes(root + "/disk/on another file system", "stays");
+    DeleteTree(nullptr, root, true, false, false);
+    const bool kept = ReadBytes(root + "/disk/on another file system") == "stays" &&
+                      ReadBytes(temp / "outside/deep/file") == "stays too";
+    const bool rest = !Exists(root + "/plain") && !Exists(root + "/sub");
+    return kept && rest ? 0 : 1;
+}
+
+} // namespace
+
+// Like rm --one-file-system: a folder on another mount, another file system or a second mount
+// of a folder elsewhere, is passed over with what it holds.
+TEST(DeleteTree, NeverCrossesIntoAnotherMount)
+{
+    TempFolder temp;
+    MakeFolder(temp / "temp/disk");
+    MakeFolder(temp / "temp/bound");
+    MakeFolder(temp / "temp/sub/deeper");
+    WriteBytes(temp / "temp/plain", "x");
+    MakeFolder(temp / "outside/deep");
+    WriteBytes(temp / "outside/deep/file", "stays too");
+
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::geteuid() == 0 ? EmptyAcrossMounts(&temp) : 2);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no right to mount a file system here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(temp / "outside/deep/file"), "stays too");
+}
+
+// A link in the named folder's own place is not followed, also with a trailing '/'.
+TEST(DeleteTree, ALinkInTheFoldersPlaceIsNotFollowed)
+{
+    TempFolder temp;
+    MakeFolder(temp / "outside");
+    WriteBytes(temp / "outside/keep", "kept");
+    fs::create_directory_symlink(temp / "outside", temp / "temp");
+    for (const std::string suffix : {"", "/"}) {
+        EXPECT_FALSE(DeleteTree(nullptr, temp / "temp" + suffix, true, false, false));
+        EXPECT_EQ(ReadBytes(temp / "outside/keep"), "kept");
     }
 }
