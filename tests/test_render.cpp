@@ -15,7 +15,11 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
+
+#include <signal.h>
 
 namespace fs = std::filesystem;
 
@@ -154,6 +158,7 @@ TEST(Render, ExitStatusesAndMessages)
     fs::create_directory(folder / "full");
     folder.Write("full/left over.txt", "");
     fs::create_directory(folder / "folder");
+    fs::create_symlink(collection, folder / "link.txt");
     struct Case {
         const char* name;
         QStringList arguments;
@@ -172,6 +177,9 @@ TEST(Render, ExitStatusesAndMessages)
         {"scratch folder not empty", Arguments({"--scratch", folder / "full", collection}), 2, "is not empty"},
         {"scratch folder is a file", Arguments({"--scratch", collection, collection}), 2, "is not a folder"},
         {"collection is a folder", Arguments({folder / "folder"}), 1, "it is a folder"},
+        {"JSON over the collection", Arguments({"--json", collection, collection}), 2, "is the collection"},
+        {"picture over the collection by another name", Arguments({"--png", folder / "link.txt", collection}), 2,
+         "is the collection"},
         {"output cannot be written", Arguments({"--png", folder / "none/x.png", collection}), 3, "cannot write"},
         {"boards folder cannot be made", Arguments({"--boards", folder / "none/boards", collection}), 3,
          "cannot make the folder"},
@@ -186,6 +194,7 @@ TEST(Render, ExitStatusesAndMessages)
         if (c.status == 0 && !*c.message) {
             EXPECT_EQ(run.Err, "");
         }
+        EXPECT_EQ(ReadBytes(collection), "Words\r\nbo$2bo$3o!\r\n");
     }
 }
 
@@ -313,6 +322,84 @@ TEST(Render, TwoRunsAtOnceDoNotMeet)
     for (const fs::directory_entry& entry : fs::directory_iterator(folder / "tmp"))
         EXPECT_EQ(entry.path().filename().string().rfind("gridscribe-render-", 0), std::string::npos)
             << entry.path() << " was left behind";
+}
+
+// Two runs naming one missing scratch folder: one of them has it, and the other is refused
+// rather than shown the first one's chunk files. Each run that succeeds shows its own boards.
+TEST(Render, TwoRunsNamingOneScratchFolderDoNotShareIt)
+{
+    std::string gliders, blocks;
+    for (int n = 1; n <= 200; ++n) {
+        gliders += "Glider\r\nbo$2bo$3o!\r\n";
+        blocks += "Block\r\n.**.\r\n.**.\r\n";
+    }
+    const QJsonArray expectedLive[] = {Cells({{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}),
+                                       Cells({{2, 1}, {3, 1}, {2, 2}, {3, 2}})};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempFolder folder;
+        const std::string scratch = folder / "shared";
+        QProcess first, second;
+        const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        Start(first, Arguments({"--json", "-", "--scratch", scratch, folder.Write("gliders.txt", gliders)}), environment);
+        Start(second, Arguments({"--json", "-", "--scratch", scratch, folder.Write("blocks.txt", blocks)}), environment);
+        const TRun runs[] = {Finish(first), Finish(second)};
+        int succeeded = 0;
+        for (int i = 0; i < 2; ++i) {
+            if (runs[i].Status != 0) {
+                EXPECT_EQ(runs[i].Status, 2) << runs[i].Err.toStdString();
+                continue;
+            }
+            ++succeeded;
+            for (const QJsonValue chunk : Json(runs[i].Out).object()["chunks"].toArray())
+                ASSERT_EQ(chunk["board"]["live"], expectedLive[i]) << i << " chunk " << chunk["number"].toInt();
+        }
+        EXPECT_EQ(succeeded, 1);
+    }
+}
+
+// Stopped part-way by a signal, the run leaves its scratch folder as it found it: a private one,
+// or one it made, is gone; one it was given empty is empty again.
+TEST(Render, AnInterruptedRunLeavesNoChunkFiles)
+{
+    const std::string collection = Repeat("Prose\r\nbo$2bo$3o!\r\n", 100'000);
+    struct Case {
+        const char* name;
+        int signal;
+        bool given;
+    };
+    for (const Case& c : {Case{"SIGINT, private folder", SIGINT, false}, Case{"SIGTERM, private folder", SIGTERM, false},
+                          Case{"SIGINT, given folder", SIGINT, true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        fs::create_directory(folder / "tmp");
+        fs::create_directory(folder / "given");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", QString::fromStdString(folder / "tmp"));
+        QStringList arguments = Arguments({"--json", folder / "out.json", folder.Write("c.txt", collection)});
+        if (c.given)
+            arguments = Arguments({"--scratch", folder / "given"}) + arguments;
+
+        QProcess process;
+        Start(process, arguments, environment);
+        // Stopped once its chunk files are being written.
+        const std::string watched = c.given ? folder / "given" : folder / "tmp";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool writing = false;
+        while (!writing && std::chrono::steady_clock::now() < deadline) {
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(watched))
+                writing |= entry.path().filename() == "2.txt";
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(writing) << "no chunk files were written";
+        ::kill(static_cast<pid_t>(process.processId()), c.signal);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "tmp"))
+            EXPECT_NE(entry.path().filename().string().rfind("gridscribe-render-", 0), 0u) << entry.path();
+        EXPECT_TRUE(fs::is_directory(folder / "given"));
+        EXPECT_TRUE(fs::is_empty(folder / "given"));
+    }
 }
 
 } // namespace

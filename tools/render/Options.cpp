@@ -12,13 +12,15 @@ const char* const kHelpText =
     "                 (FILE '-' is standard output)\n"
     "  --png FILE     the whole scroll content as one PNG image\n"
     "  --boards DIR   every board's picture as DIR/N.png for chunk N (made when missing)\n"
-    "  --scratch DIR  keep the chunk files in DIR, which must be empty or missing, and leave\n"
-    "                 them there; without it a private folder is used and removed at exit\n"
+    "  --scratch DIR  keep the chunk files in DIR, which must be empty or missing and not in\n"
+    "                 use by another run, and leave them there; without it a private folder is\n"
+    "                 used and removed at exit. A run stopped by SIGINT, SIGTERM or SIGHUP\n"
+    "                 leaves either folder as it found it\n"
     "  --help         print this text\n"
     "\n"
     "Exit status: 0 done; 1 the collection could not be opened (the message says why, and the\n"
-    "outputs show what was made before the failure); 2 a bad command line; 3 an output could\n"
-    "not be written.\n";
+    "outputs show what was made before the failure); 2 a bad command line (an output that is\n"
+    "the collection itself counts as one); 3 an output could not be written.\n";
 
 namespace {
 

@@ -16,21 +16,27 @@ namespace fs = std::filesystem;
 
 TScratchFolder TScratchFolder::Given(const std::string& path)
 {
-    if (::mkdir(path.c_str(), 0777) == 0)
-        return TScratchFolder(path, false);
-    const int made = errno;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (made != EEXIST || error)
-        throw EScratchFolderError("cannot make the scratch folder " + path + ": " + std::strerror(made), false);
-    if (!fs::is_directory(status))
+    const bool made = ::mkdir(path.c_str(), 0777) == 0;
+    const int error = errno;
+    if (!made && error != EEXIST)
+        throw EScratchFolderError("cannot make the scratch folder " + path + ": " + std::strerror(error), false);
+    struct stat info {};
+    if (!made && ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && !S_ISLNK(info.st_mode))
         throw EScratchFolderError("the scratch folder " + path + " is not a folder", true);
-    const bool empty = fs::is_empty(path, error);
-    if (error)
-        throw EScratchFolderError("cannot read the scratch folder " + path + ": " + error.message(), false);
+    TScratchFolder folder(path, made, false);
+    try {
+        folder.FLock.emplace(path);
+    } catch (const std::runtime_error& unfit) {
+        throw EScratchFolderError(unfit.what(), true);
+    }
+    // Looked at under the lock: a run that used the folder before this one has left its files.
+    std::error_code failure;
+    const bool empty = fs::is_empty(path, failure);
+    if (failure)
+        throw EScratchFolderError("cannot read the scratch folder " + path + ": " + failure.message(), false);
     if (!empty)
         throw EScratchFolderError("the scratch folder " + path + " is not empty", true);
-    return TScratchFolder(path, false);
+    return folder;
 }
 
 TScratchFolder TScratchFolder::Fresh()
@@ -45,12 +51,14 @@ TScratchFolder TScratchFolder::Fresh()
     if (!::mkdtemp(buffer.data()))
         throw EScratchFolderError("cannot make a scratch folder in " + temporary.string() + ": " + std::strerror(errno),
                                   false);
-    return TScratchFolder(buffer.data(), true);
+    return TScratchFolder(buffer.data(), true, true);
 }
 
 TScratchFolder::TScratchFolder(TScratchFolder&& other) noexcept
-    : FPath(std::move(other.FPath)), FRemoveAtEnd(std::exchange(other.FRemoveAtEnd, false))
+    : FPath(std::move(other.FPath)), FMadeHere(other.FMadeHere), FRemoveAtEnd(std::exchange(other.FRemoveAtEnd, false)),
+      FLock(std::move(other.FLock))
 {
+    other.FLock.reset();
 }
 
 TScratchFolder::~TScratchFolder()

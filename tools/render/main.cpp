@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "platform/Application.h"
 #include "tools/render/DocumentJson.h"
+#include "tools/render/Interrupt.h"
 #include "tools/render/OpenCollection.h"
 #include "tools/render/Options.h"
 #include "tools/render/Pictures.h"
@@ -15,6 +16,8 @@
 
 #include <cstdio>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +52,21 @@ bool WriteJson(const QByteArray& json, const std::string& fileName)
     }
     Complain("cannot write " + fileName + ": " + file.errorString().toStdString());
     return false;
+}
+
+// An output that is the collection itself, by whatever name, would be written over it.
+std::optional<std::string> OutputOverCollection(const TRenderOptions& options)
+{
+    struct stat collection {};
+    if (::stat(options.Collection.c_str(), &collection) != 0)
+        return std::nullopt;
+    for (const std::optional<std::string>& output : {options.Json, options.Png}) {
+        struct stat info {};
+        if (output && *output != "-" && ::stat(output->c_str(), &info) == 0 && info.st_dev == collection.st_dev &&
+            info.st_ino == collection.st_ino)
+            return "the output " + *output + " is the collection " + options.Collection + " itself";
+    }
+    return std::nullopt;
 }
 
 // Opens the collection and writes the outputs; returns the exit status.
@@ -92,6 +110,10 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
     const TRenderOptions& options = std::get<TRenderOptions>(parsed);
+    if (const std::optional<std::string> clash = OutputOverCollection(options)) {
+        Complain(*clash);
+        return kExitUsage;
+    }
 
     std::optional<TScratchFolder> scratch;
     try {
@@ -101,6 +123,8 @@ int main(int argc, char** argv)
         return error.BadArgument ? kExitUsage : kExitOutputFailed;
     }
     ScratchFolderOverride = scratch->Path();
+    // Stopped part-way, the run leaves the folder as it found it.
+    EmptyOnInterrupt(scratch->Path(), scratch->MadeHere());
 
     // Off-screen unless the caller chose a platform. Qt sees no argument of ours.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
