@@ -3,13 +3,17 @@
 #include "platform/TextFile.h"
 #include "platform/Windows1251.h"
 
-#include <QFontMetricsF>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QTextLayout>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,27 +23,26 @@ constexpr int kBorderWidth = 1;
 // a 14-pixel row.
 constexpr int kTextMargin = 1;
 
-QTextOption WrapOption()
+// The prose is black on the box's colour whatever the desktop's theme, as the window's design
+// assumes.
+const QColor kProseColor = Qt::black;
+
+// The part of a line too long to show that is shown: its first kLongestShownLine bytes, less a
+// UTF-8 character they would cut.
+std::string_view ShownPart(std::string_view line, TTextEncoding encoding)
 {
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return option;
+    std::size_t size = TMemo::kLongestShownLine;
+    if (encoding == TTextEncoding::Utf8)
+        while (size > 0 && (static_cast<unsigned char>(line[size]) & 0xC0) == 0x80)
+            --size;
+    return line.substr(0, size);
 }
 
-// One prose line wrapped at `width`, its display lines stacked from the top.
-std::unique_ptr<QTextLayout> Wrapped(const QString& text, const QFont& font, qreal width)
+QString Decoded(std::string_view bytes, TTextEncoding encoding)
 {
-    auto layout = std::make_unique<QTextLayout>(text, font);
-    layout->setTextOption(WrapOption());
-    layout->beginLayout();
-    qreal height = 0;
-    for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
-        row.setLineWidth(width);
-        row.setPosition(QPointF(0, height));
-        height += row.height();
-    }
-    layout->endLayout();
-    return layout;
+    if (encoding == TTextEncoding::Utf8)
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return DecodeWindows1251(bytes);
 }
 
 } // namespace
@@ -54,24 +57,54 @@ TMemo::TMemo(QWidget* parent) : QWidget(parent)
 
 TMemo::~TMemo() = default;
 
-void TMemo::LoadFromFile(const std::string& fileName)
+void TMemo::LoadFromFile(const std::string& fileName, TTextEncoding encoding)
 {
     TTextReader reader(fileName);
-    QStringList lines;
+    reader.SetLineLimit(kLongestShownLine);
+    TProseText prose;
+    bool cut = false;
     std::string_view line;
-    while (reader.NextLine(line))
-        lines.append(DecodeWindows1251(line));
+    while (reader.NextLine(line)) {
+        if (line.size() <= kLongestShownLine) {
+            prose.AddLine(Decoded(line, encoding));
+        } else {
+            prose.AddLine(Decoded(ShownPart(line, encoding), encoding) + QChar(0x2026));
+            cut = true;
+        }
+    }
     reader.Close();
-    FLines = std::move(lines);
-    FLayouts.clear();
-    if (FEditor)
-        FEditor->setPlainText(FLines.join(QChar('\n')));
+    prose.Squeeze();
+    FProse = std::move(prose);
+    FLinesCut = cut;
+    FAnchor = FCursor = 0;
+    setToolTip(Editable() ? QString()
+                          : tr("This text is too large to edit here; it can be selected and copied."));
+    if (FEditor) {
+        if (Editable()) {
+            FEditor->setPlainText(FProse.Text());
+        } else {
+            setFocusProxy(nullptr);
+            delete FEditor;
+            FEditor = nullptr;
+        }
+    }
     update();
 }
 
 QString TMemo::Text() const
 {
-    return FEditor ? FEditor->toPlainText() : FLines.join(QChar('\n'));
+    return FEditor ? FEditor->toPlainText() : FProse.Text();
+}
+
+bool TMemo::Editable() const
+{
+    return FProse.Text().size() <= kMostEditableText && FProse.LongestLine() <= kLongestEditableLine;
+}
+
+QString TMemo::SelectedText() const
+{
+    const auto [from, to] = std::minmax(FAnchor, FCursor);
+    return FProse.Text().mid(from, to - from);
 }
 
 qreal TMemo::WrapWidth() const
@@ -79,28 +112,14 @@ qreal TMemo::WrapWidth() const
     return qMax(0, contentsRect().width() - 2 * kTextMargin);
 }
 
-void TMemo::LayOut() const
+QPointF TMemo::TextOrigin() const
 {
-    if (!FLayouts.empty() || FLines.isEmpty())
-        return;
-    const qreal width = WrapWidth();
-    for (const QString& text : FLines)
-        FLayouts.push_back(Wrapped(text, font(), width));
+    return contentsRect().topLeft() + QPointF(kTextMargin, kTextMargin);
 }
 
 int TMemo::LineCount() const
 {
-    // A line that fits the text area with room for the font's farthest overhanging glyph is one
-    // display line; only the others are wrapped to be counted (the full layout is the costly
-    // part, and most prose lines are short). Qt wraps a line whose last glyph would overhang the
-    // edge, so a line that merely fits by its advance can still take two.
-    const qreal width = WrapWidth();
-    const QFontMetricsF metrics(font());
-    const qreal overhang = -qMin(qreal(0), metrics.minRightBearing());
-    int count = 0;
-    for (const QString& text : FLines)
-        count += metrics.horizontalAdvance(text) + overhang <= width ? 1 : Wrapped(text, font(), width)->lineCount();
-    return count;
+    return FProse.RowCount(font(), WrapWidth());
 }
 
 void TMemo::SetBorderStyle(TBorderStyle style)
@@ -110,7 +129,6 @@ void TMemo::SetBorderStyle(TBorderStyle style)
     FBorderStyle = style;
     const int border = style == bsSingle ? kBorderWidth : 0;
     setContentsMargins(border, border, border, border);
-    FLayouts.clear();
     if (FEditor)
         FEditor->setGeometry(contentsRect());
     update();
@@ -129,6 +147,8 @@ void TMemo::SetColor(TColor color)
     update();
 }
 
+// Only the lines in the area to paint are laid out, and of a line wrapped a piece at a time only
+// the display lines in it.
 void TMemo::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -137,52 +157,190 @@ void TMemo::paintEvent(QPaintEvent* event)
         qDrawShadePanel(&painter, rect(), palette(), true, kBorderWidth);
     if (FEditor)
         return;
-    LayOut();
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(kProseColor);
     painter.setClipRect(contentsRect());
-    const QPointF origin = contentsRect().topLeft() + QPointF(kTextMargin, kTextMargin);
-    qreal top = 0;
-    for (const auto& layout : FLayouts) {
-        const qreal height = layout->boundingRect().height();
-        if (origin.y() + top > event->rect().bottom())
+    const QPointF origin = TextOrigin();
+    const qreal width = WrapWidth();
+    const qreal top = event->rect().top() - origin.y();
+    const qreal bottom = event->rect().bottom() - origin.y();
+    const auto [selectionStart, selectionEnd] = std::minmax(FAnchor, FCursor);
+    auto selection = [&, selectionStart = selectionStart, selectionEnd = selectionEnd](qsizetype start, qsizetype length) {
+        QList<QTextLayout::FormatRange> ranges;
+        const qsizetype from = std::max(selectionStart, start);
+        const qsizetype to = std::min(selectionEnd, start + length);
+        if (from < to) {
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(from - start);
+            range.length = static_cast<int>(to - from);
+            range.format.setBackground(palette().brush(QPalette::Highlight));
+            range.format.setForeground(palette().brush(QPalette::HighlightedText));
+            ranges.append(range);
+        }
+        return ranges;
+    };
+    for (int n = FProse.WrapThrough(font(), width, top, bottom); n < FProse.Wrapped(); ++n) {
+        if (FProse.Top(n) > bottom)
             break;
-        if (origin.y() + top + height >= event->rect().top())
-            layout->draw(&painter, origin + QPointF(0, top));
-        top += height;
+        const QStringView line = FProse.Line(n);
+        const std::span<const TProseText::TRowAt> rows = FProse.RowsOf(n);
+        if (rows.empty()) {
+            WrappedLine(line.toString(), font(), width)
+                ->draw(&painter, origin + QPointF(0, FProse.Top(n)), selection(FProse.Start(n), line.size()));
+            continue;
+        }
+        const qsizetype lineEnd = FProse.Start(n) + line.size();
+        auto row = std::partition_point(rows.begin(), rows.end(), [top](const auto& r) { return r.Top <= top; });
+        if (row != rows.begin())
+            --row;
+        for (; row != rows.end() && row->Top <= bottom; ++row) {
+            const qsizetype end = row + 1 != rows.end() ? (row + 1)->Start : lineEnd;
+            RowLayout(FProse.Text().mid(row->Start, end - row->Start), font())
+                ->draw(&painter, origin + QPointF(0, row->Top), selection(row->Start, end - row->Start));
+        }
     }
+}
+
+// The position in the text nearest to a point of the box, on the display line at its height.
+qsizetype TMemo::PositionAt(QPointF point) const
+{
+    if (FProse.LineCount() == 0)
+        return 0;
+    const QPointF at = point - TextOrigin();
+    const qreal width = WrapWidth();
+    const int n = FProse.WrapThrough(font(), width, at.y(), at.y());
+    const std::span<const TProseText::TRowAt> rows = FProse.RowsOf(n);
+    if (rows.empty()) {
+        const auto layout = WrappedLine(FProse.Line(n).toString(), font(), width);
+        for (int k = 0; k < layout->lineCount(); ++k) {
+            const QTextLine row = layout->lineAt(k);
+            if (at.y() - FProse.Top(n) < row.y() + row.height() || k + 1 == layout->lineCount())
+                return FProse.Start(n) + row.xToCursor(at.x());
+        }
+        return FProse.Start(n);
+    }
+    auto row = std::partition_point(rows.begin(), rows.end(), [&](const auto& r) { return r.Top <= at.y(); });
+    if (row != rows.begin())
+        --row;
+    const qsizetype end = row + 1 != rows.end() ? (row + 1)->Start : FProse.Start(n) + FProse.Line(n).size();
+    const auto layout = RowLayout(FProse.Text().mid(row->Start, end - row->Start), font());
+    return row->Start + layout->lineAt(0).xToCursor(at.x());
 }
 
 void TMemo::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    FLayouts.clear();
     if (FEditor)
         FEditor->setGeometry(contentsRect());
 }
 
+// The press that makes the editor acts in it as any press in an editor: it places the cursor,
+// and the drag and the release that follow (which Qt keeps sending to the box) select.
 void TMemo::mousePressEvent(QMouseEvent* event)
 {
-    BecomeEditor();
-    // The click that made the editor places its cursor.
-    const QPoint inEditor = FEditor->viewport()->mapFrom(this, event->position().toPoint());
-    FEditor->setTextCursor(FEditor->cursorForPosition(inEditor));
+    if (Editable()) {
+        BecomeEditor();
+        ForwardToEditor(event);
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    FCursor = PositionAt(event->position());
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        FAnchor = FCursor;
+    update();
+}
+
+void TMemo::mouseMoveEvent(QMouseEvent* event)
+{
+    if (FEditor) {
+        ForwardToEditor(event);
+    } else if (event->buttons() & Qt::LeftButton) {
+        FCursor = PositionAt(event->position());
+        update();
+    }
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (FEditor)
+        ForwardToEditor(event);
+}
+
+void TMemo::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (FEditor)
+        ForwardToEditor(event);
+    else
+        mousePressEvent(event);
+}
+
+void TMemo::ForwardToEditor(QMouseEvent* event)
+{
+    QWidget* viewport = FEditor->viewport();
+    QMouseEvent forwarded(event->type(), viewport->mapFrom(this, event->position()), event->scenePosition(),
+                          event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(viewport, &forwarded);
+}
+
+// The right-click that makes the editor opens the editor's own menu; a read-only box offers
+// Copy and Select All.
+void TMemo::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (Editable()) {
+        BecomeEditor();
+        QContextMenuEvent forwarded(event->reason(), FEditor->viewport()->mapFrom(this, event->pos()),
+                                    event->globalPos(), event->modifiers());
+        QCoreApplication::sendEvent(FEditor->viewport(), &forwarded);
+        return;
+    }
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("&Copy"), this, &TMemo::CopySelection);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(FAnchor != FCursor);
+    menu.addAction(tr("Select All"), this, &TMemo::SelectAll)->setShortcut(QKeySequence::SelectAll);
+    menu.exec(event->globalPos());
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy))
+        CopySelection();
+    else if (event->matches(QKeySequence::SelectAll))
+        SelectAll();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TMemo::CopySelection() const
+{
+    if (FAnchor != FCursor)
+        QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+void TMemo::SelectAll()
+{
+    FAnchor = 0;
+    FCursor = FProse.Text().size();
+    update();
 }
 
 void TMemo::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    BecomeEditor();
+    if (Editable())
+        BecomeEditor();
 }
 
 void TMemo::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        FLayouts.clear();
+        FProse.FontChanged();
 }
 
 // The editor shows the same text in the same place: no frame of its own (the box draws it),
-// the same margin, wrapping and colour, no scroll bars. The box hands it the focus for good.
+// the same margin, wrapping and colours, no scroll bars; Tab moves the focus on instead of
+// typing a tab. The box hands it the focus for good.
 void TMemo::BecomeEditor()
 {
     if (FEditor)
@@ -191,15 +349,16 @@ void TMemo::BecomeEditor()
     FEditor->setFrameStyle(QFrame::NoFrame);
     FEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FEditor->setTabChangesFocus(true);
     FEditor->document()->setDocumentMargin(kTextMargin);
-    FEditor->setWordWrapMode(WrapOption().wrapMode());
+    FEditor->setWordWrapMode(ProseWrapOption().wrapMode());
     QPalette colors = FEditor->palette();
     colors.setColor(QPalette::Base, QColor::fromRgb(PixelOf(FColor)));
+    colors.setColor(QPalette::Text, kProseColor);
     FEditor->setPalette(colors);
-    FEditor->setPlainText(FLines.join(QChar('\n')));
+    FEditor->setPlainText(FProse.Text());
     FEditor->setGeometry(contentsRect());
     FEditor->show();
     setFocusProxy(FEditor);
     FEditor->setFocus(Qt::MouseFocusReason);
-    FLayouts.clear();
 }

@@ -1,23 +1,25 @@
 #pragma once
-// TMemo: a multi-line text box that shows the lines of an 8-bit text file as Windows-1251 text,
-// wrapping words at its width, without scroll bars.
+// TMemo: a multi-line text box that shows the lines of an 8-bit text file as Windows-1251 (or
+// UTF-8) text, wrapping words at its width, without scroll bars.
 //
 // A document can hold thousands of boxes, and a full Qt text editor costs about a third of a
 // millisecond and tens of kilobytes each, so the box draws its own text and becomes an editor
 // only when the user clicks into it or tabs to it. The text stays editable that way; nothing
-// typed into it is ever saved.
+// typed into it is ever saved. It draws only the lines in view, and wraps only the lines down to
+// them (all of them to count its display lines), in time linear in the text whatever the text.
+//
+// A box whose text is too large for an editor to stay responsive never becomes one: it stays
+// read-only, and its text can be selected with the mouse and copied.
 
 #include "platform/Graphics.h"
+#include "platform/ProseText.h"
+#include "platform/Utf8.h"
 
-#include <QStringList>
 #include <QWidget>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 class QPlainTextEdit;
-class QTextLayout;
 
 enum TBorderStyle { bsNone, bsSingle };
 
@@ -25,12 +27,22 @@ class TMemo : public QWidget {
     Q_OBJECT
 
 public:
+    // A line longer than this many bytes is shown cut after them, with an ellipsis.
+    static constexpr std::size_t kLongestShownLine = std::size_t{1} << 24;
+    // The most text, and the longest line, that the box hands to an editor.
+    static constexpr qsizetype kMostEditableText = 256 * 1024;
+    static constexpr qsizetype kLongestEditableLine = 16 * 1024;
+
     explicit TMemo(QWidget* parent = nullptr);
     ~TMemo() override;
 
     // Replaces the text with the lines of the file, read with the program's one line reading
-    // (blank lines are never delivered). Throws EInOutError when the file cannot be read.
-    void LoadFromFile(const std::string& fileName);
+    // (blank lines are never delivered) and decoded from `encoding`. Throws EInOutError when the
+    // file cannot be read.
+    void LoadFromFile(const std::string& fileName, TTextEncoding encoding = TTextEncoding::Windows1251);
+
+    // Whether the last load cut a line longer than kLongestShownLine.
+    bool LinesCut() const { return FLinesCut; }
 
     // The number of display lines that the loaded lines fill when words wrap at the box's
     // current width: a line wider than the box counts once for every line it wraps onto.
@@ -38,6 +50,11 @@ public:
 
     // The text as shown (or as edited), lines joined by '\n'.
     QString Text() const;
+
+    // Whether the box becomes an editor when clicked; a box too large for one stays read-only.
+    bool Editable() const;
+    // The text selected in a read-only box.
+    QString SelectedText() const;
 
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle style);
@@ -51,18 +68,29 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     qreal WrapWidth() const;
-    void LayOut() const;
+    QPointF TextOrigin() const;
     void BecomeEditor();
+    void ForwardToEditor(QMouseEvent* event);
+    qsizetype PositionAt(QPointF point) const;
+    void CopySelection() const;
+    void SelectAll();
 
-    QStringList FLines;
+    mutable TProseText FProse;
+    bool FLinesCut = false;
     TBorderStyle FBorderStyle = bsSingle;
     TColor FColor = clWhite;
     QPlainTextEdit* FEditor = nullptr;
-    // The wrapped lines as last drawn; rebuilt when the text, the width or the font changes.
-    mutable std::vector<std::unique_ptr<QTextLayout>> FLayouts;
+    // The selection of a read-only box, as positions in the text.
+    qsizetype FAnchor = 0;
+    qsizetype FCursor = 0;
 };

@@ -232,23 +232,29 @@ bool TTextReader::NextLineSlow(std::string_view& line)
 }
 
 // The line that starts at the pending start runs on past the end of the buffer: it is gathered
-// in spill_ up to its end in a later buffer, or to the end of the file.
+// in spill_ up to its end in a later buffer, or to the end of the file, keeping no more than one
+// byte past the line limit.
 bool TTextReader::LineAcrossRefills(std::string_view& line)
 {
-    spill_.assign(buffer_.get() + bounds_[next_], buffer_.get() + end_);
+    const std::size_t kept = lineLimit_ == SIZE_MAX ? SIZE_MAX : lineLimit_ + 1;
+    auto spill = [&](const char* bytes, std::size_t size) {
+        spill_.append(bytes, std::min(size, kept - spill_.size()));
+    };
+    spill_.clear();
+    spill(buffer_.get() + bounds_[next_], end_ - bounds_[next_]);
     count_ = next_ = 0;
     while (Fill()) {
         while (scanned_ < end_) {
             IndexChunk();
             if (count_ > 0) {
                 // Inside a line, the first bound is its end.
-                spill_.append(buffer_.get(), bounds_[0]);
+                spill(buffer_.get(), bounds_[0]);
                 next_ = 1;
                 line = spill_;
                 return true;
             }
         }
-        spill_.append(buffer_.get(), end_);
+        spill(buffer_.get(), end_);
     }
     line = spill_;   // the last line has no line end
     return true;

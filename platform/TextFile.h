@@ -37,6 +37,12 @@ public:
     // Closes the file; throws EInOutError when the close fails. The destructor closes quietly.
     void Close();
 
+    // Bounds the memory a very long line can take: from now on a line longer than `limit` bytes
+    // may arrive cut, though never to fewer than limit + 1 bytes, so a caller that keeps at most
+    // `limit` bytes of a line sees every line whole that fits, and tells the others by their size.
+    // The reader still reads such a line to its end.
+    void SetLineLimit(std::size_t limit) { lineLimit_ = limit; }
+
     const std::string& Path() const { return path_; }
 
 private:
@@ -63,6 +69,7 @@ private:
     // above 32 starts a line; true at the start of the file.
     std::uint64_t betweenLines_ = 1;
     std::string spill_;   // a line that runs on past the end of the buffer
+    std::size_t lineLimit_ = SIZE_MAX;
 };
 
 class TTextWriter {

@@ -1,0 +1,76 @@
+#pragma once
+// The text of a prose box and its display lines when words wrap at a width.
+//
+// The lines are kept as one string; a line's display lines are worked out when first needed,
+// from the top down, and kept as a few numbers per line: where the line starts, how many display
+// lines it fills and how far down it starts. Only a line wrapped a piece at a time keeps where
+// each of its display lines starts. A line's advance is measured once, whatever the width.
+
+#include "platform/ProseWrap.h"
+
+#include <QFont>
+#include <QString>
+
+#include <span>
+#include <vector>
+
+class TProseText {
+public:
+    // Empties the text.
+    void Clear();
+    // Adds a line at the end.
+    void AddLine(QStringView line);
+    // Gives back the room that adding lines kept in reserve.
+    void Squeeze();
+
+    // The lines joined by '\n'.
+    const QString& Text() const { return FText; }
+    int LineCount() const { return static_cast<int>(FStarts.size()); }
+    QStringView Line(int line) const;
+    // The length of the longest line.
+    qsizetype LongestLine() const { return FLongest; }
+
+    // Forgets every measure: the font changed.
+    void FontChanged();
+
+    // The number of display lines of the whole text at `width`.
+    int RowCount(const QFont& font, qreal width);
+
+    // Wraps the lines at `width` down to the first that starts below `bottom` (or to the end),
+    // and returns the index of the line that holds `top` (or the first line); Top() and the rest
+    // describe the lines wrapped so far.
+    int WrapThrough(const QFont& font, qreal width, qreal top, qreal bottom);
+    int Wrapped() const { return static_cast<int>(FWrapped.size()); }
+    // How far down line `line` starts, and how tall it is.
+    qreal Top(int line) const { return FWrapped[line].Top; }
+    qreal Height(int line) const;
+    // The display lines of a line wrapped a piece at a time, as start in Text() and top; empty
+    // for a line laid out whole.
+    struct TRowAt {
+        qsizetype Start;
+        qreal Top;
+    };
+    std::span<const TRowAt> RowsOf(int line) const;
+    // Where line `line` starts in Text().
+    qsizetype Start(int line) const { return FStarts[line]; }
+
+private:
+    struct TWrappedLine {
+        qreal Top;
+        int Rows;
+        int FirstRow;   // its first entry in FRows, or -1 for a line laid out whole
+    };
+    void Rewrap(qreal width);
+    void WrapNext(const QFont& font);
+
+    QString FText;
+    std::vector<qsizetype> FStarts;
+    qsizetype FLongest = 0;
+    std::vector<qreal> FAdvances;   // NaN until measured
+
+    qreal FWidth = -1;
+    std::vector<TWrappedLine> FWrapped;
+    std::vector<TRowAt> FRows;
+    qreal FBottom = 0;
+    int FRowCount = 0;
+};

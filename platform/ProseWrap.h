@@ -1,0 +1,74 @@
+#pragma once
+// Wrapping one prose line at a width, the way a QPlainTextEdit that wraps at word boundaries or
+// anywhere lays it out, in time linear in the line's length.
+//
+// Qt's own layout of a line costs, for every display line, a pass over the rest of the word it
+// breaks, so a long run without a break opportunity costs the square of its length. A line of
+// ordinary length is laid out by Qt whole; a longer one is laid out a piece at a time, each piece
+// a few display lines long and starting where a display line starts: every display line of a
+// piece but its last ends where it would in the whole line, and the last is laid out again at the
+// start of the next piece.
+
+#include <QFont>
+#include <QRawFont>
+#include <QString>
+#include <QTextOption>
+
+#include <memory>
+#include <vector>
+
+class QTextLayout;
+
+// What wrapping needs to know of a font, worked out once per font.
+class TProseFont {
+public:
+    static const TProseFont& Of(const QFont& font);
+
+    // The height of a display line whose glyphs all come from the font itself.
+    qreal RowHeight() const { return FRowHeight; }
+    // How far the font's farthest glyph reaches past its advance on the right.
+    qreal Overhang() const { return FOverhang; }
+    // True when every character of the text has a glyph of the font itself, so that no fallback
+    // font with other ascents and descents changes the height of its display lines.
+    bool HasAllGlyphs(QStringView text) const;
+    // True when the text is so long that it cannot fit `width` whatever its glyphs.
+    bool SurelyWider(QStringView text, qreal width) const;
+
+private:
+    explicit TProseFont(const QFont& font);
+
+    QRawFont FRaw;
+    qreal FRowHeight = 0;
+    qreal FOverhang = 0;
+    qreal FAverageAdvance = 0;
+    // Per character of the basic plane: whether it has been looked up, and whether it has a glyph.
+    mutable std::vector<bool> FKnown;
+    mutable std::vector<bool> FHasGlyph;
+};
+
+QTextOption ProseWrapOption();
+
+// The line laid out whole at `width`, its display lines stacked from the top.
+std::unique_ptr<QTextLayout> WrappedLine(const QString& text, const QFont& font, qreal width);
+
+// Whether Qt lays the line out whole at little cost: a line of ordinary length, or a longer one
+// whose runs without a break opportunity are all short. Qt shapes a long line in items of at
+// most 4096 characters, and a glyph at the seam of two items loses its kerning; a line laid out
+// a piece at a time may show that glyph a fraction of a pixel elsewhere, so only lines that Qt
+// would lay out slowly, or that are too long to lay out whole for every paint, are.
+bool LaidOutWhole(QStringView line);
+
+// One display line of a long line: where it starts in the line and how tall it is.
+struct TProseRow {
+    qsizetype Start;
+    qreal Height;
+};
+
+// The display lines of `text` wrapped at `width`, laid out a piece at a time. A display line
+// never holds more than kLongestRow characters: one that would (characters without width) is
+// cut there.
+constexpr qsizetype kLongestRow = 65536;
+std::vector<TProseRow> WrappedRows(QStringView text, const QFont& font, qreal width);
+
+// One display line laid out alone, to be drawn where it stands in its wrapped line.
+std::unique_ptr<QTextLayout> RowLayout(const QString& text, const QFont& font);

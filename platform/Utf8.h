@@ -1,0 +1,24 @@
+#pragma once
+// Telling UTF-8 text from 8-bit text, and the two encodings a prose box shows.
+
+#include <string_view>
+
+enum class TTextEncoding { Windows1251, Utf8 };
+
+// Fed the lines of a file one after another, answers whether all of them are well-formed UTF-8
+// and whether any holds a character of more than one byte: a file of plain ASCII is valid UTF-8
+// but says nothing about its encoding. A line is checked whole: a character cut by its end is
+// malformed.
+class TUtf8Check {
+public:
+    void Feed(std::string_view line);
+
+    bool Valid() const { return FValid; }
+    bool HasMultiByte() const { return FMultiByte; }
+    // Valid UTF-8 that holds at least one character of more than one byte.
+    bool IsUtf8() const { return FValid && FMultiByte; }
+
+private:
+    bool FValid = true;
+    bool FMultiByte = false;
+};
