@@ -17,8 +17,7 @@ void TForm1::close1Click(QObject* /*Sender*/)
             delete MemoViews[n];
     }
     EmptyScratchFolder(this);
-    BoardViews.clear();
-    MemoViews.clear();
-    ChunkCount = 0;
+    ForgetDocument();
     close1->setEnabled(false);
+    setWindowTitle(kCaption);
 }

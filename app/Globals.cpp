@@ -1,5 +1,8 @@
 #include "app/Globals.h"
 
+#include "app/Document.h"
+#include "app/Grid.h"
+
 TForm1* Form1 = nullptr;
 std::string AppDir;
 int ChunkCount = 0;
@@ -18,4 +21,21 @@ std::string ScratchFolder()
 std::string ChunkFileName(int number, const char* extension)
 {
     return ScratchFolder() + "/" + std::to_string(number) + extension;
+}
+
+void ForgetDocument()
+{
+    BoardViews.clear();
+    MemoViews.clear();
+    ChunkCount = 0;
+    Document = TDocument();
+}
+
+void ResetGlobals()
+{
+    ForgetDocument();
+    Form1 = nullptr;
+    AppDir.clear();
+    ScratchFolderOverride.clear();
+    ClearGrid();
 }

@@ -21,6 +21,12 @@ extern std::vector<TMemo*> MemoViews;
 // keeps its chunk files elsewhere points it at its own folder.
 extern std::string ScratchFolderOverride;
 
+// Forgets the shown document: the view arrays (not the views), ChunkCount and the document's record.
+void ForgetDocument();
+// Puts every global of the unit back as it is at start (for tests and tools that make and drop
+// windows): the document, AppDir, Form1, the scratch folder override and the grid.
+void ResetGlobals();
+
 // The scratch folder: AppDir followed by "/temp" (two separators at the seam, read as one), or
 // ScratchFolderOverride when one is set; empty when neither is known.
 std::string ScratchFolder();

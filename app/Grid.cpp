@@ -1,5 +1,6 @@
 #include "app/Grid.h"
 
+#include "app/Document.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
 #include "platform/FileSystem.h"
@@ -18,9 +19,9 @@ void ClearGrid()
     GridUsedColumns = 0;
 }
 
-void TransferGrid(int number, TFigures figures)
+void TransferGrid(TCellDraw& board, TFigures figures)
 {
-    TCellDraw* view = BoardViews.at(static_cast<std::size_t>(number));
+    TCellDraw* view = &board;
     const TBoardSize height = SaturatingAdd(figures.Height, 2);
     const TBoardSize width = SaturatingAdd(figures.Width, 2);
 
@@ -57,6 +58,10 @@ void ReadPatternFile(const std::string& fileName, int number, TFigures (*decode)
     TTextReader file(fileName);
     ClearGrid();
     const TFigures figures = decode(file);
-    TransferGrid(number, figures);
+    TCellDraw& view = *BoardViews.at(static_cast<std::size_t>(number));
+    TransferGrid(view, figures);
+    TChunkRecord& record = Document.Chunk(number);
+    record.HeldColumns = view.HeldColumns();
+    record.HeldRows = view.HeldRows();
     file.Close();
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+class TCellDraw;
 class TTextReader;
 
 constexpr int GridSize = 800;
@@ -71,12 +72,13 @@ struct TFigures {
     std::int32_t Width = 0;
 };
 
-// Sizes BoardViews[number] to H + 2 rows, then W + 2 columns (both at most 2147483647), and
+// Sizes `view` to H + 2 rows, then W + 2 columns (both at most 2147483647), and
 // copies the grid onto it column by column; column 0 and row 0 stay an empty margin, and the
 // cells of the board beyond the grid stay dead.
-void TransferGrid(int number, TFigures figures);
+void TransferGrid(TCellDraw& view, TFigures figures);
 
 // The course of every read: nothing when the file is missing; otherwise open it, clear the
-// grid, decode it with `decode`, transfer the figures onto BoardViews[number], close the file.
+// grid, decode it with `decode`, transfer the figures onto BoardViews[number] and record the part
+// of the board it holds in the document, close the file.
 // A failing open or read raises EInOutError before the transfer, a failing close after it.
 void ReadPatternFile(const std::string& fileName, int number, TFigures (*decode)(TTextReader&));

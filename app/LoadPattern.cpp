@@ -2,6 +2,7 @@
 // occur anywhere in the file, then hands the file to the matching reader. No header or comment
 // is interpreted, and it makes no difference on which line a character stands.
 
+#include "app/Document.h"
 #include "app/PatternReaders.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
@@ -92,16 +93,24 @@ TPatternFormat DetectPatternFormat(const std::string& fileName)
 void LoadPattern(TForm1* form, const std::string& fileName, int number)
 {
     // A missing file is the ordinary case of a chunk without pattern lines.
+    // The verdict is recorded as it is reached: a file the detection cannot read stays
+    // "unreadable" in the document's record.
+    TChunkRecord& record = Document.Chunk(number);
+    record.Format = TChunkFormat::Absent;
     if (!FileExists(fileName))
         return;
+    record.Format = TChunkFormat::Unreadable;
     switch (DetectPatternFormat(fileName)) {
     case TPatternFormat::Rle:
+        record.Format = TChunkFormat::Rle;
         ReadRle(form, fileName, number);
         break;
     case TPatternFormat::Life105:
+        record.Format = TChunkFormat::Life105;
         ReadLife105(form, fileName, number);
         break;
     case TPatternFormat::None:
+        record.Format = TChunkFormat::None;
         break;
     }
 }

@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/Document.h"
 #include "app/Globals.h"
 #include "app/PatternReaders.h"
 #include "app/ScratchFolderGuard.h"
@@ -9,6 +10,7 @@
 #include "platform/Memo.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
 
@@ -36,21 +38,41 @@ private:
     QWidget* FWidget;
 };
 
+// The file's name without its folder, as the title shows it.
+QString BareName(const std::string& fileName)
+{
+    const std::size_t slash = fileName.find_last_of('/');
+    return QFile::decodeName(fileName.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+}
+
 } // namespace
 
 void TForm1::open1Click(QObject* /*Sender*/)
 {
-    // A document is closed first. An Open that failed part-way leaves its views with Close
-    // disabled; they go too, so that no two documents ever share the scroll box.
-    if (close1->isEnabled() || !BoardViews.empty() || !MemoViews.empty())
-        close1Click(close1);
+    CloseShownDocument();
     if (!OpenDialog1->Execute()) {
         close1->setEnabled(true);
         return;
     }
+    OpenCollection(OpenDialog1->FileName());
+}
+
+void TForm1::CloseShownDocument()
+{
+    // An Open that failed part-way leaves its views with Close disabled; they go too, so that no
+    // two documents ever share the scroll box.
+    if (close1->isEnabled() || !BoardViews.empty() || !MemoViews.empty())
+        close1Click(close1);
+}
+
+void TForm1::OpenCollection(const std::string& fileName)
+{
+    CloseShownDocument();
     // The scratch folder is this window's alone until the views are made from its chunk files.
-    const TScratchFolderLock scratch = ClaimScratchFolder(this, OpenDialog1->FileName());
-    SplitCollection(this, OpenDialog1->FileName());
+    const TScratchFolderLock scratch = ClaimScratchFolder(this, fileName);
+    SplitCollection(this, fileName);
+    Document.FileName = fileName;
+    setWindowTitle(BareName(fileName) + QStringLiteral(" - ") + kCaption);
 
     // Nobody sees the stack while it is made: it is painted once, whole, when the command ends
     // (also when it ends early), instead of after every control.

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLineEdit>
 
 #include <sys/resource.h>
 
@@ -63,13 +62,8 @@ void BM_OpenDocument(benchmark::State& state)
     AppDir = WorkFolder().string() + "/";
     form.show();
     QCoreApplication::processEvents();
-    TOpenDialog::SetScript([&collection](QFileDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(collection));
-        QMetaObject::invokeMethod(&dialog, "accept");
-    });
-
     for (auto _ : state) {
-        form.open1->trigger();
+        form.OpenCollection(collection);
         form.repaint();
         if (ChunkCount != chunks) {
             state.SkipWithError("the collection was not shown whole");
@@ -80,7 +74,6 @@ void BM_OpenDocument(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    TOpenDialog::SetScript(nullptr);
     Form1 = nullptr;
     state.counters["chunks"] = chunks;
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();

@@ -158,7 +158,7 @@ void BM_Transfer(benchmark::State& state, bool randomCells)
         BoardViews[1] = new TCellDraw(nullptr);
         BoardViews[1]->resize(0, 0);
         state.ResumeTiming();
-        TransferGrid(1, {Side, Side});
+        TransferGrid(*BoardViews[1], {Side, Side});
     }
     delete BoardViews[1];
     BoardViews.clear();

@@ -86,6 +86,10 @@ public:
     std::int32_t Cell(int column, int row) const;
     const TBitmap& Bitmap() const;
 
+    // The part of the board the view holds and draws: all of it unless it is too large.
+    int HeldColumns() const { return FHeldColumns; }
+    int HeldRows() const { return FHeldRows; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,34 +1,23 @@
 #include "platform/OpenDialog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace {
 
-TOpenDialog::TScript& Script()
+// Qt's dialog reads a typed name that holds a double quote as a list of quoted names and takes
+// the second, so 'a"b.txt' would open 'b.txt'. The name box's text is taken whole instead.
+QString TypedName(const QFileDialog& dialog, const QString& chosen)
 {
-    static TOpenDialog::TScript script;
-    return script;
+    const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!box || !box->text().contains(QLatin1Char('"')))
+        return chosen;
+    return dialog.directory().absoluteFilePath(box->text());
 }
 
 } // namespace
-
-void TOpenDialog::SetScript(TScript script)
-{
-    Script() = std::move(script);
-}
-
-void TOpenDialog::AnswerWith(const std::string& fileName)
-{
-    SetScript([name = QFile::decodeName(fileName.c_str())](QFileDialog& dialog) {
-        if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            box->setText(name);
-        static_cast<QDialog&>(dialog).accept();   // what Enter does: QFileDialog's own accept
-        if (dialog.isVisible())
-            dialog.reject();
-    });
-}
 
 bool TOpenDialog::Execute()
 {
@@ -36,10 +25,8 @@ bool TOpenDialog::Execute()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (Script())
-        QTimer::singleShot(0, &dialog, [&dialog] { Script()(dialog); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    FFileName = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    FFileName = QFile::encodeName(TypedName(dialog, dialog.selectedFiles().constFirst())).toStdString();
     return true;
 }

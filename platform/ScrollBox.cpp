@@ -2,6 +2,7 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -152,6 +153,35 @@ void TScrollBox::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     UpdateSteps();
+}
+
+void TScrollBox::keyPressEvent(QKeyEvent* event)
+{
+    // Qt's scroll area steps with the arrows and pages with Page Up and Page Down; a reader of a
+    // document also pages with Space and Shift+Space and goes to its ends with Home and End (with
+    // or without Ctrl). Escape that a control inside left unused (a prose box being edited) takes
+    // the focus back, and with it these keys.
+    if (event->key() == Qt::Key_Escape && !hasFocus()) {
+        setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier);
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier)
+        action = QAbstractSlider::SliderPageStepAdd;
+    else if (event->key() == Qt::Key_Space && modifiers == Qt::ShiftModifier)
+        action = QAbstractSlider::SliderPageStepSub;
+    else if (event->key() == Qt::Key_Home && modifiers == Qt::NoModifier)
+        action = QAbstractSlider::SliderToMinimum;
+    else if (event->key() == Qt::Key_End && modifiers == Qt::NoModifier)
+        action = QAbstractSlider::SliderToMaximum;
+    if (action == QAbstractSlider::SliderNoAction) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    verticalScrollBar()->triggerAction(action);
+    event->accept();
 }
 
 void TScrollBox::UpdateSteps()

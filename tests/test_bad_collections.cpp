@@ -259,15 +259,7 @@ const BadCollection kCases[] = {
      [](Scene& scene) {
          const std::string path = Write(scene, kGoodCollection);
          scene.own.insert(path);
-         TOpenDialog::SetScript([path](QFileDialog& dialog) {
-             auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-             ASSERT_NE(name, nullptr);
-             name->setText(QFile::decodeName(path.c_str()));
-             fs::remove(path);
-             QTest::keyClick(name, Qt::Key_Return);
-             if (dialog.isVisible())
-                 dialog.reject();
-         });
+         FormFixture::AnswerWith(path, [path] { fs::remove(path); });
          return std::string();
      },
      "No such file or directory", 0},

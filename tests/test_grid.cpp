@@ -72,7 +72,7 @@ TEST(Transfer, ZeroFiguresCopyOneCell)
     StoreCell(1, 1, 1);
     StoreCell(2, 1, 1);
     StoreCell(1, 2, 1);
-    TransferGrid(1, {0, 0});
+    TransferGrid(board.View(), {0, 0});
     ExpectBoard(board.View(), 2, 2, {{1, 1}});
 }
 
@@ -83,7 +83,7 @@ TEST(Transfer, GridCellGoesToTheSameViewCell)
     TestBoard board;
     ClearGrid();
     StoreCell(3, 2, 1);
-    TransferGrid(1, {2, 3});
+    TransferGrid(board.View(), {2, 3});
     ExpectBoard(board.View(), 5, 4, {{3, 2}});
     const TBitmap& bitmap = board->Bitmap();
     EXPECT_EQ(bitmap.Pixel(3 * 7 + 1, 2 * 7 + 1), clNavy);
@@ -113,7 +113,7 @@ TEST(Transfer, SetsTheHeightBeforeTheWidth)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board.View()));
     board->installEventFilter(&paints);
     ClearGrid();
-    TransferGrid(1, {3, 5});
+    TransferGrid(board.View(), {3, 5});
     EXPECT_EQ(paints.sizes, (std::vector<std::pair<int, int>>{{320 * 7, 5 * 7}, {7 * 7, 5 * 7}}));
 }
 
@@ -124,7 +124,7 @@ TEST(Transfer, BoardOfTheHeldSizeIsSizedToIt)
     ClearGrid();
     StoreCell(1, 1, 1);
     StoreCell(318, 238, 1);
-    TransferGrid(1, {238, 318});
+    TransferGrid(board.View(), {238, 318});
     ExpectBoard(board.View(), 320, 240, {{1, 1}, {318, 238}});
 }
 
@@ -150,7 +150,7 @@ TEST(Transfer, FiguresPastTheGridCopyDeadCellsBeyondIt)
     ClearGrid();
     StoreRun(1, 1, GridSize, 1);
     StoreRun(1, GridSize, GridSize, 1);
-    TransferGrid(1, {1000, 1000});
+    TransferGrid(board.View(), {1000, 1000});
     EXPECT_EQ(board->BoardHeight(), 1002);
     EXPECT_EQ(board->BoardWidth(), 1002);
     TCellSet expected;
@@ -167,7 +167,7 @@ TEST(Transfer, LargestFiguresGiveTheLargestBoard)
 {
     TestBoard board;
     ClearGrid();
-    TransferGrid(1, {MaxInteger, MaxInteger});
+    TransferGrid(board.View(), {MaxInteger, MaxInteger});
     EXPECT_EQ(board->BoardHeight(), MaxInteger);
     EXPECT_EQ(board->BoardWidth(), MaxInteger);
     EXPECT_GT(board->width(), 0);

@@ -31,17 +31,19 @@ TEST(MainWindow, StartsWithAnEmptyScrollBoxAndCloseDisabled)
 
     ASSERT_EQ(form.MainMenu1->actions().size(), 1);
     EXPECT_EQ(form.MainMenu1->actions().first(), form.File1->menuAction());
-    EXPECT_EQ(form.File1->title(), "File");
+    EXPECT_EQ(form.File1->title(), "&File");   // Alt+F
     const QList<QAction*> commands{form.open1, form.close1, form.Exit1};
     EXPECT_EQ(form.File1->actions(), commands);
-    const QStringList captions{"Open", "Close", "Exit"};
+    const struct {
+        const char* caption;
+        const char* keys;
+    } expected[] = {{"&Open", "Ctrl+O"}, {"&Close", "Ctrl+W"}, {"E&xit", "Ctrl+Q"}};
     for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(captions[i].toStdString());
-        EXPECT_EQ(commands[i]->text(), captions[i]);   // no '&', so no accelerator
-        EXPECT_TRUE(commands[i]->shortcuts().isEmpty());
+        SCOPED_TRACE(expected[i].caption);
+        EXPECT_EQ(commands[i]->text(), expected[i].caption);
+        EXPECT_TRUE(commands[i]->shortcuts().contains(QKeySequence(expected[i].keys)));
         EXPECT_EQ(commands[i]->isEnabled(), i != 1);
     }
-    EXPECT_TRUE(form.File1->title().indexOf('&') < 0);
 }
 
 TEST(MainWindow, KeepsTheDesignedSizesWhateverTheMenuTakes)

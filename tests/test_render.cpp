@@ -176,7 +176,7 @@ TEST(Render, ExitStatusesAndMessages)
         {"empty collection name", Arguments({""}), 2, "usage:"},
         {"scratch folder not empty", Arguments({"--scratch", folder / "full", collection}), 2, "is not empty"},
         {"scratch folder is a file", Arguments({"--scratch", collection, collection}), 2, "is not a folder"},
-        {"collection is a folder", Arguments({folder / "folder"}), 1, "it is a folder"},
+        {"collection is a folder", Arguments({folder / "folder"}), 1, "Is a directory"},
         {"JSON over the collection", Arguments({"--json", collection, collection}), 2, "is the collection"},
         {"picture over the collection by another name", Arguments({"--png", folder / "link.txt", collection}), 2,
          "is the collection"},

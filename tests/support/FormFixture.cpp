@@ -3,7 +3,10 @@
 #include "app/Globals.h"
 #include "platform/Application.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -12,6 +15,25 @@ namespace {
 void CollectMessage(const QString& message)
 {
     FormFixture::Messages().append(message);
+}
+
+// Waits for the next file dialog to show, from inside the event loop that shows it, and then
+// answers it with `answer`.
+void WhenDialogShows(std::function<void(QFileDialog&)> answer)
+{
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (dialog && dialog->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                answer(*dialog);
+                return;
+            }
+        }
+    });
+    poll->start(5);
 }
 
 } // namespace
@@ -36,29 +58,36 @@ FormFixture::FormFixture()
 
 FormFixture::~FormFixture()
 {
-    TOpenDialog::SetScript(nullptr);
     form_.reset();
-    Form1 = nullptr;
-    AppDir.clear();
-    ChunkCount = 0;
-    BoardViews.clear();
-    MemoViews.clear();
+    ResetGlobals();
 }
 
-void FormFixture::AnswerWith(const std::string& path)
+void FormFixture::AnswerWith(const std::string& path, std::function<void()> beforeEnter)
 {
-    TOpenDialog::AnswerWith(path);
+    WhenDialogShows([name = QFile::decodeName(path.c_str()), beforeEnter](QFileDialog& dialog) {
+        if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            box->setText(name);
+        if (beforeEnter)
+            beforeEnter();
+        static_cast<QDialog&>(dialog).accept();   // what Enter does: QFileDialog's own accept
+        if (dialog.isVisible())
+            dialog.reject();
+    });
 }
 
 void FormFixture::Cancel()
 {
-    TOpenDialog::SetScript([](QFileDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    WhenDialogShows([](QFileDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
 }
 
 void FormFixture::Open(const std::string& collection)
 {
-    AnswerWith(temp_.Write("collection.txt", collection));
-    form_->open1->trigger();
+    OpenPath(temp_.Write("collection.txt", collection));
+}
+
+void FormFixture::OpenPath(const std::string& path)
+{
+    Application.RunCommand([&] { form_->OpenCollection(path); });
     Settle();
 }
 

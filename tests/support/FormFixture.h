@@ -1,7 +1,7 @@
 #pragma once
 // A shown main window whose AppDir is a fresh temporary folder with an empty scratch folder
-// "temp" in it, the messages it shows collected instead of shown, and its file dialog answered
-// by a script.
+// "temp" in it, and the messages it shows collected instead of shown. Its real file dialog can be
+// answered as a user would answer it.
 
 #include "app/Form1.h"
 #include "support/TempFolder.h"
@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,14 +25,18 @@ public:
     // The messages shown since the fixture was made.
     static QStringList& Messages();
 
-    // The next dialogs type `path` into the file name box and press Enter.
-    static void AnswerWith(const std::string& path);
-    // The next dialogs are cancelled with Escape.
+    // The next file dialog that shows gets `path` typed into its name box and Enter pressed; a
+    // name it does not take leaves it shown, and it is then cancelled. `beforeEnter` runs between
+    // the typing and the Enter.
+    static void AnswerWith(const std::string& path, std::function<void()> beforeEnter = {});
+    // The next file dialog that shows is cancelled with Escape.
     static void Cancel();
 
-    // Writes a collection into the temporary folder, chooses File, Open and answers the dialog
-    // with its path; returns once the command has ended.
+    // Writes a collection into the temporary folder and opens it through the open routine, as
+    // every way of opening a file does; returns once the command has ended.
     void Open(const std::string& collection);
+    // Opens the file at `path` through the open routine, inside the command wrapper.
+    void OpenPath(const std::string& path);
     // Chooses File, Open and cancels the dialog.
     void OpenAndCancel();
 

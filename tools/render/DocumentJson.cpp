@@ -1,11 +1,9 @@
 #include "tools/render/DocumentJson.h"
 
+#include "app/Document.h"
 #include "app/Form1.h"
 #include "app/Globals.h"
-#include "app/PatternReaders.h"
 #include "components/CellDraw.h"
-#include "platform/EInOutError.h"
-#include "platform/FileSystem.h"
 #include "platform/Memo.h"
 
 #include <QJsonArray>
@@ -19,48 +17,39 @@ QJsonObject Place(const QWidget& control)
     return {{"left", control.x()}, {"top", control.y()}, {"width", control.width()}, {"height", control.height()}};
 }
 
-// The verdict of the format detection for the chunk's pattern chunk file, "absent" when there is
-// none; null when the file exists but cannot be read (the Open command has then failed on it too).
-QJsonValue Format(int number)
+// The verdict on the chunk's pattern chunk file as the Open recorded it; null when the file
+// exists but could not be read (the Open has then failed on it).
+QJsonValue Format(const TChunkRecord& record)
 {
-    const std::string fileName = ChunkFileName(number, ".lif");
-    if (!FileExists(fileName))
-        return "absent";
-    try {
-        switch (DetectPatternFormat(fileName)) {
-        case TPatternFormat::Rle: return "rle";
-        case TPatternFormat::Life105: return "life105";
-        case TPatternFormat::None: return "none";
-        }
-    } catch (const EInOutError&) {
+    switch (record.Format) {
+    case TChunkFormat::Absent: return "absent";
+    case TChunkFormat::Unreadable: return QJsonValue::Null;
+    case TChunkFormat::None: return "none";
+    case TChunkFormat::Rle: return "rle";
+    case TChunkFormat::Life105: return "life105";
     }
     return QJsonValue::Null;
 }
 
-// The cells holding a value other than 0, row by row, each row from the left. They are looked
-// for in the part of the board that the view shows, its pixel size over CellSize: that is the
-// part it holds, all of the board unless the board is too large to draw, and outside it every
-// cell stays 0. (A view that no reader sized keeps its new board but shows 0 x 0 pixels; no
-// cell of it was ever set.)
-QJsonArray LiveCells(const TCellDraw& view)
+// The cells holding a value other than 0, row by row, each row from the left, in the part of the
+// board that the view holds; outside it every cell stays 0.
+QJsonArray LiveCells(const TCellDraw& view, const TChunkRecord& record)
 {
-    const int columns = view.width() / view.CellSize();
-    const int rows = view.height() / view.CellSize();
     QJsonArray live;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
+    for (int row = 0; row < record.HeldRows; ++row)
+        for (int column = 0; column < record.HeldColumns; ++column)
             if (view.Cell(column, row) != 0)
                 live.append(QJsonArray{column, row});
     return live;
 }
 
-QJsonObject Board(const TCellDraw& view)
+QJsonObject Board(const TCellDraw& view, const TChunkRecord& record)
 {
     QJsonObject board = Place(view);
     board["boardWidth"] = view.BoardWidth();
     board["boardHeight"] = view.BoardHeight();
     board["cellSize"] = view.CellSize();
-    board["live"] = LiveCells(view);
+    board["live"] = LiveCells(view, record);
     return board;
 }
 
@@ -77,9 +66,11 @@ QJsonObject DocumentJson(const TForm1& form, const std::optional<QString>& error
             continue;
         QJsonObject prose = Place(*memo);
         prose["lineCount"] = memo->LineCount();
-        const int number = static_cast<int>(n);
-        chunks.append(QJsonObject{
-            {"number", number}, {"prose", prose}, {"format", Format(number)}, {"board", Board(*view)}});
+        const TChunkRecord& record = Document.Chunk(static_cast<int>(n));
+        chunks.append(QJsonObject{{"number", static_cast<int>(n)},
+                                  {"prose", prose},
+                                  {"format", Format(record)},
+                                  {"board", Board(*view, record)}});
     }
     return {
         {"window", QJsonObject{{"width", form.Width()}, {"height", form.Height()}}},

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the main window's real Open command on a collection, the file dialog answered with its
-// name, as a user would choose it.
+// Opens a collection in the main window through the window's own open routine, inside the
+// command wrapper, as the menu, the command line and a dropped file do.
 
 #include <QString>
 
@@ -9,6 +9,6 @@
 
 class TForm1;
 
-// The message the Open command raised, or why the dialog would not take the name; nothing when
-// the collection was opened. Every message the window shows goes to standard error as well.
+// The message the open raised; nothing when the collection was opened. Every message the window
+// shows goes to standard error as well.
 std::optional<QString> OpenCollection(TForm1& form, const std::string& collection);

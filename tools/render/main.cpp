@@ -136,8 +136,8 @@ int main(int argc, char** argv)
     Application.SetTitle(QStringLiteral("Gridscribe"));
     Application.CreateForm(Form1);
 
-    // The work runs inside the event loop, which the file dialog needs; leaving the loop
-    // destroys the window without closing it, so FormClose leaves the chunk files alone.
+    // The work runs inside the event loop, as a command of the shown window does; leaving the
+    // loop destroys the window without closing it, so FormClose leaves the chunk files alone.
     int status = kExitSuccess;
     QTimer::singleShot(0, [&] {
         status = Render(options);

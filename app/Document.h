@@ -1,0 +1,31 @@
+#pragma once
+// What the shown document holds beyond the views: the collection's name and, for every chunk, the
+// verdict on its pattern chunk file and the part of the board its view holds. The Open routine
+// fills it as it makes the chunks, Close clears it, and readers of the document (the exporter,
+// and whatever needs to know a chunk's notation) take it from here instead of working it out again.
+
+#include <string>
+#include <vector>
+
+// The verdict on a chunk's pattern chunk file: no file at all, a file the detection could not
+// finish reading, or the detection's answer.
+enum class TChunkFormat { Absent, Unreadable, None, Rle, Life105 };
+
+struct TChunkRecord {
+    TChunkFormat Format = TChunkFormat::Absent;
+    // The columns and rows of the board that its view holds and draws (0 x 0 when no reader ran).
+    int HeldColumns = 0;
+    int HeldRows = 0;
+};
+
+struct TDocument {
+    // The collection's path, in the file system's own bytes; empty while no document is shown.
+    std::string FileName;
+    // Element N belongs to chunk N; element 0 stays empty, as in the view arrays.
+    std::vector<TChunkRecord> Chunks;
+
+    // The record of chunk `number`, made (empty) when it is not there yet.
+    TChunkRecord& Chunk(int number);
+};
+
+extern TDocument Document;
