@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 
 #include <chrono>
 #include <cstdio>
@@ -219,4 +222,18 @@ TEST(ScratchFolder, ProgramFolderWhoseNameIsNotUtf8)
     EXPECT_EQ(::pclose(program), 0) << out;
     EXPECT_NE(out.find("AppDir=" + folder + "/\n"), std::string::npos) << out;
     EXPECT_TRUE(fs::is_empty(folder + "/temp"));
+}
+
+// The file dialog remembers its folders in Qt's settings; a test run keeps them out of the
+// settings of the user who runs it.
+TEST(ScratchFolder, TestsLeaveTheUsersQtSettingsAlone)
+{
+    FormFixture fixture;
+    fixture.Open(kGlider);
+    ASSERT_EQ(ChunkCount, 1);
+
+    const QSettings remembered(QSettings::UserScope, QStringLiteral("QtProject"));
+    const QString usersOwn =
+        qEnvironmentVariable("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config")) + "/QtProject.conf";
+    EXPECT_NE(QFileInfo(remembered.fileName()).absoluteFilePath(), QFileInfo(usersOwn).absoluteFilePath());
 }

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The install into a prefix of its own, as a user would make it: the viewer and the exporter with
+# an empty scratch folder beside them that no one else can write to, the icon, and a desktop
+# entry that starts the installed viewer on a file; the installed exporter opens a collection.
+# Usage: bash install.sh <build folder> <a collection>
+set -euo pipefail
+
+build=$1
+collection=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix="$work/a prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
+
+for program in gridscribe gridscribe-render; do
+  [ -x "$prefix/bin/$program" ] || fail "no $program in $prefix/bin"
+done
+[ -d "$prefix/bin/temp" ] && [ ! -L "$prefix/bin/temp" ] || fail "no scratch folder beside the viewer"
+[ -z "$(ls -A "$prefix/bin/temp")" ] || fail "the scratch folder is not empty"
+[ "$(stat -c %a "$prefix/bin/temp")" = 755 ] || fail "the scratch folder's permissions are $(stat -c %a "$prefix/bin/temp")"
+
+icon="$prefix/share/icons/hicolor/32x32/apps/gridscribe.xpm"
+[ "$(identify -format %wx%h "$icon")" = 32x32 ] || fail "the icon is not a 32 x 32 picture"
+
+entry="$prefix/share/applications/gridscribe.desktop"
+[ -f "$entry" ] || fail "no desktop entry"
+grep -qxF "Exec=\"$prefix/bin/gridscribe\" %f" "$entry" || fail "the entry does not start the installed viewer on a file: $(grep Exec "$entry")"
+grep -qxF "Icon=gridscribe" "$entry" || fail "the entry names no icon"
+
+QT_QPA_PLATFORM=offscreen "$prefix/bin/gridscribe-render" --json "$work/out.json" "$collection" \
+  || fail "the installed exporter failed"
+grep -q '"chunkCount":' "$work/out.json" || fail "the installed exporter wrote no document"
+echo "PASS"
