@@ -1,0 +1,136 @@
+# Shared by the end-to-end scripts (sourced, not run): an X server, the viewer's windows found by
+# name and process, screenshots and their pixels, the File menu and the file dialog.
+# A script sets `work` to its own temporary folder before sourcing this file.
+
+started_pids=()
+cleanup() {
+  local pid
+  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -f "$work/shot.png" ]; then
+    cp "$work/shot.png" "${TMPDIR:-/tmp}/gridscribe-e2e-failure.png"
+    echo "screenshot kept in ${TMPDIR:-/tmp}/gridscribe-e2e-failure.png" >&2
+  fi
+  exit 1
+}
+
+# Retries a command every 0.2 s until it succeeds or `seconds` pass.
+wait_for() {
+  local seconds=$1; shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.2
+  done
+}
+
+# An X server of the given size on the first free display; sets DISPLAY.
+start_x_server() {
+  local display
+  for display in $(seq 90 190); do
+    [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
+    Xvfb ":$display" -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    local xvfb=$!
+    export DISPLAY=":$display"
+    if wait_for 10 xdotool getdisplaygeometry; then started_pids+=("$xvfb"); return 0; fi
+    kill "$xvfb" 2>/dev/null || true
+  done
+  fail "no X server could be started"
+}
+
+# Starts the viewer with its output in `$work/<log name>`; sets `started` to its process id.
+start_viewer() {
+  # Under LeakSanitizer: the system's D-Bus library keeps a buffer to the end, which is not ours.
+  printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" "$viewer" >"$work/$1" 2>&1 &
+  started=$!
+  started_pids+=("$started")
+}
+
+# The first visible window of that name, of the given process when one is given; a search can
+# fail with BadWindow while Qt maps and unmaps its helper windows, so it is simply asked again.
+find_window() {
+  if [ -n "${2:-}" ]; then
+    xdotool search --all --onlyvisible --pid "$2" --name "$1" 2>/dev/null | head -1
+  else
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1
+  fi
+}
+window_shown() { [ -n "$(find_window "$@")" ]; }
+
+# The main window of a started viewer, once it shows.
+main_window_of() {
+  wait_for 15 window_shown '^Gridscribe$' "$1" || fail "no main window for process $1"
+  find_window '^Gridscribe$' "$1"
+}
+
+shot() { import -window root "$work/shot.png"; }
+pixel() { convert "$work/shot.png" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop "1x1+$1+$2" info:; }
+
+# Chooses the n-th command of the window's File menu with the keyboard once the menu is open.
+file_command() {
+  xdotool mousemove --window "$1" 15 8 click 1
+  sleep 0.5
+  for _ in $(seq "$2"); do xdotool key Down; sleep 0.1; done
+  xdotool key Return
+}
+
+# File, Open in the window, the path typed into the dialog and Enter. On a busy machine the first
+# click can reach the window before its menu bar takes input, so the menu is tried again until
+# the dialog shows.
+open_in() {
+  local window=$1 path=$2 dialog=""
+  for _ in 1 2 3 4; do
+    file_command "$window" 1
+    if wait_for 8 window_shown '^Open$'; then dialog=$(find_window '^Open$'); break; fi
+    xdotool key Escape
+  done
+  [ -n "$dialog" ] || fail "no file dialog"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  sleep 0.5
+  xdotool type --delay 10 "$path"
+  sleep 0.5
+  xdotool key Return
+  # A completion list may have taken the first Enter.
+  if wait_for 3 xdotool search --onlyvisible --name '^Open$'; then
+    sleep 0.5
+    xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 && xdotool key Return
+  fi
+  wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Open$'" || fail "the file dialog stayed open"
+}
+
+# Takes a screenshot and sets origin_x, origin_y to the top-left of the window's scroll box: the
+# first cream pixel below its menu, right of its edge.
+find_origin() {
+  local x0 y0 x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x0=$X; y0=$Y
+  shot
+  for y in $(seq "$y0" $((y0 + 90))); do
+    [ "$(pixel $((x0 + 212)) "$y")" = "255,251,240" ] && break
+  done
+  for x in $(seq "$x0" $((x0 + 72))); do
+    [ "$(pixel "$x" $((y + 1)))" = "255,251,240" ] && break
+  done
+  origin_x=$x; origin_y=$y
+}
+
+# Whether the window's scroll box shows the colour at (x, y) of its content, with a fresh
+# screenshot.
+shows() {
+  find_origin "$1"
+  [ "$(pixel $((origin_x + $2)) $((origin_y + $3)))" = "$4" ]
+}
+
+# Ends a viewer with File, Exit; fails unless it ends well.
+exit_viewer() {
+  file_command "$1" "$3"
+  wait_for 10 bash -c "! kill -0 $2" || fail "the viewer did not end"
+  wait "$2" || fail "the viewer ended with status $?"
+}
