@@ -26,8 +26,8 @@ navy="0,0,128"; cream="255,251,240"
 # Shows the glider (column 2 live) or the mirrored one (column 1 live).
 shows_glider() { shows "$1" "$column2_x" "$cell_y" "$navy" && shows "$1" "$column1_x" "$cell_y" "$cream"; }
 shows_mirrored() { shows "$1" "$column1_x" "$cell_y" "$navy" && shows "$1" "$column2_x" "$cell_y" "$cream"; }
-# No message box beside the main window.
-no_message() { [ "$(xdotool search --all --onlyvisible --pid "$1" --name '^Gridscribe$' 2>/dev/null | wc -l)" -eq 1 ]; }
+# No message box beside the main window: the viewer shows one window alone.
+no_message() { [ "$(xdotool search --all --onlyvisible --pid "$1" --name '' 2>/dev/null | wc -l)" -eq 1 ]; }
 
 start_viewer first.log
 first=$started
