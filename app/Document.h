@@ -4,6 +4,8 @@
 // fills it as it makes the chunks, Close clears it, and readers of the document (the exporter,
 // and whatever needs to know a chunk's notation) take it from here instead of working it out again.
 
+#include "platform/Utf8.h"
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,10 @@ struct TChunkRecord {
 struct TDocument {
     // The collection's path, in the file system's own bytes; empty while no document is shown.
     std::string FileName;
+    // How the collection's text is shown, decided once for the whole collection: UTF-8 when it
+    // is well-formed UTF-8 holding at least one character of more than one byte (Windows-1251
+    // Cyrillic practically never is), else Windows-1251. The chunk files keep the bytes as read.
+    TTextEncoding Encoding = TTextEncoding::Windows1251;
     // Element N belongs to chunk N; element 0 stays empty, as in the view arrays.
     std::vector<TChunkRecord> Chunks;
 

@@ -93,7 +93,7 @@ void TForm1::OpenCollection(const std::string& fileName)
         MemoViews[n] = memo;
         memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
         memo->move(kMemoLeft, memo->y());
-        memo->LoadFromFile(ChunkFileName(n, ".txt"));
+        memo->LoadFromFile(ChunkFileName(n, ".txt"), Document.Encoding);
         memo->resize(memo->width(), memo->LineCount() * kLineHeight);
         memo->SetBorderStyle(bsNone);
         memo->SetColor(ScrollBox1->Color());

@@ -1,3 +1,4 @@
+#include "app/Document.h"
 #include "app/Globals.h"
 #include "app/Splitting.h"
 #include "platform/TextFile.h"
@@ -17,8 +18,11 @@ void SplitCollection(TForm1* form, const std::string& fileName)
     ChunkCount = 1;
     bool pattern = false;   // the kind of the chunk file open for writing
 
+    // Every line is looked at for the collection's encoding on its way through.
+    TUtf8Check utf8;
     std::string_view line;
     while (collection.NextLine(line)) {
+        utf8.Feed(line);
         const bool linePattern = IsPatternLine(form, line);
         if (linePattern != pattern) {
             chunk->Close();
@@ -35,4 +39,5 @@ void SplitCollection(TForm1* form, const std::string& fileName)
 
     collection.Close();
     chunk->Close();
+    Document.Encoding = utf8.IsUtf8() ? TTextEncoding::Utf8 : TTextEncoding::Windows1251;
 }
