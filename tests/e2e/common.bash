@@ -44,11 +44,13 @@ start_x_server() {
   fail "no X server could be started"
 }
 
-# Starts the viewer with its output in `$work/<log name>`; sets `started` to its process id.
+# Starts the viewer with its output in `$work/<log name>` and the further arguments on its command
+# line; sets `started` to its process id.
 start_viewer() {
+  local log=$1; shift
   # Under LeakSanitizer: the system's D-Bus library keeps a buffer to the end, which is not ours.
   printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
-  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" "$viewer" >"$work/$1" 2>&1 &
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" "$viewer" "$@" >"$work/$log" 2>&1 &
   started=$!
   started_pids+=("$started")
 }
@@ -64,10 +66,11 @@ find_window() {
 }
 window_shown() { [ -n "$(find_window "$@")" ]; }
 
-# The main window of a started viewer, once it shows.
+# The main window of a started viewer, once it shows: "Gridscribe", or "NAME - Gridscribe" while
+# it shows a document.
 main_window_of() {
-  wait_for 15 window_shown '^Gridscribe$' "$1" || fail "no main window for process $1"
-  find_window '^Gridscribe$' "$1"
+  wait_for 15 window_shown 'Gridscribe$' "$1" || fail "no main window for process $1"
+  find_window 'Gridscribe$' "$1"
 }
 
 shot() { import -window root "$work/shot.png"; }
