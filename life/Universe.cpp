@@ -1,0 +1,388 @@
+#include "life/Universe.h"
+
+#include "life/TileIndex.h"
+#include "life/Workers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace life {
+
+namespace {
+
+// Below this many tiles to evolve a step stays on the calling thread: waking the helpers costs
+// more than they save.
+constexpr std::size_t ParallelTiles = 512;
+// Tiles handed to a thread at a time.
+constexpr std::size_t TilesPerChunk = 32;
+
+// What a tile's rows hold, worked out from the rows themselves (after a load or a restore).
+TileSummary Summarise(const std::uint64_t* rows)
+{
+    std::uint64_t any = 0;
+    for (int y = 0; y < TileSize; ++y)
+        any |= rows[y];
+    TileSummary summary;
+    summary.Live = any != 0;
+    const std::uint64_t top = rows[0];
+    const std::uint64_t bottom = rows[TileSize - 1];
+    summary.Edges = static_cast<std::uint8_t>(
+        (top != 0) << North | (bottom != 0) << South | (any & 1) << West | (any >> 63) << East |
+        (top & 1) << NorthWest | (top >> 63) << NorthEast | (bottom & 1) << SouthWest |
+        (bottom >> 63) << SouthEast);
+    return summary;
+}
+
+// The tile's position in signed cell coordinates, for boxes and ordering.
+std::int64_t SignedOrigin(std::uint32_t tileCoordinate)
+{
+    return static_cast<std::int32_t>(tileCoordinate << TileShift);
+}
+
+[[noreturn]] void TooLarge(std::uint64_t generation, std::size_t budget)
+{
+    throw PatternTooLarge("The pattern has grown too large: generation " + std::to_string(generation) +
+                          " needs more than the " + std::to_string(budget >> 20) +
+                          " MiB of memory it may use.");
+}
+
+void CheckBudget(std::size_t tiles, std::size_t budget, std::uint64_t generation)
+{
+    if (tiles > budget / TileIndex::BytesPerTile)
+        TooLarge(generation, budget);
+}
+
+}  // namespace
+
+Universe::Universe()
+    : tiles_(std::make_unique<TileIndex>())
+{
+    SetThreadCount(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+}
+
+Universe::~Universe() = default;
+
+void Universe::SetThreadCount(unsigned count)
+{
+    threadCount_ = std::max(1u, count);
+    if (workers_ && workers_->Threads() != threadCount_)
+        workers_.reset();
+}
+
+void Universe::Clear()
+{
+    TileIndex empty;
+    tiles_->Swap(empty);
+    generation_ = 0;
+}
+
+void Universe::Load(std::span<const Cell> cells)
+{
+    TileIndex loaded;
+    try {
+        Tile* last = nullptr;
+        for (const Cell& cell : cells) {
+            const auto column = static_cast<std::uint32_t>(cell.X);
+            const auto row = static_cast<std::uint32_t>(cell.Y);
+            const std::uint32_t x = column >> TileShift;
+            const std::uint32_t y = row >> TileShift;
+            // Cells of a pattern mostly come in rows, so the last tile is usually the next one.
+            Tile* tile = last && last->X == x && last->Y == y ? last : loaded.Find(x, y);
+            if (!tile) {
+                CheckBudget(loaded.Count() + 1, budget_, 0);
+                tile = loaded.Add(x, y);
+            }
+            tile->Rows[0][row & (TileSize - 1)] |= std::uint64_t{1} << (column & (TileSize - 1));
+            last = tile;
+        }
+    } catch (const std::bad_alloc&) {
+        TooLarge(0, budget_);
+    }
+    for (Tile* tile : loaded.All())
+        tile->Summary[0] = Summarise(tile->Rows[0]);
+    tiles_->Swap(loaded);
+    parity_ = 0;
+    generation_ = 0;
+    MakeBothGenerationsCurrent();
+}
+
+void Universe::SetRule(const Rule& rule)
+{
+    rule_ = rule;
+    MakeBothGenerationsCurrent();
+}
+
+// After anything but a step, the generation before the current one is unknown. Copying the
+// current one over it, and marking every tile changed, lets the next step evolve every tile and
+// compare the result with the current generation; from then on "unchanged" again means that the
+// generation two steps back is the next one.
+void Universe::MakeBothGenerationsCurrent()
+{
+    const int other = 1 - parity_;
+    for (Tile* tile : tiles_->All()) {
+        std::memcpy(tile->Rows[other], tile->Rows[parity_], sizeof tile->Rows[other]);
+        tile->Summary[parity_].Changed = true;
+        tile->Summary[other] = tile->Summary[parity_];
+    }
+}
+
+// Before a step: a tile for every place next to a live edge cell where a cell may be born.
+// This is the only point where the universe grows, and it happens before anything is written,
+// so a step that would outgrow the budget throws with the generation untouched.
+void Universe::Grow()
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> wanted;
+    for (const Tile* tile : tiles_->All()) {
+        const std::uint8_t edges = tile->Summary[parity_].Edges;
+        if (!edges)
+            continue;
+        for (int d = 0; d < DirectionCount; ++d) {
+            if ((edges >> d & 1) && tile->Neighbours[d] == TileIndex::EmptyTile()) {
+                std::uint32_t x = tile->X, y = tile->Y;
+                TileIndex::Step(d, x, y);
+                wanted.emplace_back(x, y);
+            }
+        }
+    }
+    if (wanted.empty())
+        return;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    CheckBudget(tiles_->Count() + wanted.size(), budget_, generation_ + 1);
+    try {
+        for (const auto& [x, y] : wanted) {
+            // A new tile is dead in both generations, as that part of the plane was; marking it
+            // changed makes it and its neighbours evolve, which is where its births come from.
+            Tile* tile = tiles_->Add(x, y);
+            tile->Summary[parity_].Changed = true;
+        }
+    } catch (const std::bad_alloc&) {
+        TooLarge(generation_ + 1, budget_);
+    }
+}
+
+void Universe::EvolveTiles(std::size_t first, std::size_t last)
+{
+    const RuleMasks masks(rule_);
+    const EvolveFunction evolve = SelectEvolve(masks);
+    const int next = 1 - parity_;
+    for (std::size_t i = first; i < last; ++i) {
+        Tile* tile = due_[i];
+        TileInput input;
+        input.In[0] = tile->Rows[parity_];
+        for (int d = 0; d < DirectionCount; ++d)
+            input.In[1 + d] = tile->Neighbours[d]->Rows[parity_];
+        tile->Summary[next] = evolve(input, masks, tile->Rows[next]);
+    }
+}
+
+void Universe::StepOnce()
+{
+    Grow();
+    const int next = 1 - parity_;
+    // A tile is evolved when it or a neighbour changed in the last step. Otherwise its
+    // surroundings are as they were two generations back, so the next generation is the one two
+    // back, which its other half still holds: skipping it is the whole step.
+    due_.clear();
+    for (Tile* tile : tiles_->All()) {
+        bool changed = tile->Summary[parity_].Changed;
+        for (int d = 0; d < DirectionCount && !changed; ++d)
+            changed = tile->Neighbours[d]->Summary[parity_].Changed;
+        if (changed)
+            due_.push_back(tile);
+        else
+            tile->Summary[next].Changed = false;
+    }
+    if (threadCount_ > 1 && due_.size() >= ParallelTiles) {
+        if (!workers_)
+            workers_ = std::make_unique<Workers>(threadCount_);
+        workers_->Run(due_.size(), TilesPerChunk, [this](std::size_t first, std::size_t last) {
+            EvolveTiles(first, last);
+        });
+    } else {
+        EvolveTiles(0, due_.size());
+    }
+    parity_ = next;
+    ++generation_;
+    Prune();
+}
+
+// After a step: drop the tiles that have been dead for three generations (so that no neighbour
+// would evolve differently without them) and that no live edge cell next door may need.
+void Universe::Prune()
+{
+    std::vector<Tile*> dead;
+    for (Tile* tile : tiles_->All()) {
+        const TileSummary& now = tile->Summary[parity_];
+        if (now.Live || now.Changed || tile->Summary[1 - parity_].Live)
+            continue;
+        bool needed = false;
+        for (int d = 0; d < DirectionCount && !needed; ++d)
+            needed = (tile->Neighbours[d]->Summary[parity_].Edges >> Opposite(d)) & 1;
+        if (!needed)
+            dead.push_back(tile);
+    }
+    for (Tile* tile : dead)
+        tiles_->Remove(tile);
+}
+
+void Universe::Step(std::uint64_t count)
+{
+    for (std::uint64_t i = 0; i < count; ++i)
+        StepOnce();
+}
+
+std::uint64_t Universe::Population() const
+{
+    std::uint64_t population = 0;
+    for (const Tile* tile : tiles_->All())
+        if (tile->Summary[parity_].Live)
+            for (const std::uint64_t row : tile->Rows[parity_])
+                population += static_cast<std::uint64_t>(__builtin_popcountll(row));
+    return population;
+}
+
+bool Universe::Empty() const
+{
+    return std::none_of(tiles_->All().begin(), tiles_->All().end(),
+                        [this](const Tile* tile) { return tile->Summary[parity_].Live; });
+}
+
+Rect Universe::BoundingBox() const
+{
+    std::int64_t left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
+    for (const Tile* tile : tiles_->All()) {
+        if (!tile->Summary[parity_].Live)
+            continue;
+        const std::uint64_t* rows = tile->Rows[parity_];
+        std::uint64_t columns = 0;
+        int first = -1, last = -1;
+        for (int y = 0; y < TileSize; ++y) {
+            if (rows[y]) {
+                columns |= rows[y];
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        }
+        const std::int64_t x0 = SignedOrigin(tile->X);
+        const std::int64_t y0 = SignedOrigin(tile->Y);
+        left = std::min(left, x0 + __builtin_ctzll(columns));
+        right = std::max(right, x0 + 63 - __builtin_clzll(columns));
+        top = std::min(top, y0 + first);
+        bottom = std::max(bottom, y0 + last);
+    }
+    if (left > right)
+        return Rect{};
+    return Rect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), right - left + 1, bottom - top + 1};
+}
+
+void Universe::ReadRect(const Rect& area, CellRows& rows) const
+{
+    rows.Area = area;
+    rows.WordsPerRow = static_cast<std::size_t>((std::max<std::int64_t>(area.Width, 0) + 63) / 64);
+    rows.Bits.assign(rows.WordsPerRow * static_cast<std::size_t>(std::max<std::int64_t>(area.Height, 0)), 0);
+    if (rows.Bits.empty())
+        return;
+    // The rectangle cut along tile borders: for each piece, the tile's rows shifted into place.
+    for (std::int64_t dy = 0; dy < area.Height;) {
+        const auto row = static_cast<std::uint32_t>(area.Top + dy);
+        const int tileRow = static_cast<int>(row & (TileSize - 1));
+        const std::int64_t height = std::min<std::int64_t>(TileSize - tileRow, area.Height - dy);
+        for (std::int64_t dx = 0; dx < area.Width;) {
+            const auto column = static_cast<std::uint32_t>(area.Left + dx);
+            const int tileColumn = static_cast<int>(column & (TileSize - 1));
+            const std::int64_t width = std::min<std::int64_t>(TileSize - tileColumn, area.Width - dx);
+            const Tile* tile = tiles_->Find(column >> TileShift, row >> TileShift);
+            if (tile && tile->Summary[parity_].Live) {
+                const std::uint64_t mask = width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+                const std::size_t word = static_cast<std::size_t>(dx >> 6);
+                const int shift = static_cast<int>(dx & 63);
+                for (std::int64_t r = 0; r < height; ++r) {
+                    const std::uint64_t piece = (tile->Rows[parity_][tileRow + r] >> tileColumn) & mask;
+                    if (!piece)
+                        continue;
+                    std::uint64_t* out = &rows.Bits[static_cast<std::size_t>(dy + r) * rows.WordsPerRow + word];
+                    out[0] |= piece << shift;
+                    if (shift && word + 1 < rows.WordsPerRow)
+                        out[1] |= piece >> (64 - shift);
+                }
+            }
+            dx += width;
+        }
+        dy += height;
+    }
+}
+
+std::vector<Cell> Universe::LiveCells() const
+{
+    std::vector<const Tile*> live;
+    for (const Tile* tile : tiles_->All())
+        if (tile->Summary[parity_].Live)
+            live.push_back(tile);
+    std::sort(live.begin(), live.end(), [](const Tile* a, const Tile* b) {
+        return std::pair(SignedOrigin(a->Y), SignedOrigin(a->X)) < std::pair(SignedOrigin(b->Y), SignedOrigin(b->X));
+    });
+    std::vector<Cell> cells;
+    // One band of tiles of the same tile row at a time, its cell rows across all of its tiles.
+    for (std::size_t band = 0; band < live.size();) {
+        std::size_t end = band;
+        while (end < live.size() && live[end]->Y == live[band]->Y)
+            ++end;
+        for (int y = 0; y < TileSize; ++y) {
+            for (std::size_t i = band; i < end; ++i) {
+                const auto cellRow = static_cast<std::int32_t>(SignedOrigin(live[i]->Y) + y);
+                for (std::uint64_t bits = live[i]->Rows[parity_][y]; bits; bits &= bits - 1)
+                    cells.push_back(Cell{static_cast<std::int32_t>(SignedOrigin(live[i]->X) + __builtin_ctzll(bits)),
+                                         cellRow});
+            }
+        }
+        band = end;
+    }
+    return cells;
+}
+
+Universe::Snapshot Universe::Save() const
+{
+    Snapshot snapshot;
+    snapshot.generation_ = generation_;
+    for (const Tile* tile : tiles_->All()) {
+        if (!tile->Summary[parity_].Live)
+            continue;
+        Snapshot::Block& block = snapshot.blocks_.emplace_back();
+        block.X = tile->X;
+        block.Y = tile->Y;
+        std::memcpy(block.Rows, tile->Rows[parity_], sizeof block.Rows);
+    }
+    return snapshot;
+}
+
+void Universe::Restore(const Snapshot& snapshot)
+{
+    TileIndex restored;
+    try {
+        CheckBudget(snapshot.blocks_.size(), budget_, snapshot.generation_);
+        for (const Snapshot::Block& block : snapshot.blocks_) {
+            Tile* tile = restored.Add(block.X, block.Y);
+            std::memcpy(tile->Rows[0], block.Rows, sizeof block.Rows);
+            tile->Summary[0] = Summarise(tile->Rows[0]);
+        }
+    } catch (const std::bad_alloc&) {
+        TooLarge(snapshot.generation_, budget_);
+    }
+    tiles_->Swap(restored);
+    parity_ = 0;
+    generation_ = snapshot.generation_;
+    MakeBothGenerationsCurrent();
+}
+
+std::size_t Universe::MemoryUsed() const
+{
+    return tiles_->Bytes();
+}
+
+}  // namespace life

@@ -1,0 +1,160 @@
+#pragma once
+// The universe: a two-state outer-totalistic automaton on a plane of 2^32 x 2^32 cells, stepped
+// by whole generations.
+//
+// The plane: cell coordinates are 32-bit signed integers, and the plane closes on itself, a
+// torus of 2^32 cells each way: the east neighbour of column 2147483647 is column -2147483648,
+// and the same for rows. No pattern of any viewer comes near that seam (a glider needs 2^33
+// generations to reach it from the origin), so inside any rectangle a pattern looks as it would on
+// the unbounded plane. The bounding box is taken in signed coordinates; a pattern that lies
+// across the seam has a box as wide as the plane.
+//
+// Storage and speed: the live part of the plane is held in tiles of 64 x 64 cells (Tile.h) that
+// are made where the pattern grows and dropped where it has died out. A tile is evolved only
+// when it or one of its eight neighbours changed in the last step; elsewhere the generation two
+// steps back is already the next one, so still lifes and period-2 oscillators, most of what a
+// soup settles into, cost nothing once they are alone.
+//
+// Threads: the object has no locks. One thread at a time may call its non-const members; the
+// const members may run on several threads at once while no non-const member runs. Different
+// universes are independent, so a universe may be stepped on a worker thread while another thread
+// works with another one. A step of a large pattern shares its tiles among helper threads that
+// the universe starts once, at the first step that is large enough, and keeps; a small pattern
+// is stepped on the calling thread alone.
+
+#include "life/Kernel.h"
+#include "life/Rule.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace life {
+
+struct Cell {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+
+    bool operator==(const Cell&) const = default;
+};
+
+// A rectangle of cells: columns Left to Left + Width - 1, rows Top to Top + Height - 1 (modulo
+// 2^32). Width and Height are 0 for no cells.
+struct Rect {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+
+    bool operator==(const Rect&) const = default;
+};
+
+// The cells of a rectangle as row bitmaps: bit i of Bits[r * WordsPerRow + i / 64] (bit i % 64 of
+// that word) is the cell in column Area.Left + i of row Area.Top + r.
+struct CellRows {
+    Rect Area;
+    std::size_t WordsPerRow = 0;
+    std::vector<std::uint64_t> Bits;
+
+    bool At(std::int64_t column, std::int64_t row) const
+    {
+        return (Bits[static_cast<std::size_t>(row) * WordsPerRow + static_cast<std::size_t>(column >> 6)] >>
+                (column & 63)) & 1;
+    }
+};
+
+// Raised by a step that would need more memory than the universe may use; the universe stays at
+// the last generation it reached.
+class PatternTooLarge : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Tile;
+class TileIndex;
+class Workers;
+
+class Universe {
+public:
+    static constexpr std::size_t DefaultMemoryBudget = std::size_t{1} << 30;
+
+    Universe();
+    ~Universe();
+    Universe(const Universe&) = delete;
+    Universe& operator=(const Universe&) = delete;
+
+    // Replaces everything with the live cells (in any order, repeats allowed) at generation 0.
+    // Throws PatternTooLarge, leaving the universe as it was, when they need more than the
+    // memory budget.
+    void Load(std::span<const Cell> cells);
+    void Clear();
+
+    const Rule& CurrentRule() const { return rule_; }
+    void SetRule(const Rule& rule);
+
+    // Advances by `count` generations. Throws PatternTooLarge when the pattern outgrows the
+    // memory budget; the universe then holds the last generation that fitted.
+    void Step(std::uint64_t count = 1);
+
+    std::uint64_t Generation() const { return generation_; }
+    std::uint64_t Population() const;
+    bool Empty() const;
+    // The smallest rectangle holding every live cell; Width 0 when there is none.
+    Rect BoundingBox() const;
+    // The live cells of the rectangle, fast enough to paint an 800 x 800 board every frame.
+    void ReadRect(const Rect& area, CellRows& rows) const;
+    // Every live cell, row by row from the top, each row from the west.
+    std::vector<Cell> LiveCells() const;
+
+    // A copy of the current generation to come back to, with its generation number.
+    class Snapshot;
+    Snapshot Save() const;
+    // Back to a saved generation; the rule stays the current one.
+    void Restore(const Snapshot& snapshot);
+
+    // The memory the tiles may take; a step that would need more throws PatternTooLarge.
+    void SetMemoryBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t MemoryBudget() const { return budget_; }
+    std::size_t MemoryUsed() const;
+
+    // The most threads a large step may use, the calling one included; 1 keeps every step on
+    // the calling thread. The default is the number of cores, at most 8.
+    void SetThreadCount(unsigned count);
+    unsigned ThreadCount() const { return threadCount_; }
+
+private:
+    void MakeBothGenerationsCurrent();
+    void Grow();
+    void StepOnce();
+    void Prune();
+    void EvolveTiles(std::size_t first, std::size_t last);
+
+    Rule rule_;
+    std::uint64_t generation_ = 0;
+    int parity_ = 0;
+    std::size_t budget_ = DefaultMemoryBudget;
+    unsigned threadCount_ = 1;
+    std::unique_ptr<TileIndex> tiles_;
+    std::vector<Tile*> due_;     // the tiles evolved in the step under way
+    std::unique_ptr<Workers> workers_;
+};
+
+class Universe::Snapshot {
+public:
+    Snapshot() = default;
+    std::uint64_t Generation() const { return generation_; }
+
+private:
+    friend class Universe;
+    struct Block {
+        std::uint32_t X, Y;
+        std::uint64_t Rows[TileSize];
+    };
+    std::uint64_t generation_ = 0;
+    std::vector<Block> blocks_;
+};
+
+}  // namespace life

@@ -1,0 +1,48 @@
+#pragma once
+// Helper threads that share one step's tiles with the thread that steps. They start once and
+// then sleep between steps, so a step pays for waking them, never for starting a thread.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace life {
+
+class Workers {
+public:
+    // `threads` counts the calling thread too: threads - 1 helpers start here.
+    explicit Workers(unsigned threads);
+    ~Workers();
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    unsigned Threads() const { return static_cast<unsigned>(helpers_.size()) + 1; }
+
+    // Calls job(first, last) for consecutive ranges of at most `chunk` of the items 0 to
+    // count - 1, on the helpers and the calling thread; returns when every range is done. The job
+    // must not throw.
+    void Run(std::size_t count, std::size_t chunk, const std::function<void(std::size_t, std::size_t)>& job);
+
+private:
+    void Help();
+    void Work();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    std::vector<std::thread> helpers_;
+    const std::function<void(std::size_t, std::size_t)>* job_ = nullptr;
+    std::size_t count_ = 0;
+    std::size_t chunk_ = 1;
+    std::atomic<std::size_t> next_{0};
+    std::uint64_t round_ = 0;
+    unsigned busy_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace life

@@ -1,0 +1,43 @@
+#pragma once
+// Small Life patterns for the engine's tests: drawn as pictures, and random soups.
+
+#include "life/Universe.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <random>
+#include <string_view>
+#include <vector>
+
+// The live cells of a picture whose rows are strings, 'O' live and anything else dead; its top
+// left corner at (x, y).
+inline std::vector<life::Cell> Picture(std::initializer_list<std::string_view> rows, std::int32_t x = 0,
+                                       std::int32_t y = 0)
+{
+    std::vector<life::Cell> cells;
+    std::int32_t row = 0;
+    for (const std::string_view line : rows) {
+        for (std::size_t column = 0; column < line.size(); ++column)
+            if (line[column] == 'O')
+                cells.push_back({static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + column),
+                                 static_cast<std::int32_t>(static_cast<std::uint32_t>(y) + row)});
+        ++row;
+    }
+    return cells;
+}
+
+// Each cell of the width x height rectangle at (x, y) alive with the given chance; the same
+// cells for the same seed. Coordinates wrap around like the plane's.
+inline std::vector<life::Cell> Soup(std::int32_t x, std::int32_t y, int width, int height, double density,
+                                    unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::bernoulli_distribution alive(density);
+    std::vector<life::Cell> cells;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            if (alive(random))
+                cells.push_back({static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(column)),
+                                 static_cast<std::int32_t>(static_cast<std::uint32_t>(y) + static_cast<std::uint32_t>(row))});
+    return cells;
+}

@@ -1,0 +1,367 @@
+// The Life engine against known results and against the plain reference stepper.
+
+#include "life/Universe.h"
+#include "support/LifePatterns.h"
+#include "support/ReferenceLife.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using life::Cell;
+using life::Universe;
+
+std::vector<Cell> Shifted(std::vector<Cell> cells, std::int32_t dx, std::int32_t dy)
+{
+    for (Cell& cell : cells)
+        cell = {cell.X + dx, cell.Y + dy};
+    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+        return std::pair(a.Y, a.X) < std::pair(b.Y, b.X);
+    });
+    return cells;
+}
+
+life::Rect ReferenceBox(const std::vector<Cell>& cells)
+{
+    if (cells.empty())
+        return {};
+    std::int64_t left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
+    for (const Cell& cell : cells) {
+        left = std::min<std::int64_t>(left, cell.X);
+        right = std::max<std::int64_t>(right, cell.X);
+        top = std::min<std::int64_t>(top, cell.Y);
+        bottom = std::max<std::int64_t>(bottom, cell.Y);
+    }
+    return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), right - left + 1, bottom - top + 1};
+}
+
+// ---- Known results ----
+
+const auto kGlider = Picture({".O.", "..O", "OOO"});
+const auto kRPentomino = Picture({".OO", "OO.", ".O."});
+const auto kAcorn = Picture({".O.....", "...O...", "OO..OOO"});
+const auto kGosperGun = Picture({
+    "........................O...........",
+    "......................O.O...........",
+    "............OO......OO............OO",
+    "...........O...O....OO............OO",
+    "OO........O.....O...OO..............",
+    "OO........O...O.OO....O.O...........",
+    "..........O.....O.......O...........",
+    "...........O...O....................",
+    "............OO......................",
+});
+const auto kReplicator = Picture({"..OOO", ".O..O", "O...O", "O..O.", "OOO.."});
+
+std::vector<Cell> Joined(std::vector<Cell> a, const std::vector<Cell>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct KnownCase {
+    const char* Name;
+    const char* Rule;
+    std::vector<Cell> Start;
+    std::uint64_t Generations;
+    std::uint64_t Population;
+    std::vector<Cell> Cells;   // when not empty, exactly these cells at the end
+};
+
+class KnownResults : public testing::TestWithParam<KnownCase> {};
+
+TEST_P(KnownResults, Hold)
+{
+    const KnownCase& c = GetParam();
+    Universe universe;
+    universe.SetRule(life::ParseRule(c.Rule));
+    universe.Load(c.Start);
+    universe.Step(c.Generations);
+    EXPECT_EQ(universe.Generation(), c.Generations);
+    EXPECT_EQ(universe.Population(), c.Population);
+    if (!c.Cells.empty()) {
+        EXPECT_EQ(universe.LiveCells(), Shifted(c.Cells, 0, 0));
+    }
+}
+
+const KnownCase kKnownCases[] = {
+    {"BlinkerTurnsUpright", "B3/S23", Picture({"OOO"}), 1, 3, Picture({"O", "O", "O"}, 1, -1)},
+    {"BlinkerHasPeriodTwo", "B3/S23", Picture({"OOO"}), 2, 3, Picture({"OOO"})},
+    {"ToadChanges", "B3/S23", Picture({".OOO", "OOO."}), 1, 6, Picture({"..O.", "O..O", "O..O", ".O.."}, 0, -1)},
+    {"ToadHasPeriodTwo", "B3/S23", Picture({".OOO", "OOO."}), 2, 6, Picture({".OOO", "OOO."})},
+    {"GliderMovesOneCellDiagonallyInFour", "B3/S23", kGlider, 4, 5, Shifted(kGlider, 1, 1)},
+    {"GliderAfterFourHundred", "B3/S23", kGlider, 400, 5, Shifted(kGlider, 100, 100)},
+    {"RPentominoSettlesAt1103", "B3/S23", kRPentomino, 1103, 116, {}},
+    {"AcornSettlesAt5206", "B3/S23", kAcorn, 5206, 633, {}},
+    // 36 cells, back in its first phase every 30 generations with one more glider (5 cells) out.
+    {"GosperGunAfter300", "B3/S23", kGosperGun, 300, 86, {}},
+    {"HighLifeReplicatorCopiesItself", "B36/S23", kReplicator, 12, 2 * 12, Joined(Shifted(kReplicator, -2, -2), Shifted(kReplicator, 2, 2))},
+    {"DayAndNightBlockIsStill", "B3678/S34678", Picture({"OO", "OO"}), 10, 4, Picture({"OO", "OO"})},
+    // Corners and centre survive, edges die, and each side gives birth beyond its middle.
+    {"DayAndNightSquareTurnsChequered", "B3678/S34678", Picture({"OOO", "OOO", "OOO"}), 1, 9,
+     Picture({"..O..", ".O.O.", "O.O.O", ".O.O.", "..O.."}, -1, -1)},
+    {"SeedsDominoSplits", "B2/S", Picture({"OO"}), 1, 4, Picture({"OO", "..", "OO"}, 0, -1)},
+    {"SeedsLoneCellDies", "B2/S", Picture({"O"}), 1, 0, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, KnownResults, testing::ValuesIn(kKnownCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- The engine against the reference stepper ----
+
+struct SoupCase {
+    std::int32_t X, Y;
+    int Width, Height;
+    double Density;
+};
+
+// Sizes below, at and across a tile's 64 cells, densities from sparse to crowded, and places on
+// tile borders, at the plane's signed limits and across its seam, where the plane wraps.
+const SoupCase kSoups[] = {
+    {0, 0, 1, 1, 1.0},
+    {-3, -3, 6, 6, 0.5},
+    {-32, -40, 64, 64, 0.35},
+    {61, 2, 70, 3, 0.6},
+    {0, 0, 100, 100, 0.15},
+    {INT32_MAX - 40, INT32_MAX - 20, 60, 50, 0.35},
+    {INT32_MIN, INT32_MIN, 65, 63, 0.5},
+    {INT32_MIN + 3, INT32_MAX - 2, 30, 9, 0.45},
+    {1000, -70000, 129, 80, 0.25},
+};
+
+constexpr int kSoupGenerations = 32;
+
+struct EngineCase {
+    life::InstructionSet Set;
+    const char* Rule;
+};
+
+class AgainstReference : public testing::TestWithParam<EngineCase> {
+protected:
+    void SetUp() override
+    {
+        if (!life::UseInstructionSet(GetParam().Set))
+            GTEST_SKIP() << "the processor lacks this instruction set";
+    }
+    void TearDown() override { life::UseInstructionSet(usual_); }
+
+private:
+    const life::InstructionSet usual_ = life::ActiveInstructionSet();
+};
+
+TEST_P(AgainstReference, SoupsEvolveAlike)
+{
+    const life::Rule rule = life::ParseRule(GetParam().Rule);
+    unsigned seed = 1;
+    for (const SoupCase& soup : kSoups) {
+        SCOPED_TRACE(testing::Message() << "soup at " << soup.X << ", " << soup.Y << " of " << soup.Width << " x "
+                                        << soup.Height);
+        const std::vector<Cell> cells = Soup(soup.X, soup.Y, soup.Width, soup.Height, soup.Density, seed++);
+        Universe universe;
+        universe.SetRule(rule);
+        universe.Load(cells);
+        ReferenceLife reference(rule);
+        for (const Cell& cell : cells)
+            reference.Add(cell.X, cell.Y);
+        for (int generation = 1; generation <= kSoupGenerations; ++generation) {
+            universe.Step();
+            reference.Step();
+            const std::vector<Cell> expected = reference.Cells();
+            ASSERT_EQ(universe.LiveCells(), expected) << "generation " << generation;
+            ASSERT_EQ(universe.Population(), expected.size());
+            ASSERT_EQ(universe.BoundingBox(), ReferenceBox(expected));
+        }
+    }
+}
+
+const char* const kRules[] = {
+    "B3/S23",        "B36/S23",      "B3678/S34678", "B2/S",         "B35678/S5678",
+    "B368/S245",     "B3/S012345678", "B1357/S1357", "B45678/S2345", "B1/S8",
+};
+
+std::vector<EngineCase> EngineCases()
+{
+    std::vector<EngineCase> cases;
+    for (const auto set : {life::InstructionSet::Sse2, life::InstructionSet::Avx2})
+        for (const char* rule : kRules)
+            cases.push_back({set, rule});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, AgainstReference, testing::ValuesIn(EngineCases()), [](const auto& info) {
+    std::string name = info.param.Set == life::InstructionSet::Avx2 ? "Avx2_" : "Sse2_";
+    for (const char* c = info.param.Rule; *c; ++c)
+        name += *c == '/' ? '_' : *c;
+    return name;
+});
+
+TEST(Universe, RuleChangedMidwayTakesEffectAtOnce)
+{
+    const std::vector<Cell> cells = Soup(-50, -50, 100, 100, 0.4, 7);
+    Universe universe;
+    universe.Load(cells);
+    ReferenceLife reference;
+    for (const Cell& cell : cells)
+        reference.Add(cell.X, cell.Y);
+    universe.Step(60);
+    reference.Step(60);
+    // Settled parts are skipped under the old rule; the new one must evolve them again.
+    const life::Rule highLife = life::ParseRule("B36/S23");
+    universe.SetRule(highLife);
+    reference.SetRule(highLife);
+    for (int generation = 0; generation < 10; ++generation) {
+        universe.Step();
+        reference.Step();
+        ASSERT_EQ(universe.LiveCells(), reference.Cells()) << "generation " << generation;
+    }
+}
+
+TEST(Universe, ReadRectGivesTheCellsOfAnyRectangle)
+{
+    const std::vector<Cell> cells = Soup(-150, -100, 300, 200, 0.4, 11);
+    Universe universe;
+    universe.Load(cells);
+    universe.Step(20);
+    ReferenceLife reference;
+    for (const Cell& cell : cells)
+        reference.Add(cell.X, cell.Y);
+    reference.Step(20);
+    const life::Rect areas[] = {
+        {-130, -77, 202, 150},   // starts and ends inside tiles and words
+        {-128, -64, 128, 64},    // exactly two tiles
+        {5, 5, 1, 1},
+        {-200, -200, 802, 802},  // a whole board and more, with empty tiles around
+        {100000, 100000, 70, 70},
+    };
+    for (const life::Rect& area : areas) {
+        life::CellRows rows;
+        universe.ReadRect(area, rows);
+        ASSERT_EQ(rows.Area, area);
+        std::size_t mismatches = 0;
+        for (std::int64_t y = 0; y < area.Height; ++y)
+            for (std::int64_t x = 0; x < area.Width; ++x)
+                mismatches += rows.At(x, y) !=
+                              reference.Alive(static_cast<std::int32_t>(area.Left + x), static_cast<std::int32_t>(area.Top + y));
+        EXPECT_EQ(mismatches, 0u) << "area at " << area.Left << ", " << area.Top;
+        // Bits beyond the width stay clear, so a painter may test whole words.
+        for (std::size_t r = 0; r < static_cast<std::size_t>(area.Height) && area.Width % 64; ++r)
+            EXPECT_EQ(rows.Bits[r * rows.WordsPerRow + rows.WordsPerRow - 1] >> (area.Width % 64), 0u);
+    }
+}
+
+TEST(Universe, RestoreGoesBackToTheSavedGeneration)
+{
+    Universe universe;
+    universe.Load(kAcorn);
+    universe.Step(100);
+    const Universe::Snapshot start = universe.Save();
+    const std::vector<Cell> cells = universe.LiveCells();
+    universe.Step(150);
+    const std::vector<Cell> later = universe.LiveCells();
+
+    universe.Restore(start);
+    EXPECT_EQ(universe.Generation(), 100u);
+    EXPECT_EQ(universe.LiveCells(), cells);
+    universe.Step(150);
+    EXPECT_EQ(universe.LiveCells(), later);
+}
+
+TEST(Universe, LoadReplacesEverythingAndStartsAtGenerationZero)
+{
+    Universe universe;
+    universe.Load(kAcorn);
+    universe.Step(10);
+    std::vector<Cell> twice = kGlider;
+    twice.insert(twice.end(), kGlider.begin(), kGlider.end());
+    universe.Load(twice);
+    EXPECT_EQ(universe.Generation(), 0u);
+    EXPECT_EQ(universe.LiveCells(), Shifted(kGlider, 0, 0));
+    universe.Step(4);
+    EXPECT_EQ(universe.LiveCells(), Shifted(kGlider, 1, 1));
+}
+
+TEST(Universe, EmptyUniverseStaysEmpty)
+{
+    Universe universe;
+    universe.Step(5);
+    EXPECT_EQ(universe.Generation(), 5u);
+    EXPECT_TRUE(universe.Empty());
+    EXPECT_EQ(universe.Population(), 0u);
+    EXPECT_EQ(universe.BoundingBox().Width, 0);
+    EXPECT_TRUE(universe.LiveCells().empty());
+    universe.Load(Picture({"O"}));
+    universe.Step();
+    EXPECT_TRUE(universe.Empty());
+}
+
+TEST(Universe, TilesLeftBehindAreFreed)
+{
+    Universe universe;
+    universe.Load(kGlider);
+    const std::size_t start = universe.MemoryUsed();
+    universe.Step(4000);   // a thousand cells along the diagonal
+    EXPECT_EQ(universe.LiveCells(), Shifted(kGlider, 1000, 1000));
+    EXPECT_LE(universe.MemoryUsed(), 9 * start);
+}
+
+TEST(Universe, GrowingPastTheBudgetStopsAtTheLastGenerationThatFits)
+{
+    Universe universe;
+    universe.Load(kGosperGun);
+    universe.SetMemoryBudget(40 * 1024);   // room for a few tiles only
+    try {
+        universe.Step(100000);
+        FAIL() << "the stream of gliders fitted";
+    } catch (const life::PatternTooLarge& error) {
+        EXPECT_NE(std::string(error.what()).find("grown too large"), std::string::npos) << error.what();
+    }
+    const std::uint64_t reached = universe.Generation();
+    EXPECT_GT(reached, 30u);
+    EXPECT_LE(universe.MemoryUsed(), universe.MemoryBudget());
+    ReferenceLife reference;
+    for (const Cell& cell : kGosperGun)
+        reference.Add(cell.X, cell.Y);
+    reference.Step(static_cast<int>(reached));
+    EXPECT_EQ(universe.LiveCells(), reference.Cells());
+    // A larger budget lets it go on from there.
+    universe.SetMemoryBudget(Universe::DefaultMemoryBudget);
+    universe.Step(10);
+    reference.Step(10);
+    EXPECT_EQ(universe.LiveCells(), reference.Cells());
+}
+
+TEST(Universe, LoadPastTheBudgetKeepsWhatWasThere)
+{
+    Universe universe;
+    universe.Load(kGlider);
+    universe.SetMemoryBudget(10 * 1024);
+    std::vector<Cell> scattered;
+    for (int i = 0; i < 100; ++i)
+        scattered.push_back({i * 1000, 0});
+    EXPECT_THROW(universe.Load(scattered), life::PatternTooLarge);
+    EXPECT_EQ(universe.LiveCells(), Shifted(kGlider, 0, 0));
+}
+
+TEST(Universe, ThreadsGiveTheSameGenerations)
+{
+    // Large enough that its steps are shared among threads.
+    const std::vector<Cell> cells = Soup(0, 0, 1600, 1600, 0.35, 5);
+    Universe alone;
+    alone.SetThreadCount(1);
+    alone.Load(cells);
+    Universe shared;
+    shared.SetThreadCount(4);
+    shared.Load(cells);
+    for (int i = 0; i < 3; ++i) {
+        alone.Step(10);
+        shared.Step(10);
+        ASSERT_EQ(shared.LiveCells(), alone.LiveCells()) << "generation " << alone.Generation();
+    }
+}
+
+}  // namespace
