@@ -2,7 +2,8 @@
 // The body of the tile evolution, included by one source file per instruction set, each
 // compiled for its own target; Lanes is the number of 64-bit rows one vector holds there.
 // Everything here has internal linkage so that the linker never trades one file's copy for the
-// other's, and it calls no library code for the same reason.
+// other's, and it calls no library code and no inline function of another header for the same
+// reason (SideBits in Tile.h has internal linkage too).
 //
 // The count of live neighbours is added up bit-sliced, 64 cells per word: first, for every row,
 // the west and east neighbours as shifted words and their sums with and without the cell itself
@@ -81,6 +82,8 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
 
     V changed = splat(0);
     V any = splat(0);
+    std::uint64_t changedTop = 0;
+    std::uint64_t changedBottom = 0;
     for (int y = 0; y < TileSize; y += Lanes) {
         const V a0 = load(full0 + y), a1 = load(full1 + y);           // row above
         const V b0 = load(full0 + y + 2), b1 = load(full1 + y + 2);   // row below
@@ -118,7 +121,12 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
             const V n3 = fours & more;
             next = seven ^ (n3 & (eight ^ seven));
         }
-        changed |= next ^ load(out + y);
+        const V difference = next ^ load(out + y);
+        if (y == 0)
+            changedTop = difference[0];
+        if (y == TileSize - Lanes)
+            changedBottom = difference[Lanes - 1];
+        changed |= difference;
         any |= next;
         store(out + y, next);
     }
@@ -129,18 +137,9 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
         changedWord |= changed[i];
         anyWord |= any[i];
     }
-    TileSummary summary;
-    summary.Live = anyWord != 0;
-    summary.Changed = changedWord != 0;
-    if (summary.Live) {
-        const std::uint64_t top = out[0];
-        const std::uint64_t bottom = out[Last];
-        summary.Edges = static_cast<std::uint8_t>(
-            (top != 0) << North | (bottom != 0) << South | (anyWord & 1) << West |
-            (anyWord >> 63) << East | (top & 1) << NorthWest | (top >> 63) << NorthEast |
-            (bottom & 1) << SouthWest | (bottom >> 63) << SouthEast);
-    }
-    return summary;
+    // Built member by member, which calls no constructor that another file might compile.
+    return TileSummary{anyWord != 0, changedWord != 0, SideBits(out[0], out[Last], anyWord),
+                       SideBits(changedTop, changedBottom, changedWord)};
 }
 
 }  // namespace

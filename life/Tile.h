@@ -27,7 +27,23 @@ struct TileSummary {
     bool Live = false;           // some cell lives
     bool Changed = false;        // differs from the generation two steps earlier
     std::uint8_t Edges = 0;      // bit d: a live cell touches the side or corner facing direction d
+    std::uint8_t ChangedEdges = 0;   // bit d: a cell of that side or corner differs as in Changed
 };
+
+namespace {
+
+// Which sides and corners of a tile hold a set bit, from its top and bottom rows and the union of
+// all of its rows. Internal to every file, since the evolution's files are compiled for
+// different processors and must not share a copy.
+constexpr std::uint8_t SideBits(std::uint64_t top, std::uint64_t bottom, std::uint64_t all)
+{
+    return static_cast<std::uint8_t>(
+        (top != 0) << North | (bottom != 0) << South | (all & 1) << West | (all >> 63) << East |
+        (top & 1) << NorthWest | (top >> 63) << NorthEast | (bottom & 1) << SouthWest |
+        (bottom >> 63) << SouthEast);
+}
+
+}  // namespace
 
 struct alignas(64) Tile {
     // The two generations alternate: Rows[p] is the current one when the universe's parity is p,
@@ -36,6 +52,7 @@ struct alignas(64) Tile {
     TileSummary Summary[2];
     // Never null: an absent neighbour is the shared empty tile, which stays dead for ever.
     Tile* Neighbours[DirectionCount] = {};
+    std::uint8_t Missing = 0;    // bit d: Neighbours[d] is the empty tile
     std::uint32_t X = 0;         // tile column and row: cell coordinate >> TileShift, modulo 2^26
     std::uint32_t Y = 0;
     std::uint32_t Slot = 0;      // index in the universe's list of tiles

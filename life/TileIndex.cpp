@@ -50,8 +50,12 @@ Tile* TileIndex::Add(std::uint32_t x, std::uint32_t y)
         Step(d, nx, ny);
         Tile* neighbour = Find(nx, ny);
         tile->Neighbours[d] = neighbour ? neighbour : EmptyTile();
-        if (neighbour)
+        if (neighbour) {
             neighbour->Neighbours[Opposite(d)] = tile.get();
+            neighbour->Missing &= static_cast<std::uint8_t>(~(1 << Opposite(d)));
+        } else {
+            tile->Missing |= static_cast<std::uint8_t>(1 << d);
+        }
     }
     list_.push_back(tile.get());
     return tile.release();
@@ -59,9 +63,12 @@ Tile* TileIndex::Add(std::uint32_t x, std::uint32_t y)
 
 void TileIndex::Remove(Tile* tile)
 {
-    for (int d = 0; d < DirectionCount; ++d)
-        if (tile->Neighbours[d] != EmptyTile())
+    for (int d = 0; d < DirectionCount; ++d) {
+        if (tile->Neighbours[d] != EmptyTile()) {
             tile->Neighbours[d]->Neighbours[Opposite(d)] = EmptyTile();
+            tile->Neighbours[d]->Missing |= static_cast<std::uint8_t>(1 << Opposite(d));
+        }
+    }
     map_.erase(Key(tile->X, tile->Y));
     Tile* moved = list_.back();
     moved->Slot = tile->Slot;

@@ -14,9 +14,10 @@ namespace life {
 
 namespace {
 
-// Below this many tiles to evolve a step stays on the calling thread: waking the helpers costs
-// more than they save.
-constexpr std::size_t ParallelTiles = 512;
+// Below this many tiles to evolve (4 million cells) a step stays on the calling thread: handing
+// out the work costs more than the helpers save. A 1024 x 1024 soup, some 320 tiles evolved in
+// 30 microseconds, is twice as slow shared among 8 threads.
+constexpr std::size_t ParallelTiles = 1024;
 // Tiles handed to a thread at a time.
 constexpr std::size_t TilesPerChunk = 32;
 
@@ -28,12 +29,7 @@ TileSummary Summarise(const std::uint64_t* rows)
         any |= rows[y];
     TileSummary summary;
     summary.Live = any != 0;
-    const std::uint64_t top = rows[0];
-    const std::uint64_t bottom = rows[TileSize - 1];
-    summary.Edges = static_cast<std::uint8_t>(
-        (top != 0) << North | (bottom != 0) << South | (any & 1) << West | (any >> 63) << East |
-        (top & 1) << NorthWest | (top >> 63) << NorthEast | (bottom & 1) << SouthWest |
-        (bottom >> 63) << SouthEast);
+    summary.Edges = SideBits(rows[0], rows[TileSize - 1], any);
     return summary;
 }
 
@@ -126,6 +122,7 @@ void Universe::MakeBothGenerationsCurrent()
     for (Tile* tile : tiles_->All()) {
         std::memcpy(tile->Rows[other], tile->Rows[parity_], sizeof tile->Rows[other]);
         tile->Summary[parity_].Changed = true;
+        tile->Summary[parity_].ChangedEdges = 0xFF;
         tile->Summary[other] = tile->Summary[parity_];
     }
 }
@@ -135,28 +132,29 @@ void Universe::MakeBothGenerationsCurrent()
 // so a step that would outgrow the budget throws with the generation untouched.
 void Universe::Grow()
 {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> wanted;
-    for (const Tile* tile : tiles_->All()) {
-        const std::uint8_t edges = tile->Summary[parity_].Edges;
-        if (!edges)
-            continue;
-        for (int d = 0; d < DirectionCount; ++d) {
-            if ((edges >> d & 1) && tile->Neighbours[d] == TileIndex::EmptyTile()) {
-                std::uint32_t x = tile->X, y = tile->Y;
-                TileIndex::Step(d, x, y);
-                wanted.emplace_back(x, y);
+    try {
+        wanted_.clear();
+        for (const Tile* tile : tiles_->All()) {
+            const unsigned open = tile->Summary[parity_].Edges & tile->Missing;
+            if (!open) [[likely]]
+                continue;
+            for (int d = 0; d < DirectionCount; ++d) {
+                if (open >> d & 1) {
+                    std::uint32_t x = tile->X, y = tile->Y;
+                    TileIndex::Step(d, x, y);
+                    wanted_.emplace_back(x, y);
+                }
             }
         }
-    }
-    if (wanted.empty())
-        return;
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    CheckBudget(tiles_->Count() + wanted.size(), budget_, generation_ + 1);
-    try {
-        for (const auto& [x, y] : wanted) {
-            // A new tile is dead in both generations, as that part of the plane was; marking it
-            // changed makes it and its neighbours evolve, which is where its births come from.
+        if (wanted_.empty())
+            return;
+        std::sort(wanted_.begin(), wanted_.end());
+        wanted_.erase(std::unique(wanted_.begin(), wanted_.end()), wanted_.end());
+        CheckBudget(tiles_->Count() + wanted_.size(), budget_, generation_ + 1);
+        for (const auto& [x, y] : wanted_) {
+            // A new tile is dead in both generations, as that part of the plane was, so its
+            // neighbours see no change in it; marked changed, it evolves itself, and that is
+            // where its births come from.
             Tile* tile = tiles_->Add(x, y);
             tile->Summary[parity_].Changed = true;
         }
@@ -184,18 +182,21 @@ void Universe::StepOnce()
 {
     Grow();
     const int next = 1 - parity_;
-    // A tile is evolved when it or a neighbour changed in the last step. Otherwise its
-    // surroundings are as they were two generations back, so the next generation is the one two
-    // back, which its other half still holds: skipping it is the whole step.
+    // A tile is evolved when it changed in the last step or its neighbours changed next to it.
+    // Otherwise it and the ring of cells around it are as they were two generations back, so the
+    // next generation is the one two back, which its other half still holds: skipping it is the
+    // whole step.
     due_.clear();
     for (Tile* tile : tiles_->All()) {
         bool changed = tile->Summary[parity_].Changed;
         for (int d = 0; d < DirectionCount && !changed; ++d)
-            changed = tile->Neighbours[d]->Summary[parity_].Changed;
-        if (changed)
+            changed = (tile->Neighbours[d]->Summary[parity_].ChangedEdges >> Opposite(d)) & 1;
+        if (changed) {
             due_.push_back(tile);
-        else
+        } else {
             tile->Summary[next].Changed = false;
+            tile->Summary[next].ChangedEdges = 0;
+        }
     }
     if (threadCount_ > 1 && due_.size() >= ParallelTiles) {
         if (!workers_)

@@ -30,6 +30,7 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace life {
@@ -139,6 +140,7 @@ private:
     unsigned threadCount_ = 1;
     std::unique_ptr<TileIndex> tiles_;
     std::vector<Tile*> due_;     // the tiles evolved in the step under way
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> wanted_;   // the tiles a step adds
     std::unique_ptr<Workers> workers_;
 };
 

@@ -1,6 +1,17 @@
 #include "life/Workers.h"
 
+#include <emmintrin.h>
+
+#include <chrono>
+
 namespace life {
+
+namespace {
+
+// How long a helper watches for the next step before it sleeps.
+constexpr std::chrono::microseconds WatchTime{500};
+
+}  // namespace
 
 Workers::Workers(unsigned threads)
 {
@@ -37,31 +48,31 @@ void Workers::Run(std::size_t count, std::size_t chunk, const std::function<void
         count_ = count;
         chunk_ = chunk;
         next_.store(0, std::memory_order_relaxed);
-        busy_ = static_cast<unsigned>(helpers_.size());
-        ++round_;
+        busy_.store(static_cast<unsigned>(helpers_.size()), std::memory_order_relaxed);
+        round_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_all();
     Work();
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return busy_ == 0; });
-    job_ = nullptr;
+    while (busy_.load(std::memory_order_acquire) != 0)
+        _mm_pause();
 }
 
 void Workers::Help()
 {
     std::uint64_t seen = 0;
     while (true) {
+        const auto until = std::chrono::steady_clock::now() + WatchTime;
+        while (round_.load(std::memory_order_relaxed) == seen && std::chrono::steady_clock::now() < until)
+            _mm_pause();
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
+            wake_.wait(lock, [&] { return stopping_ || round_.load(std::memory_order_relaxed) != seen; });
             if (stopping_)
                 return;
-            seen = round_;
+            seen = round_.load(std::memory_order_relaxed);
         }
         Work();
-        std::lock_guard lock(mutex_);
-        if (--busy_ == 0)
-            finished_.notify_one();
+        busy_.fetch_sub(1, std::memory_order_release);
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// Helper threads that share one step's tiles with the thread that steps. They start once and
-// then sleep between steps, so a step pays for waking them, never for starting a thread.
+// Helper threads that share one step's tiles with the thread that steps. They start once, and
+// between steps they first watch for the next one for a short while and only then sleep: a
+// running pattern's next step comes within some tens of microseconds, sooner than a sleeping
+// thread is woken. For the same reason the stepping thread watches for the helpers to finish
+// instead of sleeping. A step never pays for starting a thread.
 
 #include <atomic>
 #include <condition_variable>
@@ -34,14 +37,13 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable finished_;
     std::vector<std::thread> helpers_;
     const std::function<void(std::size_t, std::size_t)>* job_ = nullptr;
     std::size_t count_ = 0;
     std::size_t chunk_ = 1;
     std::atomic<std::size_t> next_{0};
-    std::uint64_t round_ = 0;
-    unsigned busy_ = 0;
+    std::atomic<std::uint64_t> round_{0};
+    std::atomic<unsigned> busy_{0};   // helpers not yet done with the round
     bool stopping_ = false;
 };
 

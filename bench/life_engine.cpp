@@ -1,0 +1,131 @@
+// The Life engine beside the plain reference stepper of the tests, in one run: a 1024 x 1024
+// random soup (density 0.35) for its first 100 generations and for 1000, the R-pentomino to
+// generation 5000, a dense 800 x 800 board for 100 generations, and a 4096 x 4096 soup for 20
+// generations, large enough to share among threads. The engine runs on one thread with its best
+// instruction set, on one with SSE2 alone, and with the threads it uses by default. Cell
+// updates per second count the soup's or board's own area for each generation, whatever the
+// pattern grows into; for the R-pentomino they count the area of its final bounding box.
+// Also: reading an 802 x 802 board's cells out of a running soup, as a painter does per frame.
+
+#include "life/Universe.h"
+#include "tests/support/LifePatterns.h"
+#include "tests/support/ReferenceLife.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+struct Workload {
+    std::vector<life::Cell> Cells;
+    int Generations;
+    double AreaPerGeneration;
+};
+
+Workload SoupWorkload(int generations)
+{
+    return {Soup(0, 0, 1024, 1024, 0.35, 2024), generations, 1024.0 * 1024.0};
+}
+
+Workload LargeSoupWorkload()
+{
+    return {Soup(0, 0, 4096, 4096, 0.35, 4096), 20, 4096.0 * 4096.0};
+}
+
+Workload BoardWorkload()
+{
+    return {Soup(0, 0, 800, 800, 0.5, 800), 100, 800.0 * 800.0};
+}
+
+Workload RPentominoWorkload()
+{
+    life::Universe universe;
+    universe.Load(Picture({".OO", "OO.", ".O."}));
+    universe.Step(5000);
+    const life::Rect box = universe.BoundingBox();
+    return {Picture({".OO", "OO.", ".O."}), 5000, static_cast<double>(box.Width) * static_cast<double>(box.Height)};
+}
+
+void Report(benchmark::State& state, const Workload& work)
+{
+    const double generations = static_cast<double>(work.Generations) * static_cast<double>(state.iterations());
+    state.counters["gens/s"] = benchmark::Counter(generations, benchmark::Counter::kIsRate);
+    state.counters["cell-updates/s"] = benchmark::Counter(generations * work.AreaPerGeneration, benchmark::Counter::kIsRate);
+}
+
+enum class Engine { Best, Sse2, Threads };
+
+void RunEngine(benchmark::State& state, const Workload& work, Engine engine)
+{
+    const life::InstructionSet usual = life::ActiveInstructionSet();
+    if (engine == Engine::Sse2)
+        life::UseInstructionSet(life::InstructionSet::Sse2);
+    life::Universe universe;
+    if (engine != Engine::Threads)
+        universe.SetThreadCount(1);
+    state.counters["threads"] = universe.ThreadCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        universe.Load(work.Cells);
+        state.ResumeTiming();
+        universe.Step(static_cast<std::uint64_t>(work.Generations));
+        benchmark::DoNotOptimize(universe.Generation());
+    }
+    state.counters["population"] = static_cast<double>(universe.Population());
+    life::UseInstructionSet(usual);
+    Report(state, work);
+}
+
+void RunReference(benchmark::State& state, const Workload& work)
+{
+    for (auto _ : state) {
+        ReferenceLife reference;
+        for (const life::Cell& cell : work.Cells)
+            reference.Add(cell.X, cell.Y);
+        reference.Step(work.Generations);
+        benchmark::DoNotOptimize(reference.Population());
+    }
+    Report(state, work);
+}
+
+#define LIFE_BENCHMARKS(Name, Make)                                                                   \
+    void Name##_Engine(benchmark::State& state) { RunEngine(state, Make, Engine::Best); }             \
+    void Name##_EngineSse2(benchmark::State& state) { RunEngine(state, Make, Engine::Sse2); }         \
+    void Name##_EngineThreads(benchmark::State& state) { RunEngine(state, Make, Engine::Threads); }   \
+    void Name##_Reference(benchmark::State& state) { RunReference(state, Make); }                     \
+    BENCHMARK(Name##_Engine)->Unit(benchmark::kMillisecond);                                          \
+    BENCHMARK(Name##_EngineSse2)->Unit(benchmark::kMillisecond);                                      \
+    BENCHMARK(Name##_EngineThreads)->Unit(benchmark::kMillisecond);                                   \
+    BENCHMARK(Name##_Reference)->Unit(benchmark::kMillisecond)->Iterations(1)
+
+const Workload kSoup100 = SoupWorkload(100);
+const Workload kSoup1000 = SoupWorkload(1000);
+const Workload kRPentomino = RPentominoWorkload();
+const Workload kBoard = BoardWorkload();
+const Workload kLargeSoup = LargeSoupWorkload();
+
+LIFE_BENCHMARKS(Soup1024_First100, kSoup100);
+LIFE_BENCHMARKS(Soup1024_1000, kSoup1000);
+LIFE_BENCHMARKS(RPentomino_5000, kRPentomino);
+LIFE_BENCHMARKS(Board800Dense_100, kBoard);
+LIFE_BENCHMARKS(Soup4096_First20, kLargeSoup);
+
+// The cells of an 802 x 802 board out of the soup after 100 generations, once per frame.
+void ReadBoard(benchmark::State& state)
+{
+    life::Universe universe;
+    universe.Load(kSoup100.Cells);
+    universe.Step(100);
+    life::CellRows rows;
+    for (auto _ : state) {
+        universe.ReadRect({100, 100, 802, 802}, rows);
+        benchmark::DoNotOptimize(rows.Bits.data());
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ReadBoard)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
