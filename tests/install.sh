@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The install into a prefix of its own, as a user would make it: the viewer and the exporter with
 # an empty scratch folder beside them that no one else can write to, the icon, and a desktop
-# entry that starts the installed viewer on a file; the installed exporter opens a collection.
+# entry that starts the installed viewer on a file; the installed viewer and exporter open a
+# collection.
 # Usage: bash install.sh <build folder> <a collection>
 set -euo pipefail
 
@@ -32,4 +33,15 @@ grep -qxF "Icon=gridscribe" "$entry" || fail "the entry names no icon"
 QT_QPA_PLATFORM=offscreen "$prefix/bin/gridscribe-render" --json "$work/out.json" "$collection" \
   || fail "the installed exporter failed"
 grep -q '"chunkCount":' "$work/out.json" || fail "the installed exporter wrote no document"
+# The installed viewer, started on the collection as the desktop entry starts it, splits it into
+# the scratch folder beside it.
+QT_QPA_PLATFORM=offscreen "$prefix/bin/gridscribe" "$collection" >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+for _ in $(seq 100); do
+  [ -s "$prefix/bin/temp/1.lif" ] && break
+  sleep 0.1
+done
+kill "$viewer_pid" 2>/dev/null || true
+wait "$viewer_pid" 2>/dev/null || true
+[ -s "$prefix/bin/temp/1.lif" ] || fail "the installed viewer wrote no chunk files beside it: $(cat "$work/viewer.log")"
 echo "PASS"
