@@ -2,13 +2,14 @@
 // The shown document as data: the window, the scroll box, and every chunk's prose box and board
 // view with its format verdict and its live cells.
 
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
 
 class TForm1;
+class TJsonWriter;
 
 // `error` is the message of a failed Open (null in the JSON when there is none). Chunks whose
-// memo or board view was not made, as after an Open that failed part-way, are left out.
-QJsonObject DocumentJson(const TForm1& form, const std::optional<QString>& error);
+// memo or board view was not made, as after an Open that failed part-way, are left out. The
+// document is written as it is read from the views, so no part of it is held in memory.
+void WriteDocumentJson(TJsonWriter& json, const TForm1& form, const std::optional<QString>& error);

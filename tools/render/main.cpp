@@ -5,13 +5,13 @@
 #include "platform/Application.h"
 #include "tools/render/DocumentJson.h"
 #include "tools/render/Interrupt.h"
+#include "tools/render/JsonWriter.h"
 #include "tools/render/OpenCollection.h"
 #include "tools/render/Options.h"
+#include "tools/render/OutputFile.h"
 #include "tools/render/Pictures.h"
 #include "tools/render/ScratchFolder.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,23 +34,23 @@ void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& me
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-// Writes the JSON to the file, or to standard output for "-"; false on failure, with a message.
-bool WriteJson(const QByteArray& json, const std::string& fileName)
+// Writes the document as JSON to the file, or to standard output for "-"; false on failure, with
+// a message, and then no part of the file is left.
+bool WriteJson(const std::optional<QString>& error, const std::string& fileName)
 {
-    QFile file;
-    bool opened = false;
-    if (fileName == "-") {
-        opened = file.open(stdout, QIODevice::WriteOnly);
-    } else {
-        file.setFileName(QFile::decodeName(fileName.c_str()));
-        opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    }
-    if (opened && file.write(json) == json.size() && file.flush()) {
-        file.close();
-        if (file.error() == QFileDevice::NoError)
+    TOutputFile file(fileName);
+    if (file.Open()) {
+        try {
+            TJsonWriter json(file);
+            WriteDocumentJson(json, *Form1, error);
+            json.Finish();
+        } catch (const EJsonWriteError&) {
+            // The file holds the reason.
+        }
+        if (file.Commit())
             return true;
     }
-    Complain("cannot write " + fileName + ": " + file.errorString().toStdString());
+    Complain(file.Failure());
     return false;
 }
 
@@ -75,10 +75,8 @@ int Render(const TRenderOptions& options)
     const std::optional<QString> error = OpenCollection(*Form1, options.Collection);
 
     bool written = true;
-    if (options.Json) {
-        const QJsonDocument document(DocumentJson(*Form1, error));
-        written &= WriteJson(document.toJson(QJsonDocument::Compact) + '\n', *options.Json);
-    }
+    if (options.Json)
+        written &= WriteJson(error, *options.Json);
     TPictureReport pictures;
     if (options.Boards)
         WriteBoards(*options.Boards, pictures);
