@@ -10,11 +10,12 @@
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
 #include "tools/render/DocumentJson.h"
+#include "tools/render/JsonWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDropEvent>
-#include <QJsonDocument>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -32,7 +33,12 @@ const std::string kSamples = fs::path(__FILE__).parent_path().parent_path().stri
 
 QByteArray Json(const TForm1& form)
 {
-    return QJsonDocument(DocumentJson(form, std::nullopt)).toJson(QJsonDocument::Compact) + '\n';
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TJsonWriter json(buffer);
+    WriteDocumentJson(json, form, std::nullopt);
+    json.Finish();
+    return buffer.data();
 }
 
 QMimeData* Files(const QStringList& paths)
