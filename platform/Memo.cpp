@@ -192,9 +192,10 @@ void TMemo::paintEvent(QPaintEvent* event)
         auto row = std::partition_point(rows.begin(), rows.end(), [top](const auto& r) { return r.Top <= top; });
         if (row != rows.begin())
             --row;
+        const qsizetype start = FProse.Start(n);
         for (; row != rows.end() && row->Top <= bottom; ++row) {
             const qsizetype end = row + 1 != rows.end() ? (row + 1)->Start : lineEnd;
-            RowLayout(FProse.Text().mid(row->Start, end - row->Start), font())
+            RowLayout(line, FProse.CutsOf(n), row->Start - start, end - start, font())
                 ->draw(&painter, origin + QPointF(0, row->Top), selection(row->Start, end - row->Start));
         }
     }
@@ -221,8 +222,10 @@ qsizetype TMemo::PositionAt(QPointF point) const
     auto row = std::partition_point(rows.begin(), rows.end(), [&](const auto& r) { return r.Top <= at.y(); });
     if (row != rows.begin())
         --row;
-    const qsizetype end = row + 1 != rows.end() ? (row + 1)->Start : FProse.Start(n) + FProse.Line(n).size();
-    const auto layout = RowLayout(FProse.Text().mid(row->Start, end - row->Start), font());
+    const QStringView line = FProse.Line(n);
+    const qsizetype start = FProse.Start(n);
+    const qsizetype end = row + 1 != rows.end() ? (row + 1)->Start - start : line.size();
+    const auto layout = RowLayout(line, FProse.CutsOf(n), row->Start - start, end, font());
     return row->Start + layout->lineAt(0).xToCursor(at.x());
 }
 

@@ -55,9 +55,18 @@ qreal TProseText::Height(int line) const
 std::span<const TProseText::TRowAt> TProseText::RowsOf(int line) const
 {
     const TWrappedLine& wrapped = FWrapped[line];
-    if (wrapped.FirstRow < 0)
+    if (wrapped.Long < 0)
         return {};
-    return std::span(FRows).subspan(wrapped.FirstRow, wrapped.Rows);
+    return std::span(FRows).subspan(FLongLines[wrapped.Long].FirstRow, wrapped.Rows);
+}
+
+std::span<const qsizetype> TProseText::CutsOf(int line) const
+{
+    const TWrappedLine& wrapped = FWrapped[line];
+    if (wrapped.Long < 0)
+        return {};
+    const TLongLine& long_ = FLongLines[wrapped.Long];
+    return std::span(FCuts).subspan(long_.FirstCut, long_.Cuts);
 }
 
 void TProseText::Rewrap(qreal width)
@@ -66,7 +75,9 @@ void TProseText::Rewrap(qreal width)
         return;
     FWidth = width;
     FWrapped.clear();
+    FLongLines.clear();
     FRows.clear();
+    FCuts.clear();
     FBottom = 0;
     FRowCount = 0;
 }
@@ -102,9 +113,12 @@ void TProseText::WrapNext(const QFont& font)
     TWrappedLine wrapped{FBottom, 1, -1};
     qreal height;
     if (!LaidOutWhole(line)) {
-        const std::vector<TProseRow> rows = WrappedRows(line, font, FWidth);
+        const std::vector<qsizetype> cuts = ItemCuts(line);
+        const std::vector<TProseRow> rows = WrappedRows(line, cuts, font, FWidth);
         wrapped.Rows = static_cast<int>(rows.size());
-        wrapped.FirstRow = static_cast<int>(FRows.size());
+        wrapped.Long = static_cast<int>(FLongLines.size());
+        FLongLines.push_back({FRows.size(), FCuts.size(), cuts.size()});
+        FCuts.insert(FCuts.end(), cuts.begin(), cuts.end());
         height = 0;
         for (const TProseRow& row : rows) {
             FRows.push_back({FStarts[n] + row.Start, FBottom + height});

@@ -51,6 +51,8 @@ public:
         qreal Top;
     };
     std::span<const TRowAt> RowsOf(int line) const;
+    // The line's ItemCuts, for a line wrapped a piece at a time.
+    std::span<const qsizetype> CutsOf(int line) const;
     // Where line `line` starts in Text().
     qsizetype Start(int line) const { return FStarts[line]; }
 
@@ -58,7 +60,12 @@ private:
     struct TWrappedLine {
         qreal Top;
         int Rows;
-        int FirstRow;   // its first entry in FRows, or -1 for a line laid out whole
+        int Long;   // its entry in FLongLines, or -1 for a line laid out whole
+    };
+    struct TLongLine {
+        std::size_t FirstRow;   // in FRows
+        std::size_t FirstCut;   // in FCuts
+        std::size_t Cuts;
     };
     void Rewrap(qreal width);
     void WrapNext(const QFont& font);
@@ -70,7 +77,9 @@ private:
 
     qreal FWidth = -1;
     std::vector<TWrappedLine> FWrapped;
+    std::vector<TLongLine> FLongLines;
     std::vector<TRowAt> FRows;
+    std::vector<qsizetype> FCuts;
     qreal FBottom = 0;
     int FRowCount = 0;
 };

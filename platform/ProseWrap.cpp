@@ -111,21 +111,110 @@ bool LaidOutWhole(QStringView line)
     return true;
 }
 
-std::vector<TProseRow> WrappedRows(QStringView text, const QFont& font, qreal width)
+namespace {
+
+constexpr qsizetype kLongestItem = 4096;
+
+// The script a character gives its run: none for the characters of no script of their own
+// (common, inherited, unknown), nor for a combining mark, which stays with its base character.
+QChar::Script RunScript(char32_t code)
+{
+    const QChar::Script script = QChar::script(code);
+    if (script <= QChar::Script_Common)
+        return QChar::Script_Common;
+    const QChar::Category category = QChar::category(code);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+        category == QChar::Mark_Enclosing)
+        return QChar::Script_Common;
+    return script;
+}
+
+char32_t CodeAt(QStringView line, qsizetype i)
+{
+    if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(line[i], line[i + 1]);
+    return line[i].unicode();
+}
+
+// The seams of the whole line inside [from, to), as format ranges relative to `from` that make
+// Qt start an item at each of them.
+QList<QTextLayout::FormatRange> Seams(QStringView line, std::span<const qsizetype> cuts, qsizetype from,
+                                      qsizetype to)
+{
+    std::vector<qsizetype> seams;
+    // A part that starts with characters of no script gives them to the run that follows; the
+    // whole line gives them to the run before, and starts a new run where the next script begins.
+    QChar::Script before = QChar::Script_Common;
+    for (qsizetype i = from - 1; i >= 0 && from - i <= kLongestItem && before == QChar::Script_Common; --i)
+        before = RunScript(CodeAt(line, i));
+    if (before != QChar::Script_Common) {
+        for (qsizetype i = from; i < to; ++i) {
+            const QChar::Script script = RunScript(CodeAt(line, i));
+            if (script == QChar::Script_Common)
+                continue;
+            if (script != before && i > from)
+                seams.push_back(i);
+            break;
+        }
+    }
+    for (auto cut = std::upper_bound(cuts.begin(), cuts.end(), from); cut != cuts.end() && *cut < to; ++cut)
+        seams.push_back(*cut);
+    std::sort(seams.begin(), seams.end());
+    QList<QTextLayout::FormatRange> ranges;
+    qsizetype start = from;
+    for (const qsizetype seam : seams) {
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(start - from);
+        range.length = static_cast<int>(seam - start);
+        ranges.append(range);
+        start = seam;
+    }
+    return ranges;
+}
+
+} // namespace
+
+std::vector<qsizetype> ItemCuts(QStringView line)
+{
+    std::vector<qsizetype> cuts;
+    QChar::Script run = QChar::Script_Common;
+    qsizetype itemStart = 0;
+    bool afterTab = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        // A tab is an item of its own.
+        const bool tab = line[i] == QChar('\t');
+        const QChar::Script script = RunScript(CodeAt(line, i));
+        const bool newRun = script != QChar::Script_Common && script != run && run != QChar::Script_Common;
+        if (script != QChar::Script_Common)
+            run = script;
+        if (newRun || tab || afterTab) {
+            itemStart = i;
+        } else if (i - itemStart >= kLongestItem) {
+            cuts.push_back(i);
+            itemStart = i;
+        }
+        afterTab = tab;
+    }
+    return cuts;
+}
+
+std::vector<TProseRow> WrappedRows(QStringView line, std::span<const qsizetype> cuts, const QFont& font,
+                                   qreal width)
 {
     std::vector<TProseRow> rows;
     qsizetype start = 0;
     qsizetype piece = kPieceLength;
-    while (start < text.size()) {
-        qsizetype stop = std::min(text.size(), start + piece);
-        if (stop < text.size() && text[stop - 1].isHighSurrogate())
+    while (start < line.size()) {
+        qsizetype stop = std::min(line.size(), start + piece);
+        if (stop < line.size() && line[stop - 1].isHighSurrogate())
             --stop;
-        QTextLayout layout(text.sliced(start, stop - start).toString(), font);
+        QTextLayout layout(line.sliced(start, stop - start).toString(), font);
+        layout.setFormats(Seams(line, cuts, start, stop));
         std::vector<TProseRow> found;
         LayOutLines(layout, width, [&](const QTextLine& row) {
             found.push_back({start + row.textStart(), row.height()});
         });
-        if (stop == text.size()) {
+        if (stop == line.size()) {
             rows.insert(rows.end(), found.begin(), found.end());
             break;
         }
@@ -145,14 +234,16 @@ std::vector<TProseRow> WrappedRows(QStringView text, const QFont& font, qreal wi
     return rows;
 }
 
-std::unique_ptr<QTextLayout> RowLayout(const QString& text, const QFont& font)
+std::unique_ptr<QTextLayout> RowLayout(QStringView line, std::span<const qsizetype> cuts, qsizetype from,
+                                       qsizetype to, const QFont& font)
 {
-    auto layout = std::make_unique<QTextLayout>(text, font);
+    auto layout = std::make_unique<QTextLayout>(line.sliced(from, to - from).toString(), font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
+    layout->setFormats(Seams(line, cuts, from, to));
     layout->beginLayout();
-    layout->createLine().setNumColumns(static_cast<int>(text.size()));
+    layout->createLine().setNumColumns(static_cast<int>(to - from));
     layout->endLayout();
     return layout;
 }

@@ -15,6 +15,7 @@
 #include <QTextOption>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class QTextLayout;
@@ -52,11 +53,17 @@ QTextOption ProseWrapOption();
 std::unique_ptr<QTextLayout> WrappedLine(const QString& text, const QFont& font, qreal width);
 
 // Whether Qt lays the line out whole at little cost: a line of ordinary length, or a longer one
-// whose runs without a break opportunity are all short. Qt shapes a long line in items of at
-// most 4096 characters, and a glyph at the seam of two items loses its kerning; a line laid out
-// a piece at a time may show that glyph a fraction of a pixel elsewhere, so only lines that Qt
-// would lay out slowly, or that are too long to lay out whole for every paint, are.
+// whose runs without a break opportunity are all short and that is not too long to be laid out
+// again whenever it is painted. Other lines are laid out a piece at a time.
 bool LaidOutWhole(QStringView line);
+
+// Qt shapes the line in items, one per run of a script, and cuts a run longer than 4096
+// characters into items of that length; a glyph at the seam of two items is not kerned with the
+// next. A piece or a display line laid out alone gets the seams that fall inside it from the
+// whole line, so its glyphs stand where they would in the whole line: the cuts inside runs, worked
+// out once per line, and the start of a run where a display line starts with characters of no
+// script (spaces, digits, punctuation), which the whole line gives to the run before.
+std::vector<qsizetype> ItemCuts(QStringView line);
 
 // One display line of a long line: where it starts in the line and how tall it is.
 struct TProseRow {
@@ -64,11 +71,13 @@ struct TProseRow {
     qreal Height;
 };
 
-// The display lines of `text` wrapped at `width`, laid out a piece at a time. A display line
-// never holds more than kLongestRow characters: one that would (characters without width) is
-// cut there.
+// The display lines of `line` wrapped at `width`, laid out a piece at a time; `cuts` are the
+// line's ItemCuts. A display line never holds more than kLongestRow characters: one that would
+// (characters without width) is cut there.
 constexpr qsizetype kLongestRow = 65536;
-std::vector<TProseRow> WrappedRows(QStringView text, const QFont& font, qreal width);
+std::vector<TProseRow> WrappedRows(QStringView line, std::span<const qsizetype> cuts, const QFont& font,
+                                   qreal width);
 
-// One display line laid out alone, to be drawn where it stands in its wrapped line.
-std::unique_ptr<QTextLayout> RowLayout(const QString& text, const QFont& font);
+// The display line [from, to) of `line` laid out alone, to be drawn where it stands.
+std::unique_ptr<QTextLayout> RowLayout(QStringView line, std::span<const qsizetype> cuts, qsizetype from,
+                                       qsizetype to, const QFont& font);
