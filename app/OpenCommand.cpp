@@ -80,6 +80,7 @@ void TForm1::OpenCollection(const std::string& fileName)
     int top = kFirstTop;
     const int count = ChunkCount;
     int shown = 0;
+    bool proseCut = false;
     for (int n = 1; n <= count; ++n) {
         // Qt's largest widget bounds the scroll: chunks that would start below it are not made.
         if (top > QWIDGETSIZE_MAX)
@@ -94,6 +95,7 @@ void TForm1::OpenCollection(const std::string& fileName)
         memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
         memo->move(kMemoLeft, memo->y());
         memo->LoadFromFile(ChunkFileName(n, ".txt"), Document.Encoding);
+        proseCut = proseCut || memo->LinesCut();
         memo->resize(memo->width(), memo->LineCount() * kLineHeight);
         memo->SetBorderStyle(bsNone);
         memo->SetColor(ScrollBox1->Color());
@@ -118,6 +120,8 @@ void TForm1::OpenCollection(const std::string& fileName)
     // The stack shows before anything is said about it.
     held.Release();
     close1->setEnabled(true);
+    if (proseCut)
+        Application.ShowMessage(QStringLiteral("Some prose lines are too long to show whole; they are shown cut."));
     if (shown < count)
         Application.ShowMessage(
             QStringLiteral("This collection is too long to show whole: chunks 1 to %1 of %2 are shown.")

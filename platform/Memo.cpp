@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextLayout>
 #include <qdrawutil.h>
 
@@ -277,8 +278,14 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* event)
         mousePressEvent(event);
 }
 
+// An event the editor leaves comes back up to the box, its parent, and goes no further.
 void TMemo::ForwardToEditor(QMouseEvent* event)
 {
+    if (FForwarding) {
+        event->ignore();
+        return;
+    }
+    const QScopedValueRollback forwarding(FForwarding, true);
     QWidget* viewport = FEditor->viewport();
     QMouseEvent forwarded(event->type(), viewport->mapFrom(this, event->position()), event->scenePosition(),
                           event->globalPosition(), event->button(), event->buttons(), event->modifiers());
@@ -289,8 +296,13 @@ void TMemo::ForwardToEditor(QMouseEvent* event)
 // Copy and Select All.
 void TMemo::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (FForwarding) {
+        event->ignore();
+        return;
+    }
     if (Editable()) {
         BecomeEditor();
+        const QScopedValueRollback forwarding(FForwarding, true);
         QContextMenuEvent forwarded(event->reason(), FEditor->viewport()->mapFrom(this, event->pos()),
                                     event->globalPos(), event->modifiers());
         QCoreApplication::sendEvent(FEditor->viewport(), &forwarded);

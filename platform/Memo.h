@@ -90,6 +90,7 @@ private:
     TBorderStyle FBorderStyle = bsSingle;
     TColor FColor = clWhite;
     QPlainTextEdit* FEditor = nullptr;
+    bool FForwarding = false;
     // The selection of a read-only box, as positions in the text.
     qsizetype FAnchor = 0;
     qsizetype FCursor = 0;

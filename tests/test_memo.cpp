@@ -7,15 +7,27 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ProseWrap.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <cmath>
+#include <fcntl.h>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +48,60 @@ struct ShownMemo {
         memo->LoadFromFile(temp.Write("1.txt", bytes));
         window.show();
     }
+};
+
+// The display lines a QPlainTextEdit set up as the box's editor lays the text out in, at the
+// width of the box's text area.
+int EditorLineCount(QWidget& window, const QString& text, int width)
+{
+    QPlainTextEdit editor(&window);
+    editor.setFrameStyle(QFrame::NoFrame);
+    editor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor.document()->setDocumentMargin(1);
+    editor.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    editor.setPlainText(text);
+    editor.resize(width, 100);
+    editor.show();
+    QCoreApplication::processEvents();
+    int lines = 0;
+    QTextDocument& document = *editor.document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        document.documentLayout()->blockBoundingRect(block);
+        lines += block.layout()->lineCount();
+    }
+    return lines;
+}
+
+// Cyrillic and Latin words with punctuation, digits and kerning pairs, as Windows-1251 bytes.
+std::string Words(std::size_t count, unsigned seed)
+{
+    static const char* const kWords[] = {"AV", "To", "Ty", "glider", "\xabmoves\xbb", "(one)", "cell,", "1234",
+                                         "\xcf\xf0\xe8\xe2\xb3\xf2", "\xf1\xe2\xb3\xf2\xe5!", "\x97", "\xe2\xed\xe8\xe7."};
+    std::mt19937 random(seed);
+    std::string line;
+    for (std::size_t i = 0; i < count; ++i)
+        line += std::string(i ? " " : "") + kWords[random() % std::size(kWords)];
+    return line;
+}
+
+// Ordinary and awkward prose lines, each a case of its own.
+const std::pair<const char*, std::string> kAwkwardLines[] = {
+    {"Short", "Hello, prose."},
+    {"Paragraph", Words(120, 1)},
+    {"ParagraphOf3000Characters", Words(400, 2)},
+    {"ParagraphOf70000Characters", Words(9000, 3)},
+    {"LatinParagraphOf100000Characters", Repeat("AVAWAY To Ty Wa yo LT glider moves ", 2900)},
+    {"NoBreakOf3000", std::string(3000, 'x')},
+    {"NoBreakOver4096WithKerningPairs", Repeat("AVAWATAYToTyVA", 700)},
+    {"CyrillicNoBreak", Repeat("\xcf\xf0\xe8\xc2\xb3\xf2", 1500)},
+    {"NoBreakSpaces", Repeat("word\xa0", 1200)},
+    {"Hyphens", Repeat("cell-", 1200)},
+    {"Tabs", Repeat("a\tb\tcc\t", 300)},
+    {"ControlBytes", Repeat("ctrl\x01\x02\x7f bytes ", 200)},
+    {"OpeningBracketsAndSpaces", Repeat("( ", 2000)},
+    {"TrailingSpaces", "trailing" + std::string(700, ' ')},
+    {"DigitsBeforeCyrillicAtRowStarts", Repeat("1234 \xcf\xf0\xe8\xe2\xb3\xf2 AV ", 700)},
 };
 
 std::string LongLine()
@@ -158,4 +224,219 @@ TEST(Memo, BecomesAnEditorWhenClickedAndSavesNothing)
     QTest::keyClicks(memo.Editor(), " Typed.");
     EXPECT_EQ(memo.Text(), "Edit me. Typed.");
     EXPECT_EQ(ReadBytes(shown.temp / "1.txt"), "Edit me.\r\n");
+}
+
+TEST(Memo, CountsTheDisplayLinesAQtEditorLaysOutForOrdinaryAndAwkwardLines)
+{
+    for (const auto& [name, line] : kAwkwardLines) {
+        for (const int width : {541, 203}) {
+            SCOPED_TRACE(std::string(name) + " at width " + std::to_string(width));
+            ShownMemo shown(line + "\r\n");
+            shown.memo->resize(width, 100);
+            EXPECT_EQ(shown.memo->LineCount(),
+                      EditorLineCount(shown.window, shown.memo->Text(), shown.memo->contentsRect().width()));
+        }
+    }
+}
+
+// What the box draws, also of a part of it, is what drawing every line laid out whole by Qt,
+// one below the other, gives.
+TEST(Memo, DrawsWhatLayingOutEveryLineWholeDraws)
+{
+    std::string bytes;
+    for (const auto& [name, line] : kAwkwardLines)
+        bytes += line + "\r\n";
+    ShownMemo shown(bytes);
+    TMemo& memo = *shown.memo;
+    memo.SetBorderStyle(bsNone);
+    memo.SetColor(clCream);
+    memo.resize(541, memo.LineCount() * 14);
+
+    QImage expected(memo.size(), QImage::Format_RGB32);
+    expected.fill(QColor::fromRgb(PixelOf(clCream)));
+    {
+        QPainter painter(&expected);
+        painter.setPen(Qt::black);
+        qreal top = 1;
+        for (const QString& line : memo.Text().split('\n')) {
+            const auto layout = WrappedLine(line, memo.font(), memo.width() - 2);
+            layout->draw(&painter, QPointF(1, top));
+            top += layout->boundingRect().height();
+        }
+    }
+    // In bands that start anywhere, so that every band's paint begins inside some line.
+    std::vector<QRect> parts = {QRect(100, memo.height() / 2 + 7, 200, 33)};
+    for (int top = 0; top < memo.height(); top += 997)
+        parts.emplace_back(0, top, 541, 997);
+    for (const QRect& part : parts) {
+        SCOPED_TRACE(QString("part at %1, %2").arg(part.x()).arg(part.y()).toStdString());
+        EXPECT_EQ(memo.grab(part).toImage().convertToFormat(QImage::Format_RGB32), expected.copy(part & memo.rect()));
+    }
+}
+
+// A dark desktop theme leaves the prose black on its cream, in the box and in its editor.
+TEST(Memo, ProseIsBlackOnItsColourUnderADarkTheme)
+{
+    ShownMemo shown("Dark theme prose.\r\n");
+    QPalette dark;
+    for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        dark.setColor(role, Qt::white);
+    for (const auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        dark.setColor(role, QColor(30, 30, 30));
+    shown.window.setPalette(dark);
+    TMemo& memo = *shown.memo;
+    memo.SetBorderStyle(bsNone);
+    memo.SetColor(clCream);
+    memo.resize(541, 14);
+    auto darkest = [&] {
+        const QImage picture = memo.grab().toImage();
+        int least = 255;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < 150; ++x)
+                least = std::min(least, qGray(picture.pixel(x, y)));
+        return least;
+    };
+    EXPECT_LT(darkest(), 60);
+    QTest::mouseClick(&memo, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(memo.Editor(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_LT(darkest(), 60);
+    EXPECT_EQ(ColorOfPixel(memo.grab().toImage().pixel(530, 7)), clCream);
+}
+
+// Through the window, as a user's mouse reaches the box: the first press and drag select in
+// the editor they make, the first right-click opens its menu, and Tab moves the focus on.
+TEST(Memo, TheFirstPressDragAndRightClickActAsInAnyEditor)
+{
+    ShownMemo shown("Select these words by dragging across them.\r\n");
+    TMemo& memo = *shown.memo;
+    QWindow* window = shown.window.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint from = memo.mapTo(&shown.window, QPoint(4, 6));
+    const QPoint to = memo.mapTo(&shown.window, QPoint(120, 6));
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    ASSERT_NE(memo.Editor(), nullptr);
+    const QString selected = memo.Editor()->textCursor().selectedText();
+    EXPECT_GT(selected.size(), 5);
+    EXPECT_TRUE(memo.Text().startsWith(selected)) << selected.toStdString();
+
+    ShownMemo second("Right-click me.\r\n");
+    QMenu* menu = nullptr;
+    QTimer::singleShot(300, [&menu] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu)
+            menu->close();
+    });
+    const QPoint at = second.memo->mapTo(&second.window, QPoint(10, 6));
+    QTest::mouseClick(second.window.windowHandle(), Qt::RightButton, {}, at);
+    QTest::qWait(500);
+    EXPECT_NE(second.memo->Editor(), nullptr);
+    EXPECT_NE(menu, nullptr);
+}
+
+TEST(Memo, TabMovesTheFocusOnInsteadOfTypingATab)
+{
+    ShownMemo shown("First box.\r\n");
+    auto* next = new TMemo(&shown.window);
+    next->setGeometry(0, 150, 541, 28);
+    next->LoadFromFile(shown.temp.Write("2.txt", "Second box.\r\n"));
+    next->show();
+    shown.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+    QTest::mouseClick(shown.memo, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(shown.memo->Editor(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(shown.memo->Text(), "First box.");
+    ASSERT_NE(next->Editor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), next->Editor());
+}
+
+// A box whose text is too large for an editor to stay responsive stays read-only and says so;
+// its text can be selected with the mouse, copied, and selected whole.
+TEST(Memo, TooLargeToEditStaysReadOnlyAndSelectable)
+{
+    for (const auto& [name, bytes] : {std::pair{"ManyLines", Repeat("A line of prose in a large box.\r\n", 9000)},
+                                      std::pair{"OneLongLine", std::string(20'000, 'x') + "\r\n"}}) {
+        SCOPED_TRACE(name);
+        ShownMemo shown(bytes);
+        TMemo& memo = *shown.memo;
+        EXPECT_FALSE(memo.Editable());
+        EXPECT_FALSE(memo.toolTip().isEmpty());
+        QWindow* window = shown.window.windowHandle();
+        const QPoint from = memo.mapTo(&shown.window, QPoint(2, 6));
+        const QPoint to = memo.mapTo(&shown.window, QPoint(100, 6 + 14 * 2));
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, to);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        EXPECT_EQ(memo.Editor(), nullptr);
+        const QString selected = memo.SelectedText();
+        EXPECT_GT(selected.size(), 60);   // across two display lines
+        EXPECT_TRUE(memo.Text().startsWith(selected));
+
+        memo.setFocus();
+        QTest::keyClick(&memo, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), selected);
+        QTest::keyClick(&memo, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(memo.SelectedText(), memo.Text());
+    }
+    ShownMemo small("Small enough.\r\n");
+    EXPECT_TRUE(small.memo->Editable());
+    EXPECT_TRUE(small.memo->toolTip().isEmpty());
+}
+
+// A line longer than the box shows is cut after kLongestShownLine bytes with an ellipsis; in
+// UTF-8 the cut never splits a character. The lines after it are whole.
+TEST(Memo, ALineTooLongToShowIsShownCutWithAMark)
+{
+    const std::size_t limit = TMemo::kLongestShownLine;
+    {
+        ShownMemo shown("start" + std::string(limit, 'x') + "\r\nnext\r\n");
+        EXPECT_TRUE(shown.memo->LinesCut());
+        const QString text = shown.memo->Text();
+        EXPECT_EQ(text.size(), static_cast<qsizetype>(limit) + 1 + 5);
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8("xxx…\nnext")));
+    }
+    {
+        TempFolder temp;
+        TMemo memo;
+        memo.LoadFromFile(temp.Write("1.txt", "a" + Repeat("я", limit / 2) + "\r\nlast\r\n"), TTextEncoding::Utf8);
+        EXPECT_TRUE(memo.LinesCut());
+        const QString text = memo.Text();
+        EXPECT_EQ(text.size(), static_cast<qsizetype>(1 + (limit - 2) / 2 + 1 + 5));
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8("яя…\nlast")));
+        EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
+    }
+    ShownMemo whole(std::string(limit, 'w') + "\r\n");
+    EXPECT_FALSE(whole.memo->LinesCut());
+    EXPECT_EQ(whole.memo->Text().size(), static_cast<qsizetype>(limit));
+}
+
+// A sparse file whose first line runs past 2^31 bytes: the box holds only the part it shows.
+TEST(Memo, ALineOf2To31BytesFromASparseFileStaysSmall)
+{
+    TempFolder temp;
+    const std::string path = temp / "1.txt";
+    const off_t hole = off_t{1} << 31;
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const bool made = ::pwrite(fd, "x", 1, 0) == 1 && ::pwrite(fd, "y\r\nnext\r\n", 9, hole + 1) == 9;
+        struct stat info {};
+        ::fstat(fd, &info);
+        ::close(fd);
+        if (!made || info.st_blocks * 512 > 64 * 1024 * 1024)
+            GTEST_SKIP() << "no sparse files here";
+    }
+    rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
+    TMemo memo;
+    memo.LoadFromFile(path);
+    rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_TRUE(memo.LinesCut());
+    EXPECT_EQ(memo.Text().size(), static_cast<qsizetype>(TMemo::kLongestShownLine) + 1 + 5);
+    EXPECT_TRUE(memo.Text().endsWith(QString::fromUtf8("…\nnext")));
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "KiB more at the peak";
 }

@@ -85,6 +85,30 @@ TEST(LineReading, LineOfSeveralMiBArrivesWhole)
     EXPECT_EQ(LinesOf(big + "\r\nnext\r\n"), (std::vector<std::string>{big, "next"}));
 }
 
+// With a line limit, a line that spans refills keeps one byte past the limit and no more; the
+// reader goes on to its end, and the lines around it arrive as without a limit.
+TEST(LineReading, ALineLimitCutsOnlyLinesThatSpanRefillsAndPassTheLimit)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("in.txt", "short\r\n" + std::string(100, 'L') + "\r\n" + std::string(10, 'm') +
+                                                         "\r\n" + std::string(11, 'n') + "\r\nlast" + std::string(30, 'z'));
+    for (const std::size_t bufferSize : {std::size_t(3), std::size_t(7), std::size_t(64)}) {
+        SCOPED_TRACE("buffer of " + std::to_string(bufferSize));
+        TTextReader reader(path, bufferSize);
+        reader.SetLineLimit(10);
+        std::vector<std::string> lines;
+        std::string_view line;
+        while (reader.NextLine(line))
+            lines.emplace_back(line);
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0], "short");
+        EXPECT_EQ(lines[1], std::string(11, 'L'));
+        EXPECT_EQ(lines[2], std::string(10, 'm'));
+        EXPECT_EQ(lines[3].substr(0, 11), std::string(11, 'n'));
+        EXPECT_EQ(lines[4].substr(0, 11), "last" + std::string(7, 'z'));
+    }
+}
+
 // The read buffer ends at BufferSize; every way a line end or a run of blanks can straddle it.
 TEST(LineReading, LineEndsSplitAcrossTheBufferBoundary)
 {
