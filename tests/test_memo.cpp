@@ -89,8 +89,8 @@ std::string Words(std::size_t count, unsigned seed)
 const std::pair<const char*, std::string> kAwkwardLines[] = {
     {"Short", "Hello, prose."},
     {"Paragraph", Words(120, 1)},
-    {"ParagraphOf3000Characters", Words(400, 2)},
-    {"ParagraphOf70000Characters", Words(9000, 3)},
+    {"ParagraphJustOver2048Characters", Words(400, 2)},
+    {"MixedParagraphOver65536Characters", Words(13000, 3)},
     {"LatinParagraphOf100000Characters", Repeat("AVAWAY To Ty Wa yo LT glider moves ", 2900)},
     {"NoBreakOf3000", std::string(3000, 'x')},
     {"NoBreakOver4096WithKerningPairs", Repeat("AVAWATAYToTyVA", 700)},
@@ -270,7 +270,8 @@ TEST(Memo, DrawsWhatLayingOutEveryLineWholeDraws)
         parts.emplace_back(0, top, 541, 997);
     for (const QRect& part : parts) {
         SCOPED_TRACE(QString("part at %1, %2").arg(part.x()).arg(part.y()).toStdString());
-        EXPECT_EQ(memo.grab(part).toImage().convertToFormat(QImage::Format_RGB32), expected.copy(part & memo.rect()));
+        const QRect inside = part & memo.rect();
+        EXPECT_EQ(memo.grab(inside).toImage().convertToFormat(QImage::Format_RGB32), expected.copy(inside));
     }
 }
 
