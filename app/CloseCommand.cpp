@@ -1,12 +1,15 @@
 #include "app/Form1.h"
 
 #include "app/Globals.h"
+#include "app/LivingBoard.h"
 #include "app/ScratchFolderGuard.h"
 #include "components/CellDraw.h"
 #include "platform/Memo.h"
 
 void TForm1::close1Click(QObject* /*Sender*/)
 {
+    // No board steps while the views go.
+    StopEveryBoard();
     // Every view the arrays hold goes, however many that is: after an Open that failed
     // part-way they hold fewer chunks than ChunkCount, or none.
     const std::size_t held = std::max(BoardViews.size(), MemoViews.size());

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TLivingBoard;
+
 // The verdict on a chunk's pattern chunk file: no file at all, a file the detection could not
 // finish reading, or the detection's answer.
 enum class TChunkFormat { Absent, Unreadable, None, Rle, Life105 };
@@ -18,6 +20,8 @@ struct TChunkRecord {
     // The columns and rows of the board that its view holds and draws (0 x 0 when no reader ran).
     int HeldColumns = 0;
     int HeldRows = 0;
+    // The board that runs the chunk's pattern, owned by its view; null once it is gone.
+    TLivingBoard* Living = nullptr;
 };
 
 struct TDocument {

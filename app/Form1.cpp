@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/Globals.h"
+#include "app/LivingBoard.h"
 #include "app/ScratchFolderGuard.h"
 #include "app/WindowIcon.h"
 #include "platform/Application.h"
@@ -125,6 +126,7 @@ void TForm1::Exit1Click(QObject* /*Sender*/)
 
 void TForm1::FormClose(QObject* /*Sender*/)
 {
+    StopEveryBoard();
     EmptyScratchFolder(this);
 }
 

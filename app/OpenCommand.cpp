@@ -2,6 +2,7 @@
 
 #include "app/Document.h"
 #include "app/Globals.h"
+#include "app/LivingBoard.h"
 #include "app/PatternReaders.h"
 #include "app/ScratchFolderGuard.h"
 #include "app/Splitting.h"
@@ -108,6 +109,7 @@ void TForm1::OpenCollection(const std::string& fileName)
         view->resize(view->width(), 0);
         view->resize(0, 0);
         view->move(view->x(), top);
+        new TLivingBoard(view, n);
         LoadPattern(this, ChunkFileName(n, ".lif"), n);
         view->move(std::max(Width() / 2 - view->width() / 2, kLeastBoardLeft), view->y());
         view->setVisible(true);

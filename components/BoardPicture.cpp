@@ -46,18 +46,23 @@ void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32
     };
     drawSideBorders(ruled.data());
 
-    const auto paintInteriors = [&](std::uint32_t* row, int cellRow) {
-        if (board.Painted.empty())
-            return;
-        const std::size_t first = static_cast<std::size_t>(cellRow) * static_cast<std::size_t>(board.Columns);
+    const auto fillInteriors = [&](std::uint32_t* row, auto&& marked) {
         const int lastColumn = std::min(board.Columns - 1, (right - 1) / cellSize);
         for (int column = left / cellSize; column <= lastColumn; ++column) {
-            if (!board.Painted[first + static_cast<std::size_t>(column)])
+            if (!marked(column))
                 continue;
             const int from = std::max(column * cellSize + 1, left);
             const int to = std::min((column + 1) * cellSize, right);
             if (from < to)
                 std::fill(row + (from - left), row + (to - left), navy);
+        }
+    };
+    const auto paintInteriors = [&](std::uint32_t* row, int cellRow) {
+        if (board.Live) {
+            fillInteriors(row, [&](int column) { return board.Live->At(column, cellRow); });
+        } else if (!board.Painted.empty()) {
+            const std::size_t first = static_cast<std::size_t>(cellRow) * static_cast<std::size_t>(board.Columns);
+            fillInteriors(row, [&](int column) { return board.Painted[first + static_cast<std::size_t>(column)]; });
         }
     };
 

@@ -10,6 +10,8 @@
 // interior of every painted cell, the pixels of its square off the grid lines, which in the last
 // column and row include the border's.
 
+#include "life/Universe.h"
+
 #include <QRect>
 
 #include <cstddef>
@@ -22,6 +24,9 @@ struct TBoardPicture {
     int CellSize;
     // One mark per cell, row after row: whether its interior is painted. Empty when none is.
     const std::vector<bool>& Painted;
+    // When set, the cells of a running board in place of the marks: a cell's interior is navy
+    // while it lives. Covers the whole picture, columns 0 to Columns - 1 and rows 0 to Rows - 1.
+    const life::CellRows* Live = nullptr;
 };
 
 // Draws the part of the picture inside area (in the picture's pixels) into pixels (Format_RGB32),

@@ -126,12 +126,22 @@ void TCellDraw::Rebuild()
     FHeldRows = held.rows;
     resize(FHeldColumns * FCellSize, FHeldRows * FCellSize);
     FBitmap.reset();
+    FLive.reset();
     ReleaseCells();
 }
 
 TBoardPicture TCellDraw::Picture() const
 {
-    return {FHeldColumns, FHeldRows, FCellSize, FPainted};
+    return {FHeldColumns, FHeldRows, FCellSize, FPainted, FLive.get()};
+}
+
+void TCellDraw::SetLiveCells(std::shared_ptr<const life::CellRows> live)
+{
+    if (live == FLive)
+        return;
+    FLive = std::move(live);
+    // The whole picture, if made, is of the other cells; it is made again when next read.
+    FBitmap.reset();
 }
 
 const TBitmap& TCellDraw::Bitmap() const
@@ -176,7 +186,8 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
     const std::size_t index = Index(column, row);
     FCells[index] = value;
     FPainted[index] = true;
-    if (FBitmap) {
+    // A running board's picture does not show the painted cells.
+    if (FBitmap && !FLive) {
         TCanvas& canvas = FBitmap->Canvas();
         canvas.BrushColor = clNavy;
         canvas.FillRect(column * FCellSize + 1, row * FCellSize + 1, (column + 1) * FCellSize, (row + 1) * FCellSize);

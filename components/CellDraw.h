@@ -19,6 +19,9 @@
 #include <vector>
 
 struct TBoardPicture;
+namespace life {
+struct CellRows;
+}
 
 using TBoardSize = std::int32_t;   // 1 to 2147483647
 using TCellSize = std::int32_t;    // 2 to 2147483647
@@ -47,6 +50,8 @@ protected:
     // The part of the board the view holds and draws (all of it unless it is too large).
     int FHeldColumns = 0;
     int FHeldRows = 0;
+    // The cells of a running board, shown in place of the painted cells while set.
+    std::shared_ptr<const life::CellRows> FLive;
 };
 
 class TCellDraw final : public QWidget, protected virtual TCellDrawFields {
@@ -89,6 +94,11 @@ public:
     // The part of the board the view holds and draws: all of it unless it is too large.
     int HeldColumns() const { return FHeldColumns; }
     int HeldRows() const { return FHeldRows; }
+
+    // Shows `live` (the held part of the board, one bit per cell) in place of the cells that
+    // SetCell painted: live cells navy, dead ones cream, the same grid. Null shows the painted
+    // cells again, exactly as before. A size change drops it. Requests no repaint.
+    void SetLiveCells(std::shared_ptr<const life::CellRows> live);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,133 @@
+#pragma once
+// TLivingBoard: what makes a chunk's board a live one. It runs the board's pattern in an
+// unbounded universe under the chunk's rule, steps it, resets it, and copies it out as RLE, and
+// takes the board's own mouse and keyboard commands.
+//
+// The view shows its own picture, exactly as Open drew it, until the board is first run or
+// stepped; from then on it shows the universe's cells inside the board's rectangle. Reset gives
+// the view its own picture back.
+//
+// Stepping runs on a thread of the pool, never on the GUI thread: a step publishes the cells
+// inside the board (a small bit map) and the GUI thread hands them to the view, which paints
+// only what is on the screen. Nothing of the view is touched by another thread. The board is a
+// child of its view, and it stops its stepping before anything of it goes: no step outlives it.
+
+#include "app/BoardRule.h"
+#include "life/Universe.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class QLabel;
+class TCellDraw;
+
+class TLivingBoard : public QObject {
+    Q_OBJECT
+
+public:
+    // The speeds a board runs at, in generations a second; 0 is as fast as it goes.
+    static constexpr int kSpeeds[] = {1, 2, 5, 10, 30, 60, 0};
+    static constexpr int kDefaultSpeed = 10;
+
+    // Makes `view`, the board of chunk `number`, a live one: the board becomes the view's child
+    // and the chunk's record in the document refers to it.
+    TLivingBoard(TCellDraw* view, int number);
+    ~TLivingBoard() override;
+
+    // The board of a view, or null.
+    static TLivingBoard* Of(const TCellDraw* view);
+
+    // The commands. Run, Step and Copy as RLE meet a rule that cannot be run with a message that
+    // names it (through the application's message box), and run nothing.
+    void Run();
+    void Pause();
+    void ToggleRun();
+    void Step(std::uint64_t generations);
+    void Reset();
+    void SetSpeed(int generationsPerSecond);
+    void CopyAsRle();
+
+    // The current generation of the whole universe as RLE; the start pattern before any step.
+    std::string Rle();
+    // Advances by `generations` on the calling thread and shows the outcome at once, for tools
+    // that run boards without an event loop. Throws the universe's errors.
+    void Advance(std::uint64_t generations);
+
+    bool Running() const { return FRunning; }
+    int Speed() const { return FSpeed; }
+    // Whether the board shows its start state: the picture that Open drew.
+    bool AtStart() const { return !FShown.Cells; }
+    // The shown generation, and the live cells of the whole universe in it.
+    std::uint64_t Generation() const { return FShown.Generation; }
+    std::uint64_t Population() const { return FShown.Population; }
+    // The chunk's rule, read from its prose chunk file on first use.
+    const TBoardRule& Rule();
+
+    // Ends the stepping under way and waits for it: first Cancel on every board, then Wait on
+    // each, so that many boards stop together. The board is paused.
+    void Cancel();
+    void Wait();
+    // Waits for the step under way, if any, and shows its outcome (for tests and benchmarks).
+    void Settle();
+
+    // The readout's text: generation and population.
+    QString Readout();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TFrame {
+        std::uint64_t Generation = 0;
+        std::uint64_t Population = 0;
+        std::shared_ptr<const life::CellRows> Cells;
+    };
+
+    bool Ready();
+    void Load();
+    void Pump();
+    void Submit(std::uint64_t generations, bool timed);
+    void Work(std::uint64_t id, std::uint64_t generations, bool timed, life::Rect area);
+    TFrame MakeFrame(const life::Rect& area) const;
+    void Finished(std::uint64_t id, bool proceed);
+    void Show(TFrame frame);
+    void UpdateReadout();
+    void ShowMenu(const QPoint& globalPosition);
+    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+
+    TCellDraw* FView;
+    int FNumber;
+    std::optional<TBoardRule> FRule;
+    std::unique_ptr<life::Universe> FUniverse;
+    life::Universe::Snapshot FStart;
+    std::size_t FMemoryCounted = 0;   // what this universe counts against the shared budget
+
+    bool FRunning = false;
+    int FSpeed = kDefaultSpeed;
+    QTimer FTimer;                 // one generation due per tick at a set speed
+    std::uint64_t FDue = 0;        // generations asked for and not yet handed to a step
+    bool FStepping = false;        // a step has been handed to the pool and not yet shown
+    std::uint64_t FStepId = 0;
+    TFrame FShown;
+    QLabel* FReadout = nullptr;
+
+    // Shared with the step under way.
+    std::mutex FMutex;
+    std::condition_variable FDone;
+    bool FInFlight = false;
+    std::atomic<bool> FCancel{false};
+    TFrame FPublished;
+    std::string FFailure;
+};
+
+// Stops every board of the shown document and waits until none steps: Close and exit call it
+// before the views go.
+void StopEveryBoard();
