@@ -245,8 +245,13 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
 
 TLivingBoard::TFrame TLivingBoard::MakeFrame(const life::Rect& area) const
 {
-    auto cells = std::make_shared<life::CellRows>();
-    FUniverse->ReadRect(area, *cells);
+    life::CellRows rows;
+    FUniverse->ReadRect(area, rows);
+    auto cells = std::make_shared<TLiveCells>();
+    cells->Columns = static_cast<int>(area.Width);
+    cells->Rows = static_cast<int>(area.Height);
+    cells->WordsPerRow = rows.WordsPerRow;
+    cells->Bits = std::move(rows.Bits);
     return {FUniverse->Generation(), FUniverse->Population(), std::move(cells)};
 }
 

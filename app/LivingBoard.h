@@ -13,6 +13,7 @@
 // child of its view, and it stops its stepping before anything of it goes: no step outlives it.
 
 #include "app/BoardRule.h"
+#include "components/BoardPicture.h"
 #include "life/Universe.h"
 
 #include <QObject>
@@ -88,7 +89,7 @@ private:
     struct TFrame {
         std::uint64_t Generation = 0;
         std::uint64_t Population = 0;
-        std::shared_ptr<const life::CellRows> Cells;
+        std::shared_ptr<const TLiveCells> Cells;
     };
 
     bool Ready();

@@ -10,13 +10,25 @@
 // interior of every painted cell, the pixels of its square off the grid lines, which in the last
 // column and row include the border's.
 
-#include "life/Universe.h"
-
 #include <QRect>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// The cells of a running board, one bit per cell: bit c % 64 of Bits[r * WordsPerRow + c / 64]
+// is the cell in column c of row r, for columns 0 to Columns - 1 and rows 0 to Rows - 1.
+struct TLiveCells {
+    int Columns = 0;
+    int Rows = 0;
+    std::size_t WordsPerRow = 0;
+    std::vector<std::uint64_t> Bits;
+
+    bool At(int column, int row) const
+    {
+        return (Bits[static_cast<std::size_t>(row) * WordsPerRow + static_cast<std::size_t>(column >> 6)] >> (column & 63)) & 1;
+    }
+};
 
 struct TBoardPicture {
     int Columns;
@@ -26,7 +38,7 @@ struct TBoardPicture {
     const std::vector<bool>& Painted;
     // When set, the cells of a running board in place of the marks: a cell's interior is navy
     // while it lives. Covers the whole picture, columns 0 to Columns - 1 and rows 0 to Rows - 1.
-    const life::CellRows* Live = nullptr;
+    const TLiveCells* Live = nullptr;
 };
 
 // Draws the part of the picture inside area (in the picture's pixels) into pixels (Format_RGB32),

@@ -135,8 +135,10 @@ TBoardPicture TCellDraw::Picture() const
     return {FHeldColumns, FHeldRows, FCellSize, FPainted, FLive.get()};
 }
 
-void TCellDraw::SetLiveCells(std::shared_ptr<const life::CellRows> live)
+void TCellDraw::SetLiveCells(std::shared_ptr<const TLiveCells> live)
 {
+    if (live && (live->Columns < FHeldColumns || live->Rows < FHeldRows))
+        live.reset();
     if (live == FLive)
         return;
     FLive = std::move(live);

@@ -19,9 +19,7 @@
 #include <vector>
 
 struct TBoardPicture;
-namespace life {
-struct CellRows;
-}
+struct TLiveCells;
 
 using TBoardSize = std::int32_t;   // 1 to 2147483647
 using TCellSize = std::int32_t;    // 2 to 2147483647
@@ -51,7 +49,7 @@ protected:
     int FHeldColumns = 0;
     int FHeldRows = 0;
     // The cells of a running board, shown in place of the painted cells while set.
-    std::shared_ptr<const life::CellRows> FLive;
+    std::shared_ptr<const TLiveCells> FLive;
 };
 
 class TCellDraw final : public QWidget, protected virtual TCellDrawFields {
@@ -95,10 +93,10 @@ public:
     int HeldColumns() const { return FHeldColumns; }
     int HeldRows() const { return FHeldRows; }
 
-    // Shows `live` (the held part of the board, one bit per cell) in place of the cells that
-    // SetCell painted: live cells navy, dead ones cream, the same grid. Null shows the painted
-    // cells again, exactly as before. A size change drops it. Requests no repaint.
-    void SetLiveCells(std::shared_ptr<const life::CellRows> live);
+    // Shows `live` in place of the cells that SetCell painted: live cells navy, dead ones cream,
+    // the same grid. Null, or cells that do not cover the held board, show the painted cells
+    // again, exactly as before. A size change drops it. Requests no repaint.
+    void SetLiveCells(std::shared_ptr<const TLiveCells> live);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
