@@ -180,8 +180,15 @@ void TLivingBoard::Advance(std::uint64_t generations)
     Settle();
     if (!FUniverse)
         Load();
-    FUniverse->Step(generations);
-    Show(MakeFrame({0, 0, FView->HeldColumns(), FView->HeldRows()}));
+    const life::Rect area{0, 0, FView->HeldColumns(), FView->HeldRows()};
+    try {
+        FUniverse->Step(generations);
+    } catch (...) {
+        // The universe holds the last generation it reached; that is what the board shows.
+        Show(MakeFrame(area));
+        throw;
+    }
+    Show(MakeFrame(area));
 }
 
 // Hands what is due to the pool when no step is under way: a slice of time when the board runs

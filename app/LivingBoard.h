@@ -59,7 +59,8 @@ public:
     // The current generation of the whole universe as RLE; the start pattern before any step.
     std::string Rle();
     // Advances by `generations` on the calling thread and shows the outcome at once, for tools
-    // that run boards without an event loop. Throws the universe's errors.
+    // that run boards without an event loop. Throws the universe's errors (the board then shows
+    // the generation reached); the rule is not checked.
     void Advance(std::uint64_t generations);
 
     bool Running() const { return FRunning; }
@@ -69,6 +70,8 @@ public:
     // The shown generation, and the live cells of the whole universe in it.
     std::uint64_t Generation() const { return FShown.Generation; }
     std::uint64_t Population() const { return FShown.Population; }
+    // The cells inside the board in the shown generation; null in the start state.
+    const TLiveCells* ShownCells() const { return FShown.Cells.get(); }
     // The chunk's rule, read from its prose chunk file on first use.
     const TBoardRule& Rule();
 

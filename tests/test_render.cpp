@@ -4,7 +4,9 @@
 
 #include "app/Globals.h"
 #include "components/CellDraw.h"
+#include "life/Rule.h"
 #include "support/FormFixture.h"
+#include "support/ReferenceLife.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +185,15 @@ TEST(Render, ExitStatusesAndMessages)
         {"output cannot be written", Arguments({"--png", folder / "none/x.png", collection}), 3, "cannot write"},
         {"boards folder cannot be made", Arguments({"--boards", folder / "none/boards", collection}), 3,
          "cannot make the folder"},
+        {"generations without a count", Arguments({collection, "--generations"}), 2, "--generations needs a value"},
+        {"negative generations", Arguments({"--generations", "-1", collection}), 2, "not '-1'"},
+        {"generations not a number", Arguments({"--generations", "ten", collection}), 2, "not 'ten'"},
+        {"generations past the JSON's integers", Arguments({"--generations", "9223372036854775808", collection}), 2,
+         "needs a whole number"},
+        {"generations given twice", Arguments({"--generations", "1", "--generations", "1", collection}), 2,
+         "--generations is given twice"},
+        {"a rule that cannot run", Arguments({"--generations", "1", folder.Write("b0.txt", "x = 3, y = 3, rule = B0/S8\r\nbo$2bo$3o!\r\n")}),
+         4, "chunk 1: The rule \"B0/S8\""},
         {"done", Arguments({"--", collection}), 0, ""},
     };
     for (const Case& c : cases) {
@@ -237,6 +248,60 @@ TEST(Render, BoardPicturesAreTheViewsBitmapsAndTheChunkFilesStay)
     EXPECT_EQ(ReadBytes(folder / "scratch/1.lif"), "bo$2bo$3o!\r\n");
     EXPECT_EQ(ReadBytes(folder / "scratch/2.txt"), "Then a blinker\r\nwritten as a picture\r\n");
     EXPECT_EQ(ReadBytes(folder / "scratch/4.txt"), "The end\r\n");
+}
+
+// The samples and a board under HighLife, whose replicator copies itself only because of B6.
+TEST(Render, GenerationsRunEveryBoardAsThePlainStepperDoes)
+{
+    TempFolder folder;
+    const std::string replicator = folder.Write("replicator.txt", "HighLife's replicator.\r\n"
+                                                                  "x = 5, y = 5, rule = B36/S23\r\n"
+                                                                  "2b3o$bo2bo$o3bo$o2bob$3o!\r\n");
+    const std::string samples = fs::path(__FILE__).parent_path().parent_path().string() + "/samples/";
+    for (const std::string& collection : {samples + "spaceships-rle.txt", samples + "oscillators-life105.txt", replicator}) {
+        SCOPED_TRACE(collection);
+        const TRun start = Render(Arguments({"--json", "-", collection}));
+        const TRun run = Render(Arguments({"--generations", "100", "--json", "-", collection}));
+        ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+        const QJsonArray before = Json(start.Out).object()["chunks"].toArray();
+        const QJsonArray after = Json(run.Out).object()["chunks"].toArray();
+        ASSERT_EQ(before.size(), after.size());
+        for (qsizetype n = 0; n < after.size(); ++n) {
+            SCOPED_TRACE("chunk " + std::to_string(n + 1));
+            const QJsonObject board = after[n].toObject()["board"].toObject();
+            const std::string rule = collection == replicator ? "B36/S23" : "B3/S23";
+            EXPECT_EQ(board["rule"].toString().toStdString(), rule);
+            EXPECT_EQ(board["generation"].toInteger(), 100);
+
+            ReferenceLife reference(life::ParseRule(rule));
+            for (const QJsonValue cell : before[n].toObject()["board"].toObject()["live"].toArray())
+                reference.Add(cell[0].toInt(), cell[1].toInt());
+            reference.Step(100);
+            EXPECT_EQ(board["population"].toInteger(), static_cast<qint64>(reference.Population()));
+            QJsonArray inside;
+            const int columns = board["width"].toInt() / board["cellSize"].toInt();
+            const int rows = board["height"].toInt() / board["cellSize"].toInt();
+            for (const life::Cell& cell : reference.Cells())
+                if (cell.X >= 0 && cell.Y >= 0 && cell.X < columns && cell.Y < rows)
+                    inside.append(QJsonArray{cell.X, cell.Y});
+            EXPECT_EQ(board["live"].toArray(), inside);
+        }
+    }
+}
+
+TEST(Render, BoardPicturesShowTheGenerationTheBoardsRanTo)
+{
+    TempFolder folder;
+    const TRun run = Render(Arguments({"--generations", "4", "--boards", folder / "boards", folder.Write("sample.txt", kSample)}));
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    // The glider one cell down and right, drawn as Open draws a board with those cells.
+    TCellDraw moved;
+    moved.SetBoardHeight(5);
+    moved.SetBoardWidth(7);
+    for (const auto& [column, row] : {std::pair{3, 2}, {4, 3}, {2, 4}, {3, 4}, {4, 4}})
+        moved.SetCell(column, row, 1);
+    const QImage written(QString::fromStdString(folder / "boards/1.png"));
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), moved.Bitmap().Image());
 }
 
 // Colour of a pixel of an image read back from a file.

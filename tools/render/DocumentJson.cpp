@@ -3,6 +3,7 @@
 #include "app/Document.h"
 #include "app/Form1.h"
 #include "app/Globals.h"
+#include "app/LivingBoard.h"
 #include "components/CellDraw.h"
 #include "platform/Memo.h"
 #include "tools/render/JsonWriter.h"
@@ -45,19 +46,50 @@ void LiveCells(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& rec
     });
 }
 
-void Board(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record)
+// The live cells of a board that has run, in the generation it shows, as LiveCells gives them.
+void RunCells(TJsonWriter& json, const TLiveCells& cells)
+{
+    json.Array([&](TJsonWriter& live) {
+        for (int row = 0; row < cells.Rows; ++row)
+            for (int column = 0; column < cells.Columns; ++column)
+                if (cells.At(column, row))
+                    live.Array([&](TJsonWriter& cell) {
+                        cell.Integer(column);
+                        cell.Integer(row);
+                    });
+    });
+}
+
+// The rule as the board runs it, in its usual form, or as the collection writes it when it
+// cannot be run.
+QString RuleText(TLivingBoard& board)
+{
+    const TBoardRule& rule = board.Rule();
+    return QString::fromStdString(rule.Rule ? life::RuleText(*rule.Rule) : rule.Text);
+}
+
+void Board(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record, bool run)
 {
     std::vector<TJsonMember> board = Place(view);
     board.push_back({"boardWidth", view.BoardWidth()});
     board.push_back({"boardHeight", view.BoardHeight()});
     board.push_back({"cellSize", view.CellSize()});
-    board.push_back({"live", [&](TJsonWriter& live) { LiveCells(live, view, record); }});
+    TLivingBoard* living = run ? TLivingBoard::Of(&view) : nullptr;
+    if (living) {
+        board.push_back({"rule", RuleText(*living)});
+        board.push_back({"generation", static_cast<long long>(living->Generation())});
+        board.push_back({"population", static_cast<long long>(living->Population())});
+    }
+    if (living && living->ShownCells())
+        board.push_back({"live", [&](TJsonWriter& live) { RunCells(live, *living->ShownCells()); }});
+    else
+        board.push_back({"live", [&](TJsonWriter& live) { LiveCells(live, view, record); }});
     json.Object(board);
 }
 
-void Chunks(TJsonWriter& json)
+void Chunks(TJsonWriter& json, bool run)
 {
-    json.Array([](TJsonWriter& chunks) {
+    json.Array([run](TJsonWriter& chunks) {
         const std::size_t made = std::min(BoardViews.size(), MemoViews.size());
         for (std::size_t n = 1; n < made; ++n) {
             const TMemo* memo = MemoViews[n];
@@ -70,14 +102,14 @@ void Chunks(TJsonWriter& json)
             chunks.Object({{"number", static_cast<int>(n)},
                            {"prose", [&](TJsonWriter& json) { json.Object(prose); }},
                            {"format", Format(record)},
-                           {"board", [&](TJsonWriter& json) { Board(json, *view, record); }}});
+                           {"board", [&](TJsonWriter& json) { Board(json, *view, record, run); }}});
         }
     });
 }
 
 } // namespace
 
-void WriteDocumentJson(TJsonWriter& json, const TForm1& form, const std::optional<QString>& error)
+void WriteDocumentJson(TJsonWriter& json, const TForm1& form, const std::optional<QString>& error, bool run)
 {
     json.Object({
         {"window", [&](TJsonWriter& json) { json.Object({{"width", form.Width()}, {"height", form.Height()}}); }},
@@ -88,6 +120,6 @@ void WriteDocumentJson(TJsonWriter& json, const TForm1& form, const std::optiona
         {"chunkCount", ChunkCount},
         {"closeEnabled", form.close1->isEnabled()},
         {"error", error ? TJsonValue(*error) : TJsonValue(nullptr)},
-        {"chunks", [](TJsonWriter& json) { Chunks(json); }},
+        {"chunks", [run](TJsonWriter& json) { Chunks(json, run); }},
     });
 }

@@ -1,9 +1,11 @@
 #include "tools/render/Options.h"
 
+#include <limits>
 #include <utility>
 
 const char* const kUsageLine =
-    "usage: gridscribe-render [--json FILE|-] [--png FILE] [--boards DIR] [--scratch DIR] COLLECTION";
+    "usage: gridscribe-render [--json FILE|-] [--png FILE] [--boards DIR] [--scratch DIR] [--generations N]\n"
+    "                         COLLECTION";
 
 const char* const kHelpText =
     "Opens COLLECTION in Gridscribe's main window, off-screen, and writes what it shows.\n"
@@ -16,11 +18,16 @@ const char* const kHelpText =
     "                 use by another run, and leave them there; without it a private folder is\n"
     "                 used and removed at exit. A run stopped by SIGINT, SIGTERM or SIGHUP\n"
     "                 leaves either folder as it found it\n"
+    "  --generations N  run every board N generations (0 or more) before anything is written:\n"
+    "                 the outputs show generation N, and the JSON gives every board its rule,\n"
+    "                 generation and population besides the live cells inside its rectangle\n"
     "  --help         print this text\n"
     "\n"
     "Exit status: 0 done; 1 the collection could not be opened (the message says why, and the\n"
     "outputs show what was made before the failure); 2 a bad command line (an output that is\n"
-    "the collection itself counts as one); 3 an output could not be written.\n";
+    "the collection itself counts as one); 3 an output could not be written; 4 a board could\n"
+    "not run the generations asked for (its rule cannot be run, or it outgrew its memory; the\n"
+    "message says which, and the outputs show the generation it reached).\n";
 
 namespace {
 
@@ -35,6 +42,24 @@ constexpr TValueOption kValueOptions[] = {
     {"--boards", &TRenderOptions::Boards},
     {"--scratch", &TRenderOptions::Scratch},
 };
+
+// A count of generations that the JSON's integers hold.
+constexpr std::uint64_t kMostGenerations = std::numeric_limits<std::int64_t>::max();
+
+std::optional<std::uint64_t> GenerationCount(const std::string& text)
+{
+    if (text.empty() || text.size() > 19)
+        return std::nullopt;
+    std::uint64_t count = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        count = count * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (count > kMostGenerations)
+        return std::nullopt;
+    return count;
+}
 
 const TValueOption* FindValueOption(const std::string& argument)
 {
@@ -63,6 +88,17 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         }
         if (argument == "--help" || argument == "-h")
             return THelpRequest{};
+        if (argument == "--generations") {
+            if (i + 1 == arguments.size())
+                return TUsageError{argument + " needs a value"};
+            if (options.Generations)
+                return TUsageError{argument + " is given twice"};
+            options.Generations = GenerationCount(arguments[++i]);
+            if (!options.Generations)
+                return TUsageError{argument + " needs a whole number of generations from 0 to " + std::to_string(kMostGenerations)
+                                   + ", not '" + arguments[i] + "'"};
+            continue;
+        }
         const TValueOption* option = FindValueOption(argument);
         if (!option)
             return TUsageError{"unknown option " + argument};

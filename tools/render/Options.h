@@ -2,6 +2,7 @@
 // The command line of gridscribe-render: which outputs to write, where the chunk files go, and
 // the collection to open.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -12,12 +13,15 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitOpenFailed = 1;      // the Open command raised, or did not take the collection
 constexpr int kExitUsage = 2;           // a bad command line
 constexpr int kExitOutputFailed = 3;    // an output file or folder could not be written
+constexpr int kExitBoardsStopped = 4;   // a board could not run the generations asked for
 
 struct TRenderOptions {
     std::optional<std::string> Json;       // a file, or "-" for standard output
     std::optional<std::string> Png;
     std::optional<std::string> Boards;     // a folder
     std::optional<std::string> Scratch;    // a folder
+    // Every board runs this many generations before anything is written.
+    std::optional<std::uint64_t> Generations;
     std::string Collection;
 };
 

@@ -10,6 +10,7 @@
 #include "tools/render/Options.h"
 #include "tools/render/OutputFile.h"
 #include "tools/render/Pictures.h"
+#include "tools/render/RunBoards.h"
 #include "tools/render/ScratchFolder.h"
 
 #include <QTimer>
@@ -36,13 +37,13 @@ void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& me
 
 // Writes the document as JSON to the file, or to standard output for "-"; false on failure, with
 // a message, and then no part of the file is left.
-bool WriteJson(const std::optional<QString>& error, const std::string& fileName)
+bool WriteJson(const std::optional<QString>& error, bool run, const std::string& fileName)
 {
     TOutputFile file(fileName);
     if (file.Open()) {
         try {
             TJsonWriter json(file);
-            WriteDocumentJson(json, *Form1, error);
+            WriteDocumentJson(json, *Form1, error, run);
             json.Finish();
         } catch (const EJsonWriteError&) {
             // The file holds the reason.
@@ -73,10 +74,17 @@ std::optional<std::string> OutputOverCollection(const TRenderOptions& options)
 int Render(const TRenderOptions& options)
 {
     const std::optional<QString> error = OpenCollection(*Form1, options.Collection);
+    bool ran = true;
+    if (options.Generations) {
+        const std::vector<std::string> stopped = RunBoards(*options.Generations);
+        for (const std::string& message : stopped)
+            Complain(message);
+        ran = stopped.empty();
+    }
 
     bool written = true;
     if (options.Json)
-        written &= WriteJson(error, *options.Json);
+        written &= WriteJson(error, options.Generations.has_value(), *options.Json);
     TPictureReport pictures;
     if (options.Boards)
         WriteBoards(*options.Boards, pictures);
@@ -90,7 +98,9 @@ int Render(const TRenderOptions& options)
 
     if (error)
         return kExitOpenFailed;
-    return written ? kExitSuccess : kExitOutputFailed;
+    if (!written)
+        return kExitOutputFailed;
+    return ran ? kExitSuccess : kExitBoardsStopped;
 }
 
 } // namespace

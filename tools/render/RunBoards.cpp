@@ -1,0 +1,29 @@
+#include "tools/render/RunBoards.h"
+
+#include "app/Globals.h"
+#include "app/LivingBoard.h"
+#include "components/CellDraw.h"
+
+#include <exception>
+
+std::vector<std::string> RunBoards(std::uint64_t generations)
+{
+    std::vector<std::string> stopped;
+    for (std::size_t n = 1; n < BoardViews.size(); ++n) {
+        TLivingBoard* board = TLivingBoard::Of(BoardViews[n]);
+        if (!board)
+            continue;
+        const std::string chunk = "chunk " + std::to_string(n) + ": ";
+        try {
+            const TBoardRule& rule = board->Rule();
+            if (!rule.Rule) {
+                stopped.push_back(chunk + rule.Problem);
+                continue;
+            }
+            board->Advance(generations);
+        } catch (const std::exception& error) {
+            stopped.push_back(chunk + error.what());
+        }
+    }
+    return stopped;
+}
