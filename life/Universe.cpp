@@ -233,8 +233,18 @@ void Universe::Prune()
 
 void Universe::Step(std::uint64_t count)
 {
-    for (std::uint64_t i = 0; i < count; ++i)
+    for (std::uint64_t i = 0; i < count; ++i) {
         StepOnce();
+        // A step that evolved no tile leaves no tile changed, so every later step evolves none
+        // either: from here the generations alternate between the two halves of the tiles, and
+        // any number of them is a matter of parity. An empty universe is settled at once.
+        if (due_.empty()) {
+            const std::uint64_t rest = count - i - 1;
+            generation_ += rest;
+            parity_ ^= static_cast<int>(rest & 1);
+            return;
+        }
+    }
 }
 
 std::uint64_t Universe::Population() const

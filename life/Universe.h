@@ -97,7 +97,8 @@ public:
     void SetRule(const Rule& rule);
 
     // Advances by `count` generations. Throws PatternTooLarge when the pattern outgrows the
-    // memory budget; the universe then holds the last generation that fitted.
+    // memory budget; the universe then holds the last generation that fitted. Once a pattern has
+    // settled into still lifes and period-2 oscillators, or died, any count takes no time.
     void Step(std::uint64_t count = 1);
 
     std::uint64_t Generation() const { return generation_; }

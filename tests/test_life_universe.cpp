@@ -288,8 +288,8 @@ TEST(Universe, LoadReplacesEverythingAndStartsAtGenerationZero)
 TEST(Universe, EmptyUniverseStaysEmpty)
 {
     Universe universe;
-    universe.Step(5);
-    EXPECT_EQ(universe.Generation(), 5u);
+    universe.Step(UINT64_MAX / 2);
+    EXPECT_EQ(universe.Generation(), UINT64_MAX / 2);
     EXPECT_TRUE(universe.Empty());
     EXPECT_EQ(universe.Population(), 0u);
     EXPECT_EQ(universe.BoundingBox().Width, 0);
@@ -297,6 +297,22 @@ TEST(Universe, EmptyUniverseStaysEmpty)
     universe.Load(Picture({"O"}));
     universe.Step();
     EXPECT_TRUE(universe.Empty());
+}
+
+TEST(Universe, SettledPatternsJumpAnyNumberOfGenerations)
+{
+    const std::vector<Cell> start = Joined(Picture({"OOO"}), Picture({"OO", "OO"}, 100, 100));
+    const std::vector<Cell> turned = Joined(Picture({"O", "O", "O"}, 1, -1), Picture({"OO", "OO"}, 100, 100));
+    for (const std::uint64_t count : {1'000'000'000'000ull, 1'000'000'000'001ull}) {
+        Universe universe;
+        universe.Load(start);
+        universe.Step(count);
+        EXPECT_EQ(universe.Generation(), count);
+        EXPECT_EQ(universe.LiveCells(), Shifted(count % 2 ? turned : start, 0, 0));
+        // It goes on from there like any other generation.
+        universe.Step(3);
+        EXPECT_EQ(universe.LiveCells(), Shifted(count % 2 ? start : turned, 0, 0));
+    }
 }
 
 TEST(Universe, TilesLeftBehindAreFreed)
