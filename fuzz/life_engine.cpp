@@ -32,6 +32,7 @@ const Place kPlaces[] = {
 };
 
 constexpr std::size_t kMaxCells = 64;
+constexpr std::size_t kMaxPopulation = 2000;
 
 life::Rect BoxOf(const std::vector<life::Cell>& cells)
 {
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     universe.Load(cells);
     const life::Universe::Snapshot start = universe.Save();
     ExpectSame(universe, reference);
-    for (int run = 0; run < runs; ++run) {
+    // An exploding rule is checked while it is small; the reference's time grows with it.
+    for (int run = 0; run < runs && reference.Population() <= kMaxPopulation; ++run) {
         const int length = at < size ? 1 + (data[at++] & 7) : 1;
         universe.Step(static_cast<std::uint64_t>(length));
         reference.Step(length);

@@ -57,7 +57,9 @@ void CheckBudget(std::size_t tiles, std::size_t budget, std::uint64_t generation
 Universe::Universe()
     : tiles_(std::make_unique<TileIndex>())
 {
-    SetThreadCount(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    // Asking for the number of cores reads a system file, too slow for every new universe.
+    static const unsigned cores = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    SetThreadCount(cores);
 }
 
 Universe::~Universe() = default;
