@@ -32,8 +32,9 @@ using EvolveFunction = TileSummary (*)(const TileInput& input, const RuleMasks& 
 // version specialised for Conway's Life, the rule nearly every pattern runs.
 EvolveFunction SelectEvolve(const RuleMasks& rule);
 
-// Which instruction set SelectEvolve uses: the processor's best by default. Benchmarks set it to
-// measure one against the other; turning AVX2 on where the processor lacks it is refused.
+// Which instruction set SelectEvolve uses: the processor's best by default. Benchmarks and tests
+// set it to measure and check one against the other; turning AVX2 on where the processor lacks
+// it is refused. The choice is the whole process's and takes effect at the next step.
 enum class InstructionSet { Sse2, Avx2 };
 InstructionSet ActiveInstructionSet();
 bool UseInstructionSet(InstructionSet set);

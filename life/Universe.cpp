@@ -39,11 +39,19 @@ std::int64_t SignedOrigin(std::uint32_t tileCoordinate)
     return static_cast<std::int32_t>(tileCoordinate << TileShift);
 }
 
+std::string Bytes(std::size_t bytes)
+{
+    if (bytes >= std::size_t{1} << 30)
+        return std::to_string(bytes >> 30) + " GiB";
+    if (bytes >= std::size_t{1} << 20)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes >> 10) + " KiB";
+}
+
 [[noreturn]] void TooLarge(std::uint64_t generation, std::size_t budget)
 {
     throw PatternTooLarge("The pattern has grown too large: generation " + std::to_string(generation) +
-                          " needs more than the " + std::to_string(budget >> 20) +
-                          " MiB of memory it may use.");
+                          " needs more than the " + Bytes(budget) + " of memory it may use.");
 }
 
 void CheckBudget(std::size_t tiles, std::size_t budget, std::uint64_t generation)

@@ -1,7 +1,5 @@
 #include "life/Workers.h"
 
-#include <emmintrin.h>
-
 #include <chrono>
 
 namespace life {
@@ -30,31 +28,40 @@ Workers::~Workers()
         helper.join();
 }
 
-void Workers::Work()
+void Workers::Work(std::uint64_t round, const Job& job, std::size_t count, std::size_t chunk)
 {
+    const std::uint64_t tag = round & 0xFFFFFFFF;
     while (true) {
-        const std::size_t first = next_.fetch_add(chunk_, std::memory_order_relaxed);
-        if (first >= count_)
-            return;
-        (*job_)(first, first + chunk_ < count_ ? first + chunk_ : count_);
+        std::uint64_t claim = next_.load(std::memory_order_relaxed);
+        std::size_t first = 0;
+        do {
+            first = static_cast<std::size_t>(claim & 0xFFFFFFFF);
+            if (claim >> 32 != tag || first >= count)
+                return;
+        } while (!next_.compare_exchange_weak(claim, claim + chunk, std::memory_order_relaxed));
+        const std::size_t last = first + chunk < count ? first + chunk : count;
+        job(first, last);
+        done_.fetch_add(last - first, std::memory_order_release);
     }
 }
 
-void Workers::Run(std::size_t count, std::size_t chunk, const std::function<void(std::size_t, std::size_t)>& job)
+void Workers::Run(std::size_t count, std::size_t chunk, const Job& job)
 {
+    std::uint64_t round = 0;
     {
         std::lock_guard lock(mutex_);
+        round = round_.load(std::memory_order_relaxed) + 1;
         job_ = &job;
         count_ = count;
         chunk_ = chunk;
-        next_.store(0, std::memory_order_relaxed);
-        busy_.store(static_cast<unsigned>(helpers_.size()), std::memory_order_relaxed);
-        round_.fetch_add(1, std::memory_order_release);
+        done_.store(0, std::memory_order_relaxed);
+        next_.store(round << 32, std::memory_order_relaxed);
+        round_.store(round, std::memory_order_release);
     }
     wake_.notify_all();
-    Work();
-    while (busy_.load(std::memory_order_acquire) != 0)
-        _mm_pause();
+    Work(round, job, count, chunk);
+    while (done_.load(std::memory_order_acquire) != count)
+        std::this_thread::yield();
 }
 
 void Workers::Help()
@@ -63,16 +70,22 @@ void Workers::Help()
     while (true) {
         const auto until = std::chrono::steady_clock::now() + WatchTime;
         while (round_.load(std::memory_order_relaxed) == seen && std::chrono::steady_clock::now() < until)
-            _mm_pause();
+            std::this_thread::yield();
+        const Job* job = nullptr;
+        std::size_t count = 0;
+        std::size_t chunk = 1;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || round_.load(std::memory_order_relaxed) != seen; });
             if (stopping_)
                 return;
             seen = round_.load(std::memory_order_relaxed);
+            job = job_;
+            count = count_;
+            chunk = chunk_;
         }
-        Work();
-        busy_.fetch_sub(1, std::memory_order_release);
+        // The job stays alive while this round has ranges left: its thread waits for them.
+        Work(seen, *job, count, chunk);
     }
 }
 

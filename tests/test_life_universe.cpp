@@ -335,6 +335,7 @@ TEST(Universe, GrowingPastTheBudgetStopsAtTheLastGenerationThatFits)
         FAIL() << "the stream of gliders fitted";
     } catch (const life::PatternTooLarge& error) {
         EXPECT_NE(std::string(error.what()).find("grown too large"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("40 KiB"), std::string::npos) << error.what();
     }
     const std::uint64_t reached = universe.Generation();
     EXPECT_GT(reached, 30u);
