@@ -4,6 +4,7 @@
 #include "components/CellDraw.h"
 #include "life/RleWriter.h"
 #include "platform/Application.h"
+#include "platform/Graphics.h"
 
 #include <QLabel>
 #include <QThreadPool>
@@ -332,6 +333,10 @@ void TLivingBoard::UpdateReadout()
     }
     if (!FReadout) {
         FReadout = new QLabel(FView);
+        QPalette colours = FReadout->palette();
+        colours.setColor(QPalette::Window, QColor::fromRgb(PixelOf(clCream)));
+        colours.setColor(QPalette::WindowText, QColor::fromRgb(PixelOf(clNavy)));
+        FReadout->setPalette(colours);
         FReadout->setAutoFillBackground(true);
         FReadout->setMargin(2);
         FReadout->setAttribute(Qt::WA_TransparentForMouseEvents);
