@@ -10,6 +10,8 @@ void TForm1::close1Click(QObject* /*Sender*/)
 {
     // No board steps while the views go.
     StopEveryBoard();
+    // The scroll box forgets the stack before its controls go.
+    ScrollBox1->Clear();
     // Every view the arrays hold goes, however many that is: after an Open that failed
     // part-way they hold fewer chunks than ChunkCount, or none.
     const std::size_t held = std::max(BoardViews.size(), MemoViews.size());

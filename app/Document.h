@@ -4,6 +4,7 @@
 // fills it as it makes the chunks, Close clears it, and readers of the document (the exporter,
 // and whatever needs to know a chunk's notation) take it from here instead of working it out again.
 
+#include "platform/Place.h"
 #include "platform/Utf8.h"
 
 #include <string>
@@ -22,6 +23,10 @@ struct TChunkRecord {
     int HeldRows = 0;
     // The board that runs the chunk's pattern, owned by its view; null once it is gone.
     TLivingBoard* Living = nullptr;
+    // Where the prose box and the board view stand in the scroll box's content, as the layout
+    // worked them out: a widget's own geometry cannot hold a place below 16,777,215 pixels.
+    TPlace Prose;
+    TPlace Board;
 };
 
 struct TDocument {

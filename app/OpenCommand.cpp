@@ -27,17 +27,12 @@ constexpr int kLeastBoardLeft = 10;
 // keeps the queue short, which keeps making many chunks linear in their number.
 constexpr int kChunksPerFlush = 32;
 
-class TUpdatesHeld {
-public:
-    explicit TUpdatesHeld(QWidget* widget) : FWidget(widget) { FWidget->setUpdatesEnabled(false); }
-    ~TUpdatesHeld() { Release(); }
-    void Release() { FWidget->setUpdatesEnabled(true); }
-    TUpdatesHeld(const TUpdatesHeld&) = delete;
-    TUpdatesHeld& operator=(const TUpdatesHeld&) = delete;
-
-private:
-    QWidget* FWidget;
-};
+// A widget's height for a control of `height` pixels: the scroll box shows a taller one through
+// a window onto it.
+int WidgetHeight(std::int64_t height)
+{
+    return static_cast<int>(std::min(height, TScrollBox::kLargestWidget));
+}
 
 // The file's name without its folder, as the title shows it.
 QString BareName(const std::string& fileName)
@@ -75,58 +70,50 @@ void TForm1::OpenCollection(const std::string& fileName)
     Document.FileName = fileName;
     setWindowTitle(BareName(fileName) + QStringLiteral(" - ") + kCaption);
 
-    // Nobody sees the stack while it is made: it is painted once, whole, when the command ends
-    // (also when it ends early), instead of after every control.
-    TUpdatesHeld held(ScrollBox1);
-    int top = kFirstTop;
+    // The stack is worked out in the content's 64-bit rows; the scroll box puts in view the
+    // controls near the visible area and parks the others.
+    std::int64_t top = kFirstTop;
     const int count = ChunkCount;
-    int shown = 0;
     bool proseCut = false;
+    BoardViews.reserve(static_cast<std::size_t>(count) + 1);
+    MemoViews.reserve(static_cast<std::size_t>(count) + 1);
+    Document.Chunks.reserve(static_cast<std::size_t>(count) + 1);
     for (int n = 1; n <= count; ++n) {
-        // Qt's largest widget bounds the scroll: chunks that would start below it are not made.
-        if (top > QWIDGETSIZE_MAX)
-            break;
         BoardViews.resize(n + 1);
         MemoViews.resize(n + 1);
 
-        // Qt's parent is also the owner that destroys the control with the window. Each control
-        // is shown once it is in place: moving a shown control costs Qt far more.
-        auto* memo = new TMemo(ScrollBox1->Client());
+        // Qt's parent is also the owner that destroys the control with the window.
+        auto* memo = new TMemo(ScrollBox1->NextParent());
         MemoViews[n] = memo;
         memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
         memo->move(kMemoLeft, memo->y());
         memo->LoadFromFile(ChunkFileName(n, ".txt"), Document.Encoding);
         proseCut = proseCut || memo->LinesCut();
-        memo->resize(memo->width(), memo->LineCount() * kLineHeight);
+        const std::int64_t memoHeight = std::int64_t{memo->LineCount()} * kLineHeight;
+        memo->resize(memo->width(), WidgetHeight(memoHeight));
         memo->SetBorderStyle(bsNone);
         memo->SetColor(ScrollBox1->Color());
-        memo->move(memo->x(), top);
-        memo->setVisible(true);
-        top += memo->height() + kMemoGap;
+        Document.Chunk(n).Prose = {kMemoLeft, top, memo->width(), memoHeight};
+        ScrollBox1->Add(memo, Document.Chunk(n).Prose);
+        top += memoHeight + kMemoGap;
 
-        auto* view = new TCellDraw(ScrollBox1->Client());
+        auto* view = new TCellDraw(ScrollBox1->NextParent());
         BoardViews[n] = view;
         view->resize(view->width(), 0);
         view->resize(0, 0);
-        view->move(view->x(), top);
+        view->move(view->x(), static_cast<int>(std::min(top, TScrollBox::kLargestWidget)));
+        Document.Chunk(n).Board = {view->x(), top, 0, 0};
         new TLivingBoard(view, n);
         LoadPattern(this, ChunkFileName(n, ".lif"), n);
         view->move(std::max(Width() / 2 - view->width() / 2, kLeastBoardLeft), view->y());
-        view->setVisible(true);
+        Document.Chunk(n).Board = {view->x(), top, view->width(), view->height()};
+        ScrollBox1->Add(view, Document.Chunk(n).Board);
         top += view->height() + kBoardGap;
 
-        shown = n;
         if (n % kChunksPerFlush == 0)
             QCoreApplication::sendPostedEvents();
     }
-    // The stack shows before anything is said about it.
-    held.Release();
     close1->setEnabled(true);
     if (proseCut)
         Application.ShowMessage(QStringLiteral("Some prose lines are too long to show whole; they are shown cut."));
-    if (shown < count)
-        Application.ShowMessage(
-            QStringLiteral("This collection is too long to show whole: chunks 1 to %1 of %2 are shown.")
-                .arg(shown)
-                .arg(count));
 }

@@ -115,7 +115,15 @@ qreal TMemo::WrapWidth() const
 
 QPointF TMemo::TextOrigin() const
 {
-    return contentsRect().topLeft() + QPointF(kTextMargin, kTextMargin);
+    return contentsRect().topLeft() + QPointF(kTextMargin, kTextMargin - static_cast<qreal>(FShownTop));
+}
+
+void TMemo::ShowFrom(std::int64_t top)
+{
+    if (top == FShownTop)
+        return;
+    FShownTop = top;
+    update();
 }
 
 int TMemo::LineCount() const

@@ -13,6 +13,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/ProseText.h"
+#include "platform/ScrollBox.h"
 #include "platform/Utf8.h"
 
 #include <QWidget>
@@ -23,7 +24,7 @@ class QPlainTextEdit;
 
 enum TBorderStyle { bsNone, bsSingle };
 
-class TMemo : public QWidget {
+class TMemo : public QWidget, public TTallControl {
     Q_OBJECT
 
 public:
@@ -64,6 +65,9 @@ public:
     // The editor the box has become, or null while it only shows its text.
     QPlainTextEdit* Editor() const { return FEditor; }
 
+    // A box taller than a widget can be shows its text from pixel row `top` down.
+    void ShowFrom(std::int64_t top) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -94,4 +98,6 @@ private:
     // The selection of a read-only box, as positions in the text.
     qsizetype FAnchor = 0;
     qsizetype FCursor = 0;
+    // The first pixel row of the box that its widget shows.
+    std::int64_t FShownTop = 0;
 };

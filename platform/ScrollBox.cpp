@@ -1,121 +1,38 @@
 #include "platform/ScrollBox.h"
 
-#include <QChildEvent>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
-#include <set>
-#include <unordered_map>
+#include <algorithm>
+#include <climits>
 
-// The client keeps the right and bottom edges of every shown control in ordered sets, so a
-// control that moves, resizes, hides or goes away changes the extent in logarithmic time, and
-// the client is resized once per turn of the event loop, not once per change.
-class TScrollBoxClient : public QWidget {
-public:
-    explicit TScrollBoxClient(QWidget* parent) : QWidget(parent) {}
+namespace {
 
-    void UpdateExtent()
-    {
-        FUpdatePosted = false;
-        const int width = FRights.empty() ? 0 : *FRights.rbegin();
-        const int height = FBottoms.empty() ? 0 : *FBottoms.rbegin();
-        resize(width, height);   // Qt keeps a widget within its largest size
-    }
+// Parked controls are spread over hidden widgets of this many each: Qt finds a child in its
+// parent's list by a linear search, so one parent for all of them would make every move in or
+// out cost the length of the document.
+constexpr int kParkedPerBucket = 256;
 
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
-            QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (event->type() == QEvent::ChildRemoved)
-                Forget(child);
-            else if (child->isWidgetType())
-                child->installEventFilter(this);
-        }
-        return QWidget::event(event);
-    }
+int ClampToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::ShowToParent:
-            Place(static_cast<QWidget*>(watched));
-            break;
-        case QEvent::HideToParent:
-            Forget(watched);
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
+} // namespace
 
-private:
-    struct Edges {
-        int right;
-        int bottom;
-    };
-
-    void Place(QWidget* control)
-    {
-        if (control->isHidden()) {
-            Forget(control);
-            return;
-        }
-        const QRect area = control->geometry();
-        const Edges edges{area.x() + area.width(), area.y() + area.height()};
-        auto [place, added] = FPlaced.try_emplace(control, edges);
-        if (!added) {
-            if (place->second.right == edges.right && place->second.bottom == edges.bottom)
-                return;
-            Erase(place->second);
-            place->second = edges;
-        }
-        FRights.insert(edges.right);
-        FBottoms.insert(edges.bottom);
-        PostUpdate();
-    }
-
-    void Forget(QObject* control)
-    {
-        const auto place = FPlaced.find(control);
-        if (place == FPlaced.end())
-            return;
-        Erase(place->second);
-        FPlaced.erase(place);
-        PostUpdate();
-    }
-
-    void Erase(const Edges& edges)
-    {
-        FRights.erase(FRights.find(edges.right));
-        FBottoms.erase(FBottoms.find(edges.bottom));
-    }
-
-    void PostUpdate()
-    {
-        if (FUpdatePosted)
-            return;
-        FUpdatePosted = true;
-        QMetaObject::invokeMethod(this, [this] { UpdateExtent(); }, Qt::QueuedConnection);
-    }
-
-    std::unordered_map<QObject*, Edges> FPlaced;
-    std::multiset<int> FRights;
-    std::multiset<int> FBottoms;
-    bool FUpdatePosted = false;
-};
-
-TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent), FClient(new TScrollBoxClient(this))
+TScrollBox::TScrollBox(QWidget* parent)
+    : QAbstractScrollArea(parent), FClient(new QWidget(viewport())), FParking(new QWidget(viewport()))
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
-    setWidget(FClient);
-    FClient->resize(0, 0);
+    // The viewport and the client on it show the box's colour; parked controls sit on a hidden
+    // sibling of the client, so that they keep the font and the colours they have in view.
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(true);
+    FClient->setAutoFillBackground(true);
+    FClient->setGeometry(0, 0, 0, 0);
+    FParking->setVisible(false);
     SetColor(FColor);
 }
 
@@ -127,7 +44,7 @@ QWidget* TScrollBox::Client() const
 void TScrollBox::SetColor(TColor color)
 {
     FColor = color;
-    // The viewport and the client on it show the box's colour; the scroll bars keep theirs.
+    // The scroll bars keep their own colours.
     QPalette colors = viewport()->palette();
     colors.setColor(QPalette::Window, QColor::fromRgb(PixelOf(color)));
     viewport()->setPalette(colors);
@@ -144,15 +61,264 @@ void TScrollBox::SetTracking(Qt::Orientation orientation, bool tracking)
     (orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar())->setTracking(tracking);
 }
 
+QWidget* TScrollBox::NextParent()
+{
+    const std::int64_t top = FStack.empty() ? 0 : FStack.back().Place.Bottom();
+    const std::int64_t page = std::max(1, viewport()->height());
+    return top <= std::max(FPosition + 2 * page, FExtraBottom) ? FClient : ParkingFor(ControlCount());
+}
+
+void TScrollBox::Add(QWidget* control, const TPlace& place)
+{
+    FStack.push_back({control, place});
+    FContentWidth = std::max(FContentWidth, place.Right());
+    FContentHeight = std::max(FContentHeight, place.Bottom());
+    const int index = ControlCount() - 1;
+    const TRange near = Near();
+    if (index >= near.First && index < near.Last) {
+        UpdateShown();
+    } else {
+        if (control->parentWidget() != ParkingFor(index))
+            control->setParent(ParkingFor(index));
+        if (FOrigin == 0 && place.Bottom() <= kLargestWidget)
+            ApplyGeometry(index);
+    }
+    PostExtentUpdate();
+}
+
+void TScrollBox::SetPlace(int index, const TPlace& place)
+{
+    FStack[static_cast<std::size_t>(index)].Place = place;
+    if ((index >= FShown.First && index < FShown.Last) || (FOrigin == 0 && place.Bottom() <= kLargestWidget))
+        ApplyGeometry(index);
+}
+
+void TScrollBox::PlacesChanged()
+{
+    FContentWidth = 0;
+    FContentHeight = 0;
+    for (const TStacked& stacked : FStack) {
+        FContentWidth = std::max(FContentWidth, stacked.Place.Right());
+        FContentHeight = std::max(FContentHeight, stacked.Place.Bottom());
+    }
+    UpdateExtent();
+}
+
+void TScrollBox::Clear()
+{
+    FStack.clear();
+    FShown = {0, 0};
+    FContentWidth = 0;
+    FContentHeight = 0;
+    FPosition = 0;
+    FOrigin = 0;
+    FExtraTop = 0;
+    FExtraBottom = -1;
+    UpdateExtent();
+}
+
+void TScrollBox::ScrollTo(std::int64_t top)
+{
+    if (FExtentPosted)
+        UpdateExtent();
+    FPosition = std::clamp<std::int64_t>(top, 0, VerticalRange());
+    FExtraTop = 0;
+    FExtraBottom = -1;
+    verticalScrollBar()->setValue(static_cast<int>(FPosition / FScale));
+    UpdateClient();
+}
+
+void TScrollBox::ScrollToShow(std::int64_t top, std::int64_t bottom)
+{
+    if (FExtentPosted)
+        UpdateExtent();
+    const std::int64_t page = viewport()->height();
+    if (top >= FPosition && bottom <= FPosition + page)
+        return;
+    ScrollTo(top < FPosition || bottom - top > page ? top : bottom - page);
+}
+
+void TScrollBox::ShowRows(std::int64_t top, std::int64_t bottom)
+{
+    FExtraTop = top;
+    FExtraBottom = bottom;
+    UpdateShown();
+}
+
+void TScrollBox::PostExtentUpdate()
+{
+    if (FExtentPosted)
+        return;
+    FExtentPosted = true;
+    QMetaObject::invokeMethod(this, [this] { UpdateExtent(); }, Qt::QueuedConnection);
+}
+
+// As Qt's own scroll area does it: with no scroll bars needed the page is the whole area inside
+// the frame, else the viewport as the bars leave it.
 void TScrollBox::UpdateExtent()
 {
-    FClient->UpdateExtent();
+    FExtentPosted = false;
+    // Showing or hiding a bar resizes the viewport, which comes back here before the bars are
+    // set: the outer call then sets them again for the viewport as it is now.
+    if (FInExtentUpdate) {
+        FExtentAgain = true;
+        return;
+    }
+    FInExtentUpdate = true;
+    for (int round = 0; round < 3; ++round) {
+        FExtentAgain = false;
+        SetBars();
+        if (!FExtentAgain)
+            break;
+    }
+    FInExtentUpdate = false;
+    UpdateClient();
+}
+
+void TScrollBox::SetBars()
+{
+    const QSize most = maximumViewportSize();
+    QSize page = viewport()->size();
+    if (FContentWidth <= most.width() && FContentHeight <= most.height())
+        page = most;
+    QScrollBar* across = horizontalScrollBar();
+    across->setRange(0, std::max(0, FContentWidth - page.width()));
+    across->setPageStep(page.width());
+
+    const std::int64_t range = std::max<std::int64_t>(0, FContentHeight - page.height());
+    FScale = std::max<std::int64_t>(1, (range + INT_MAX - 1) / INT_MAX);
+    FPosition = std::min(FPosition, range);
+    QScrollBar* down = verticalScrollBar();
+    down->setRange(0, static_cast<int>((range + FScale - 1) / FScale));
+    down->setPageStep(static_cast<int>(std::max<std::int64_t>(1, page.height() / FScale)));
+    UpdateSteps();
+    down->setValue(static_cast<int>(FPosition / FScale));
+}
+
+std::int64_t TScrollBox::VerticalRange() const
+{
+    return std::max<std::int64_t>(0, FContentHeight - viewport()->height());
+}
+
+std::int64_t TScrollBox::ClientHeight() const
+{
+    return std::min(FContentHeight, kLargestWidget);
 }
 
 void TScrollBox::resizeEvent(QResizeEvent* event)
 {
-    QScrollArea::resizeEvent(event);
-    UpdateSteps();
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateExtent();
+}
+
+void TScrollBox::scrollContentsBy(int /*dx*/, int /*dy*/)
+{
+    // A move of the bar itself, rather than the bar following ScrollTo, sets the position.
+    const std::int64_t value = verticalScrollBar()->value();
+    if (value != FPosition / FScale)
+        FPosition = std::min(value * FScale, VerticalRange());
+    FExtraTop = 0;
+    FExtraBottom = -1;
+    UpdateClient();
+}
+
+// Keeps the rows near the view inside the client, moving the client along a content too tall
+// for it, and shows the controls near the view.
+void TScrollBox::UpdateClient()
+{
+    if (FContentHeight <= kLargestWidget) {
+        FOrigin = 0;
+    } else {
+        const std::int64_t page = viewport()->height();
+        const std::int64_t top = std::max<std::int64_t>(0, FPosition - page);
+        const std::int64_t bottom = std::min(FContentHeight, FPosition + 2 * page);
+        if (top < FOrigin || bottom > FOrigin + kLargestWidget) {
+            FOrigin = std::clamp<std::int64_t>(FPosition - kLargestWidget / 2, 0, FContentHeight - kLargestWidget);
+            for (int index = FShown.First; index < FShown.Last; ++index)
+                ApplyGeometry(index);
+        }
+    }
+    FClient->setGeometry(-horizontalScrollBar()->value(), ClampToInt(FOrigin - FPosition), FContentWidth,
+                         static_cast<int>(ClientHeight()));
+    UpdateShown();
+}
+
+// The controls meeting the page in view and a page above and below it (and the extra rows):
+// with tops and bottoms in order, a run of the stack found by two binary searches.
+TScrollBox::TRange TScrollBox::Near() const
+{
+    const std::int64_t page = std::max(1, viewport()->height());
+    std::int64_t top = FPosition - page;
+    std::int64_t bottom = FPosition + 2 * page;
+    if (FExtraTop <= FExtraBottom) {
+        top = std::min(top, FExtraTop);
+        bottom = std::max(bottom, FExtraBottom);
+    }
+    const auto first = std::partition_point(FStack.begin(), FStack.end(),
+                                            [top](const TStacked& s) { return s.Place.Bottom() < top; });
+    const auto last = std::partition_point(first, FStack.end(),
+                                           [bottom](const TStacked& s) { return s.Place.Top <= bottom; });
+    return {static_cast<int>(first - FStack.begin()), static_cast<int>(last - FStack.begin())};
+}
+
+void TScrollBox::UpdateShown()
+{
+    const TRange next = Near();
+    for (int index = FShown.First; index < FShown.Last; ++index)
+        if (index < next.First || index >= next.Last)
+            Park(index);
+    for (int index = next.First; index < next.Last; ++index)
+        if (index < FShown.First || index >= FShown.Last)
+            Show(index);
+    FShown = next;
+}
+
+void TScrollBox::Show(int index)
+{
+    QWidget* control = FStack[static_cast<std::size_t>(index)].Control;
+    if (control->parentWidget() != FClient)
+        control->setParent(FClient);
+    ApplyGeometry(index);
+    control->show();
+}
+
+// A control that holds the focus hands it to the box, which keeps the document's keys working.
+void TScrollBox::Park(int index)
+{
+    QWidget* control = FStack[static_cast<std::size_t>(index)].Control;
+    QWidget* focus = window()->focusWidget();
+    const bool hadFocus = focus && control->isAncestorOf(focus);
+    control->setParent(ParkingFor(index));
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TScrollBox::ApplyGeometry(int index)
+{
+    const TStacked& stacked = FStack[static_cast<std::size_t>(index)];
+    const TPlace& place = stacked.Place;
+    const std::int64_t top = place.Top - FOrigin;
+    if (place.Height <= kLargestWidget) {
+        stacked.Control->setGeometry(place.Left, ClampToInt(top), place.Width, static_cast<int>(place.Height));
+        return;
+    }
+    // A control taller than a widget is the part of it that the client holds.
+    const std::int64_t from = std::max<std::int64_t>(0, top);
+    const std::int64_t to = std::min(top + place.Height, ClientHeight());
+    stacked.Control->setGeometry(place.Left, ClampToInt(from), place.Width,
+                                 static_cast<int>(std::max<std::int64_t>(0, to - from)));
+    if (auto* tall = dynamic_cast<TTallControl*>(stacked.Control))
+        tall->ShowFrom(from - top);
+}
+
+QWidget* TScrollBox::ParkingFor(int index)
+{
+    const auto bucket = static_cast<std::size_t>(index / kParkedPerBucket);
+    if (FParkingBuckets.size() <= bucket)
+        FParkingBuckets.resize(bucket + 1, nullptr);
+    if (!FParkingBuckets[bucket])
+        FParkingBuckets[bucket] = new QWidget(FParking);
+    return FParkingBuckets[bucket];
 }
 
 void TScrollBox::keyPressEvent(QKeyEvent* event)
@@ -177,7 +343,7 @@ void TScrollBox::keyPressEvent(QKeyEvent* event)
     else if (event->key() == Qt::Key_End && modifiers == Qt::NoModifier)
         action = QAbstractSlider::SliderToMaximum;
     if (action == QAbstractSlider::SliderNoAction) {
-        QScrollArea::keyPressEvent(event);
+        QAbstractScrollArea::keyPressEvent(event);
         return;
     }
     verticalScrollBar()->triggerAction(action);
@@ -190,5 +356,6 @@ void TScrollBox::UpdateSteps()
     constexpr int kCoarseStep = 20;
     const QSize page = viewport()->size();
     horizontalScrollBar()->setSingleStep(FSmoothHorizontal ? qMax(1, page.width() / 10) : kCoarseStep);
-    verticalScrollBar()->setSingleStep(FSmoothVertical ? qMax(1, page.height() / 10) : kCoarseStep);
+    const std::int64_t down = FSmoothVertical ? qMax(1, page.height() / 10) : kCoarseStep;
+    verticalScrollBar()->setSingleStep(static_cast<int>(std::max<std::int64_t>(1, down / FScale)));
 }

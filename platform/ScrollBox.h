@@ -1,22 +1,48 @@
 #pragma once
 // TScrollBox: a scrolling area with a single-line border whose controls are placed at fixed
-// positions on its client. The client grows and shrinks to the extent of its shown controls (their
-// right and bottom edges), so the scroll bars appear as soon as the controls reach beyond the
-// visible area.
+// positions in its content. The content reaches as far as its controls do (their right and
+// bottom edges), so the scroll bars appear as soon as the controls reach beyond the visible area.
+//
+// A document can hold hundreds of thousands of controls and be far taller than Qt's largest
+// widget (16,777,215 pixels). The box therefore keeps every control's place itself, in 64-bit
+// pixel positions, and only the controls in or near the visible area are children of the client,
+// the widget that shows the content; the others are parked on hidden widgets outside the painted
+// tree and are moved in and out as the view scrolls. Painting and scrolling so cost what is on
+// screen, whatever the length of the document.
+//
+// The client is a window onto the content. While the content fits in a widget, the client is the
+// whole content and a control's widget geometry is its place. A taller content is shown through a
+// client as tall as a widget can be, which moves along the content as the view scrolls; the
+// vertical scroll bar maps the 64-bit position onto its range.
 
 #include "platform/Graphics.h"
+#include "platform/Place.h"
 
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 
-class TScrollBoxClient;
+#include <cstdint>
+#include <vector>
 
-class TScrollBox : public QScrollArea {
+// A control taller than a widget can be: the box sizes it to the part of it that the client
+// holds and tells it which of its pixel rows that part starts with.
+class TTallControl {
+public:
+    virtual void ShowFrom(std::int64_t top) = 0;
+
+protected:
+    ~TTallControl() = default;
+};
+
+class TScrollBox : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
+    // The tallest control or client Qt makes.
+    static constexpr std::int64_t kLargestWidget = QWIDGETSIZE_MAX;
+
     explicit TScrollBox(QWidget* parent = nullptr);
 
-    // The parent of every control shown in the box.
+    // The widget that shows the content: the parent of every control in or near view.
     QWidget* Client() const;
 
     TColor Color() const { return FColor; }
@@ -27,17 +53,87 @@ public:
     // A tracking scroll bar moves the content while its thumb is dragged.
     void SetTracking(Qt::Orientation orientation, bool tracking);
 
-    // Sizes the client to its controls now rather than when the event loop next runs.
+    // The parent to make the next control with: the client when it will start near the view,
+    // else the place it will be parked in. Add() moves it should this guess be wrong.
+    QWidget* NextParent();
+    // Adds `control` at `place` and shows it in the client when it is near the view. Controls are
+    // added from the top down: neither the top nor the bottom of one lies above those of the
+    // control before it. The box does not own the control; Clear() forgets it, and its owner
+    // destroys it.
+    void Add(QWidget* control, const TPlace& place);
+    int ControlCount() const { return static_cast<int>(FStack.size()); }
+    const TPlace& PlaceOf(int index) const { return FStack[static_cast<std::size_t>(index)].Place; }
+    // Moves the control at `index` (keeping the order above); PlacesChanged() then brings the
+    // extent and the controls in view up to date, once for any number of moves.
+    void SetPlace(int index, const TPlace& place);
+    void PlacesChanged();
+    // Forgets every control, leaving each where it is, and scrolls back to the top.
+    void Clear();
+
+    // The content's size, and the content row at the top of the visible area.
+    int ContentWidth() const { return FContentWidth; }
+    std::int64_t ContentHeight() const { return FContentHeight; }
+    std::int64_t Position() const { return FPosition; }
+    // Scrolls so that content row `top` is at the top of the visible area, or as near as the
+    // content allows.
+    void ScrollTo(std::int64_t top);
+    // Scrolls as little as needed for the content rows top to bottom to be in view: rows below
+    // the view come to its bottom, rows above it (or more than a page of rows) to its top.
+    void ScrollToShow(std::int64_t top, std::int64_t bottom);
+
+    // Puts every control meeting the content rows top to bottom in the client as well, until
+    // the view next scrolls: for a picture of more than the visible area.
+    void ShowRows(std::int64_t top, std::int64_t bottom);
+
+    // Brings the scroll bars up to the extent now rather than when the event loop next runs.
     void UpdateExtent();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void UpdateSteps();
+    struct TStacked {
+        QWidget* Control;
+        TPlace Place;
+    };
+    struct TRange {
+        int First;
+        int Last;   // one past the last
+    };
 
-    TScrollBoxClient* FClient;
+    void UpdateSteps();
+    void PostExtentUpdate();
+    void SetBars();
+    std::int64_t VerticalRange() const;
+    std::int64_t ClientHeight() const;
+    TRange Near() const;
+    void UpdateClient();
+    void UpdateShown();
+    void Show(int index);
+    void Park(int index);
+    void ApplyGeometry(int index);
+    QWidget* ParkingFor(int index);
+
+    QWidget* FClient;
+    QWidget* FParking;
+    std::vector<QWidget*> FParkingBuckets;
+    std::vector<TStacked> FStack;
+    TRange FShown{0, 0};
+    int FContentWidth = 0;
+    std::int64_t FContentHeight = 0;
+    std::int64_t FPosition = 0;
+    // The content row at the client's top, and how many content rows one step of the vertical
+    // scroll bar stands for.
+    std::int64_t FOrigin = 0;
+    std::int64_t FScale = 1;
+    // Rows shown besides those near the view, until the next scroll (empty when top > bottom).
+    std::int64_t FExtraTop = 0;
+    std::int64_t FExtraBottom = -1;
+    bool FExtentPosted = false;
+    bool FInExtentUpdate = false;
+    bool FExtentAgain = false;
     TColor FColor = clWhite;
     bool FSmoothHorizontal = false;
     bool FSmoothVertical = false;

@@ -1,6 +1,7 @@
 // File, Open and File, Close on a shown window with real collections: the stack of prose boxes
 // and boards, what a second Open, a cancelled dialog and a failure leave, and what Close frees.
 
+#include "app/Document.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
 #include "platform/Application.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QTest>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -214,45 +216,85 @@ TEST(CloseCommand, ExitWithADocumentShownEmptiesTheScratchFolder)
     EXPECT_EQ(ChunkCount, 3);   // the document is not closed first: it goes with the window
 }
 
-TEST(OpenCommand, ADocumentTallerThanQtCanScrollIsShownAsFarAsItFits)
+// Where a control's top shows in the scroll box's visible area.
+int ShownTop(TForm1& form, QWidget* control)
+{
+    return control->mapTo(form.ScrollBox1->viewport(), QPoint(0, 0)).y();
+}
+
+TEST(OpenCommand, ADocumentTallerThanQtsLargestWidgetIsShownWholeToItsEnd)
 {
     // Every chunk is one prose line over a board of the tallest size a view holds (32,767
-    // pixels): 32,813 pixels a chunk, so chunk 512 is the last to start within Qt's largest
-    // widget (16,777,215 pixels).
-    std::string tall = "A very tall pattern:\r\n#C o\r\n" + std::string(4680, '$') + "b!\r\n";
-    std::string collection;
-    for (int n = 0; n < 600; ++n)
-        collection += tall;
+    // pixels): 32,813 pixels a chunk, so 600 chunks reach far past Qt's largest widget
+    // (16,777,215 pixels).
+    const std::string tall = "A very tall pattern:\r\n#C o\r\n" + std::string(4680, '$') + "b!\r\n";
     FormFixture fixture;
     TForm1& form = fixture.Form();
-    // The message is shown over the document it speaks of: the scroll box paints again by then.
-    static bool paintsUnderTheMessage;
-    paintsUnderTheMessage = false;
-    Application.SetExceptionSink([](const QString& message) {
-        FormFixture::Messages().append(message);
-        paintsUnderTheMessage = Form1->ScrollBox1->updatesEnabled();
-    });
-    fixture.Open(collection);
+    fixture.Open(Repeat(tall, 600));
 
-    ASSERT_EQ(FormFixture::Messages().size(), 1);
-    EXPECT_TRUE(FormFixture::Messages().first().contains("1 to 512 of 600"));
-    EXPECT_TRUE(paintsUnderTheMessage);
+    ASSERT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
     EXPECT_TRUE(form.close1->isEnabled());
-    ASSERT_EQ(MemoViews.size(), 513u);
-    ASSERT_EQ(BoardViews[1]->height(), 32767);
-    EXPECT_EQ(MemoViews[512]->y(), 3 + 511 * 32813);
-    EXPECT_EQ(form.ScrollBox1->Client()->height(), QWIDGETSIZE_MAX);
-    QScrollBar& bar = *form.ScrollBox1->verticalScrollBar();
-    EXPECT_EQ(bar.maximum(), QWIDGETSIZE_MAX - form.ScrollBox1->viewport()->height());
-    bar.setValue(bar.maximum());
+    ASSERT_EQ(MemoViews.size(), 601u);
+    ASSERT_EQ(BoardViews[600]->height(), 32767);
+    EXPECT_EQ(Document.Chunk(600).Prose.Top, 3 + 599 * 32813);
+    EXPECT_EQ(Document.Chunk(600).Board.Top, 3 + 599 * 32813 + 16);
+    EXPECT_EQ(form.ScrollBox1->ContentHeight(), 3 + 599 * 32813 + 16 + 32767);
+    // Only what is near the view is in the scroll box's client.
+    EXPECT_LE(ShownControls(form).size(), 4);
+
+    QTest::keyClick(form.ScrollBox1, Qt::Key_End);
     FormFixture::Settle();
-    EXPECT_EQ(MemoViews[512]->mapTo(form.ScrollBox1->viewport(), QPoint(0, 0)).y(),
-              MemoViews[512]->y() - bar.maximum());
+    ASSERT_EQ(BoardViews[600]->parentWidget(), form.ScrollBox1->Client());
+    EXPECT_TRUE(BoardViews[600]->isVisible());
+    EXPECT_EQ(ShownTop(form, BoardViews[600]) + 32767, form.ScrollBox1->viewport()->height());
+
+    form.ScrollBox1->ScrollTo(Document.Chunk(300).Prose.Top);
+    FormFixture::Settle();
+    ASSERT_TRUE(MemoViews[300]->isVisible());
+    EXPECT_EQ(ShownTop(form, MemoViews[300]), 0);
+    EXPECT_EQ(ShownTop(form, BoardViews[300]), 16);
 
     form.close1->trigger();
     FormFixture::Settle();
     EXPECT_TRUE(ShownControls(form).isEmpty());
     EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+}
+
+TEST(OpenCommand, AProseBoxTallerThanQtsLargestWidgetIsShownWholeAndTheBoardAfterItReached)
+{
+    // 1,450,000 prose lines of 14 pixels: 20,300,000 pixels of prose before a glider.
+    constexpr int kLines = 1'450'000;
+    FormFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.Open(Repeat("w\r\n", kLines) + "bo$2bo$3o!\r\n");
+
+    ASSERT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+    ASSERT_EQ(ChunkCount, 1);
+    EXPECT_EQ(MemoViews[1]->LineCount(), kLines);
+    EXPECT_EQ(Document.Chunk(1).Prose.Height, std::int64_t{kLines} * 14);
+    EXPECT_EQ(Document.Chunk(1).Board.Top, 3 + std::int64_t{kLines} * 14 + 2);
+
+    // Deep inside the box, past a widget's reach, its lines are drawn: black text on cream. (The
+    // text's own rows are the font's, a little closer than the box's 14 pixels a line.)
+    const std::int64_t deep = 3 + std::int64_t{16'900'000};
+    form.ScrollBox1->ScrollTo(deep);
+    FormFixture::Settle();
+    ASSERT_TRUE(MemoViews[1]->isVisible());
+    const QImage shown = form.ScrollBox1->viewport()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 10; x < 30; ++x)
+            dark += qGray(shown.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20);
+
+    QTest::keyClick(form.ScrollBox1, Qt::Key_End);
+    FormFixture::Settle();
+    ASSERT_TRUE(BoardViews[1]->isVisible());
+    EXPECT_EQ(ShownTop(form, BoardViews[1]) + 35, form.ScrollBox1->viewport()->height());
+    // The board's live cell (2, 1) shows navy.
+    const QImage end = form.ScrollBox1->viewport()->grab().toImage();
+    const QPoint cell = BoardViews[1]->mapTo(form.ScrollBox1->viewport(), QPoint(2 * 7 + 3, 7 + 3));
+    EXPECT_EQ(ColorOfPixel(end.pixel(cell)), clNavy);
 }
 
 namespace {

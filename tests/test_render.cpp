@@ -346,6 +346,26 @@ TEST(Render, DocumentTooTallForOneImageIsCutWithANote)
     EXPECT_EQ(QImageReader(QString::fromStdString(folder / "tall.png")).size(), QSize(551, 32767));
 }
 
+TEST(Render, JsonOfADocumentPastAWidgetsReachHoldsEveryChunkAtItsTrueTop)
+{
+    // 600 chunks of one prose line over a board of 32,767 pixels: 32,813 pixels a chunk, far
+    // past the 16,777,215 pixels a widget coordinate reaches.
+    TempFolder folder;
+    const std::string tall = "A very tall pattern:\r\n#C o\r\n" + std::string(4680, '$') + "b!\r\n";
+    const TRun run = Render(Arguments({"--json", "-", folder.Write("c.txt", Repeat(tall, 600))}));
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QJsonArray chunks = Json(run.Out).object()["chunks"].toArray();
+    ASSERT_EQ(chunks.size(), 600);
+    for (const int n : {1, 512, 600}) {
+        SCOPED_TRACE("chunk " + std::to_string(n));
+        const QJsonObject chunk = chunks[n - 1].toObject();
+        const qint64 top = 3 + qint64{n - 1} * 32813;
+        EXPECT_EQ(chunk["prose"].toObject()["top"].toInteger(), top);
+        EXPECT_EQ(chunk["board"].toObject()["top"].toInteger(), top + 16);
+        EXPECT_EQ(chunk["board"].toObject()["height"].toInteger(), 32767);
+    }
+}
+
 QJsonArray Cells(std::initializer_list<std::pair<int, int>> cells)
 {
     QJsonArray list;

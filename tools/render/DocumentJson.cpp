@@ -6,15 +6,23 @@
 #include "app/LivingBoard.h"
 #include "components/CellDraw.h"
 #include "platform/Memo.h"
+#include "platform/ScrollBox.h"
 #include "tools/render/JsonWriter.h"
 
 #include <algorithm>
 
 namespace {
 
-std::vector<TJsonMember> Place(const QWidget& control)
+// Where the layout put a control in the scroll box's content: its widget geometry, unless the
+// control lies deeper than a widget coordinate reaches, where the document's record holds it.
+std::vector<TJsonMember> Place(const QWidget& control, const TPlace& place)
 {
-    return {{"left", control.x()}, {"top", control.y()}, {"width", control.width()}, {"height", control.height()}};
+    if (place.Bottom() <= TScrollBox::kLargestWidget)
+        return {{"left", control.x()}, {"top", control.y()}, {"width", control.width()}, {"height", control.height()}};
+    return {{"left", place.Left},
+            {"top", static_cast<long long>(place.Top)},
+            {"width", place.Width},
+            {"height", static_cast<long long>(place.Height)}};
 }
 
 // The verdict on the chunk's pattern chunk file as the Open recorded it; null when the file
@@ -70,7 +78,7 @@ QString RuleText(TLivingBoard& board)
 
 void Board(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record, bool run)
 {
-    std::vector<TJsonMember> board = Place(view);
+    std::vector<TJsonMember> board = Place(view, record.Board);
     board.push_back({"boardWidth", view.BoardWidth()});
     board.push_back({"boardHeight", view.BoardHeight()});
     board.push_back({"cellSize", view.CellSize()});
@@ -97,7 +105,7 @@ void Chunks(TJsonWriter& json, bool run)
             if (!memo || !view)
                 continue;
             const TChunkRecord& record = Document.Chunk(static_cast<int>(n));
-            std::vector<TJsonMember> prose = Place(*memo);
+            std::vector<TJsonMember> prose = Place(*memo, record.Prose);
             prose.push_back({"lineCount", memo->LineCount()});
             chunks.Object({{"number", static_cast<int>(n)},
                            {"prose", [&](TJsonWriter& json) { json.Object(prose); }},

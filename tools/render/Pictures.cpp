@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -52,14 +53,20 @@ void WriteBoards(const std::string& folder, TPictureReport& report)
 
 void WriteContent(const TForm1& form, const std::string& fileName, TPictureReport& report)
 {
-    form.ScrollBox1->UpdateExtent();
-    QWidget* content = form.ScrollBox1->Client();
-    const QSize whole = content->size();
-    if (whole.isEmpty()) {
+    TScrollBox& box = *form.ScrollBox1;
+    box.UpdateExtent();
+    const std::int64_t width = box.ContentWidth();
+    const std::int64_t height = box.ContentHeight();
+    if (width <= 0 || height <= 0) {
         report.Notes.push_back(fileName + " is not written: the scroll box shows nothing");
         return;
     }
-    const QSize fits = whole.boundedTo(QSize(kMaxSide, kMaxSide));
+    const QSize fits(static_cast<int>(std::min<std::int64_t>(width, kMaxSide)),
+                     static_cast<int>(std::min<std::int64_t>(height, kMaxSide)));
+    // The picture shows the top of the content: every control there is put in the client.
+    box.ScrollTo(0);
+    box.ShowRows(0, fits.height());
+    QWidget* content = box.Client();
     QImage image(fits, QImage::Format_RGB32);
     if (image.isNull()) {
         report.Failures.push_back("cannot write " + fileName + ": no memory for an image of " + Pixels(fits));
@@ -67,7 +74,8 @@ void WriteContent(const TForm1& form, const std::string& fileName, TPictureRepor
     }
     content->render(&image, QPoint(), QRegion(QRect(QPoint(), fits)));
     WritePng(image, fileName, report);
-    if (fits != whole)
-        report.Notes.push_back("the document is " + Pixels(whole) + ", more than fits in one image; " + fileName
-                               + " holds its top-left " + Pixels(fits));
+    if (fits.width() != width || fits.height() != height)
+        report.Notes.push_back("the document is " + std::to_string(width) + " x " + std::to_string(height)
+                               + " pixels, more than fits in one image; " + fileName + " holds its top-left "
+                               + Pixels(fits));
 }
