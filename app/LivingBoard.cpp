@@ -24,14 +24,31 @@ constexpr auto kSlice = std::chrono::milliseconds(15);
 constexpr std::size_t kUniverseBudget = life::Universe::DefaultMemoryBudget;
 std::atomic<std::size_t> UniverseMemoryInUse{0};
 
+// Whether any of the widget lies inside all its ancestors, so that a paint could show it: found
+// by walking up, which costs the same however many other controls the document has.
+bool InSight(const QWidget& widget)
+{
+    if (!widget.isVisible())
+        return false;
+    QRect area = widget.rect();
+    for (const QWidget* child = &widget; const QWidget* parent = child->parentWidget(); child = parent) {
+        area = area.translated(child->pos()) & parent->rect();
+        if (area.isEmpty())
+            return false;
+    }
+    return !area.isEmpty();
+}
+
 } // namespace
 
 TLivingBoard::TLivingBoard(TCellDraw* view, int number)
     : QObject(view), FView(view), FNumber(number)
 {
     FTimer.setTimerType(Qt::PreciseTimer);
+    // A board slower than its speed catches up by a tenth of a second at most, so that it still
+    // shows a new generation every few ticks instead of ever longer runs of them.
     connect(&FTimer, &QTimer::timeout, this, [this] {
-        ++FDue;
+        FDue = std::min<std::uint64_t>(FDue + 1, std::max(1, FSpeed / 10));
         Pump();
     });
     view->setFocusPolicy(Qt::ClickFocus);
@@ -293,7 +310,7 @@ void TLivingBoard::Show(TFrame frame)
     FView->SetLiveCells(FShown.Cells);
     UpdateReadout();
     // A board out of sight is not painted; it shows its latest generation when it comes back.
-    if (!FView->visibleRegion().isEmpty())
+    if (InSight(*FView))
         FView->update();
 }
 

@@ -148,6 +148,44 @@ TEST(LivingBoard, AFocusedBoardTakesItsKeysAndEscapeGivesTheDocumentKeysBack)
     EXPECT_EQ(BoardOf(1).Generation(), 1u);
 }
 
+// Counts the paint events a widget gets.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST(LivingBoard, BoardsOutOfSightRunWithoutBeingPainted)
+{
+    FormFixture fixture;
+    std::string text = kGlider;
+    for (int i = 0; i < 200; ++i)
+        text += "Prose between the two boards.\r\n";
+    text += kGlider;
+    fixture.Open(text);
+    ASSERT_EQ(ChunkCount, 2);
+    TPaintCounter inSight(*BoardViews.at(1));
+    TPaintCounter outOfSight(*BoardViews.at(2));
+    for (const int n : {1, 2}) {
+        BoardOf(n).SetSpeed(0);
+        BoardOf(n).Run();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BoardOf(2).Generation() > 100 && inSight.Paints > 0; }, 10000));
+    EXPECT_EQ(outOfSight.Paints, 0);
+
+    QScrollBar* scroll = fixture.Form().ScrollBox1->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    const std::uint64_t generation = BoardOf(2).Generation();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outOfSight.Paints > 1 && BoardOf(2).Generation() > generation; }, 10000));
+}
+
 struct TRuleLineCase {
     const char* Name;
     TChunkFormat Format;

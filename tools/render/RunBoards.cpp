@@ -16,11 +16,10 @@ std::vector<std::string> RunBoards(std::uint64_t generations)
         const std::string chunk = "chunk " + std::to_string(n) + ": ";
         try {
             const TBoardRule& rule = board->Rule();
-            if (!rule.Rule) {
+            // A board whose rule cannot run stays at its start, which still gives its population.
+            board->Advance(rule.Rule ? generations : 0);
+            if (!rule.Rule)
                 stopped.push_back(chunk + rule.Problem);
-                continue;
-            }
-            board->Advance(generations);
         } catch (const std::exception& error) {
             stopped.push_back(chunk + error.what());
         }
