@@ -14,9 +14,29 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QToolTip>
 
 namespace {
+
+// How far the focus mark lies outside the board: its one-pixel frame leaves one pixel of the
+// background between itself and the board's border. The boards' neighbours keep at least this
+// distance, so the mark covers nothing but background.
+constexpr int kFocusMarkDistance = 2;
+
+// The focus mark: a frame in the highlight colour along its edges; the board covers the rest.
+class TFocusMark : public QWidget {
+public:
+    explicit TFocusMark(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
 
 QString SpeedCaption(int speed)
 {
@@ -93,6 +113,26 @@ void TLivingBoard::ShowMenu(const QPoint& globalPosition)
     menu.exec(globalPosition);
 }
 
+// The mark lies under the board, in the board's parent, within that parent's present size, so
+// that it never makes the scroll box's content larger.
+void TLivingBoard::ShowFocusMark(bool shown)
+{
+    QWidget* parent = FView->parentWidget();
+    if (!shown || !parent) {
+        if (FFocusMark)
+            FFocusMark->hide();
+        return;
+    }
+    if (!FFocusMark || FFocusMark->parentWidget() != parent) {
+        delete FFocusMark;
+        FFocusMark = new TFocusMark(parent);
+    }
+    const int d = kFocusMarkDistance;
+    FFocusMark->setGeometry(FView->geometry().adjusted(-d, -d, d, d) & parent->rect());
+    FFocusMark->stackUnder(FView);
+    FFocusMark->show();
+}
+
 bool TLivingBoard::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != FView)
@@ -112,6 +152,13 @@ bool TLivingBoard::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         return HandleKey(key->key(), key->modifiers());
     }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+        ShowFocusMark(FView->hasFocus() && FView->isVisible());
+        return false;
     case QEvent::ContextMenu:
         ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;

@@ -60,6 +60,7 @@ TLivingBoard::~TLivingBoard()
 {
     Cancel();
     Wait();
+    delete FFocusMark;
     UniverseMemoryInUse -= FMemoryCounted;
     if (static_cast<std::size_t>(FNumber) < Document.Chunks.size() && Document.Chunks[FNumber].Living == this)
         Document.Chunks[FNumber].Living = nullptr;

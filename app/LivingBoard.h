@@ -17,6 +17,7 @@
 #include "life/Universe.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <atomic>
@@ -105,6 +106,7 @@ private:
     void Show(TFrame frame);
     void UpdateReadout();
     void ShowMenu(const QPoint& globalPosition);
+    void ShowFocusMark(bool shown);
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
     TCellDraw* FView;
@@ -122,6 +124,8 @@ private:
     std::uint64_t FStepId = 0;
     TFrame FShown;
     QLabel* FReadout = nullptr;
+    // A thin frame around the board, outside its cells, while the board has the focus.
+    QPointer<QWidget> FFocusMark;
 
     // Shared with the step under way.
     std::mutex FMutex;

@@ -141,8 +141,16 @@ TEST(LivingBoard, AFocusedBoardTakesItsKeysAndEscapeGivesTheDocumentKeysBack)
     ASSERT_TRUE(ReachesGeneration(BoardOf(1), 1));
     EXPECT_EQ(scroll->value(), 0) << "Space stepped the board and did not page";
 
+    // A thin mark two pixels outside the focused board, gone with the focus.
+    QWidget& client = *form.ScrollBox1->Client();
+    const QPoint onMark = view.geometry().topLeft() + QPoint(5, -2);
+    const auto colourAt = [&](QPoint point) { return client.grab(QRect(point, QSize(1, 1))).toImage().pixel(0, 0); };
+    EXPECT_EQ(colourAt(onMark), view.palette().color(QPalette::Highlight).rgb());
+    EXPECT_EQ(colourAt(onMark + QPoint(0, 1)), PixelOf(clCream) | 0xFF000000u);
+
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_TRUE(form.ScrollBox1->hasFocus());
+    EXPECT_EQ(colourAt(onMark), PixelOf(clCream) | 0xFF000000u);
     QTest::keyClick(form.ScrollBox1, Qt::Key_Space);
     EXPECT_GT(scroll->value(), 0);
     EXPECT_EQ(BoardOf(1).Generation(), 1u);
