@@ -101,8 +101,9 @@ int TProseText::WrapThrough(const QFont& font, qreal width, qreal top, qreal bot
 }
 
 // A line that fits the width with room for the font's farthest overhanging glyph is one display
-// line; it is measured by its advance alone, and laid out only when a glyph of another font may
-// change its height. Qt wraps a line whose last glyph would overhang the edge, so a line that
+// line. Most prose lines surely fit by their characters' advances and need no shaping at all;
+// the others are measured by their advance, and laid out only when a glyph of another font may
+// change their height. Qt wraps a line whose last glyph would overhang the edge, so a line that
 // merely fits by its advance is laid out to be counted. A line too long to fit is not measured
 // at all, and one that Qt would lay out slowly is laid out a piece at a time.
 void TProseText::WrapNext(const QFont& font)
@@ -124,6 +125,8 @@ void TProseText::WrapNext(const QFont& font)
             FRows.push_back({FStarts[n] + row.Start, FBottom + height});
             height += row.Height;
         }
+    } else if (facts.SurelyFits(line, FWidth)) {
+        height = facts.RowHeight();
     } else {
         qreal& advance = FAdvances[n];
         if (std::isnan(advance) && !facts.SurelyWider(line, FWidth))

@@ -5,6 +5,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -46,7 +48,8 @@ const TProseFont& TProseFont::Of(const QFont& font)
 }
 
 TProseFont::TProseFont(const QFont& font)
-    : FRaw(QRawFont::fromFont(font)), FKnown(0x10000, false), FHasGlyph(0x10000, false)
+    : FRaw(QRawFont::fromFont(font)), FKnown(0x10000, false), FHasGlyph(0x10000, false),
+      FAdvances(0x10000, std::numeric_limits<qreal>::quiet_NaN()), FFont(font)
 {
     const QFontMetricsF metrics(font);
     FOverhang = -std::min(qreal(0), metrics.minRightBearing());
@@ -67,6 +70,46 @@ bool TProseFont::HasAllGlyphs(QStringView text) const
         }
         if (!FHasGlyph[code])
             return false;
+    }
+    return true;
+}
+
+bool TProseFont::SurelyFits(QStringView text, qreal width) const
+{
+    // Room for rounding and for kerning that a shared character's script changes.
+    constexpr qreal kSlack = 1;
+    const QFontMetricsF metrics(FFont);
+    const qreal room = width - FOverhang - kSlack;
+    qreal bound = 0;
+    char16_t previous = 0;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        qreal& advance = FAdvances[code];
+        if (std::isnan(advance)) {
+            const QChar::Script script = c.script();
+            const bool simple = !c.isSurrogate() && code != u'\t' &&
+                                (script == QChar::Script_Common || script == QChar::Script_Latin ||
+                                 script == QChar::Script_Cyrillic || script == QChar::Script_Greek) &&
+                                c.category() != QChar::Other_Control && c.category() != QChar::Other_Format &&
+                                HasAllGlyphs(QStringView(&c, 1));
+            advance = simple ? metrics.horizontalAdvance(c) : -1;
+        }
+        if (advance < 0)
+            return false;
+        bound += advance;
+        if (previous != 0) {
+            const std::uint32_t pair = std::uint32_t{previous} << 16 | code;
+            auto known = FPairWidening.find(pair);
+            if (known == FPairWidening.end()) {
+                const QChar both[] = {QChar(previous), c};
+                const qreal kerning = metrics.horizontalAdvance(QString(both, 2)) - FAdvances[previous] - advance;
+                known = FPairWidening.emplace(pair, std::max(qreal(0), kerning)).first;
+            }
+            bound += known->second;
+        }
+        if (bound > room)
+            return false;
+        previous = code;
     }
     return true;
 }

@@ -14,8 +14,10 @@
 #include <QString>
 #include <QTextOption>
 
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 class QTextLayout;
@@ -34,6 +36,12 @@ public:
     bool HasAllGlyphs(QStringView text) const;
     // True when the text is so long that it cannot fit `width` whatever its glyphs.
     bool SurelyWider(QStringView text, qreal width) const;
+    // True when the text surely fits `width` with room for the farthest overhang, and all its
+    // glyphs come from the font itself: its characters' advances, with each neighbouring
+    // pair's kerning where it widens, bound its advance from above. Only for text of simple
+    // scripts (Latin, Cyrillic, Greek and the characters they share), whose advance is its
+    // glyphs' advances and their pairs' kerning; for other text it says false.
+    bool SurelyFits(QStringView text, qreal width) const;
 
 private:
     explicit TProseFont(const QFont& font);
@@ -45,6 +53,11 @@ private:
     // Per character of the basic plane: whether it has been looked up, and whether it has a glyph.
     mutable std::vector<bool> FKnown;
     mutable std::vector<bool> FHasGlyph;
+    // Per character of the basic plane: its advance, -1 for one of no simple script or without
+    // a glyph of the font, NaN until looked up; and how much each pair met so far widens.
+    mutable std::vector<qreal> FAdvances;
+    mutable std::unordered_map<std::uint32_t, qreal> FPairWidening;
+    QFont FFont;
 };
 
 QTextOption ProseWrapOption();
