@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ProseWrap.h"
+#include "platform/Windows1251.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -440,4 +441,41 @@ TEST(Memo, ALineOf2To31BytesFromASparseFileStaysSmall)
     EXPECT_EQ(memo.Text().size(), static_cast<qsizetype>(TMemo::kLongestShownLine) + 1 + 5);
     EXPECT_TRUE(memo.Text().endsWith(QString::fromUtf8("…\nnext")));
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "KiB more at the peak";
+}
+
+// A line is taken to fit without shaping only when its shaped advance fits: random lines of
+// Windows-1251 text, many of them kerning pairs, some of the font's pairs that kerning widens
+// ("-Q", "AA", ...), at widths around their advance.
+TEST(Memo, ALineTakenToFitUnshapedFitsByItsShapedAdvance)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(11);
+    const TProseFont& facts = TProseFont::Of(font);
+    const QFontMetricsF metrics(font);
+    std::mt19937 random(20261222);
+    const std::string kerned = "AVWTYLPFToyw.,-'\"\xab\xbb\xc3\xd2\xd3\xf2\xe3";
+    int fitting = 0;
+    for (int n = 0; n < 3000; ++n) {
+        std::string bytes;
+        for (int length = 1 + static_cast<int>(random() % 80); length > 0; --length) {
+            static const char* const widened[] = {"-Q", "Q-", "-J", "-G", "O-", "AA", "LA", "SA"};
+            const unsigned kind = random() % 5;
+            if (kind == 4)
+                bytes += widened[random() % std::size(widened)];
+            else
+                bytes += kind == 0   ? kerned[random() % kerned.size()]
+                         : kind == 1 ? static_cast<char>(0xC0 + random() % 64)
+                         : kind == 2 ? ' '
+                                     : static_cast<char>(33 + random() % 94);
+        }
+        const QString line = DecodeWindows1251(bytes);
+        const qreal advance = metrics.horizontalAdvance(line);
+        for (const qreal width : {advance - 1, advance, advance + 1.5, advance + 3, advance + 6, advance + 12, advance + 30}) {
+            if (facts.SurelyFits(line, width)) {
+                ++fitting;
+                EXPECT_LE(advance + facts.Overhang(), width) << line.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(fitting, 1000);   // the check is not vacuous
 }
