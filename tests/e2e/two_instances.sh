@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: two viewers started from the same folder share its scratch folder and take turns
-# at it. Side by side, each shows its own collection's board; one exits and the other opens
+# at it. Started at once, each on a long collection of its own, and later opening side by side,
+# each shows its own collection's boards; one exits and the other opens
 # again; a viewer that is killed leaves chunk files that the next one does not show as its own;
 # the last Exit leaves the scratch folder empty.
 # Usage: bash two_instances.sh <path of gridscribe>
@@ -20,6 +21,8 @@ start_x_server 1600x900
 printf 'A glider.\r\nbo$2bo$3o!\r\n' >"$work/glider.txt"
 printf 'A mirrored glider.\r\nob$bo$3o!\r\n' >"$work/mirrored.txt"
 printf 'Only words here.\r\n' >"$work/prose.txt"
+for _ in $(seq 3000); do cat "$work/glider.txt"; done >"$work/gliders.txt"
+for _ in $(seq 3000); do cat "$work/mirrored.txt"; done >"$work/mirrored gliders.txt"
 column1_x=$((271 + 1 * 7 + 3)); column2_x=$((271 + 2 * 7 + 3)); cell_y=$((19 + 1 * 7 + 3))
 navy="0,0,128"; cream="255,251,240"
 
@@ -29,14 +32,18 @@ shows_mirrored() { shows "$1" "$column1_x" "$cell_y" "$navy" && shows "$1" "$col
 # No message box beside the main window: the viewer shows one window alone.
 no_message() { [ "$(xdotool search --all --onlyvisible --pid "$1" --name '' 2>/dev/null | wc -l)" -eq 1 ]; }
 
-start_viewer first.log
+# Both at once, each splitting thousands of chunk files of the same names into the one folder.
+start_viewer first.log "$work/gliders.txt"
 first=$started
-first_window=$(main_window_of "$first")
-start_viewer second.log
+start_viewer second.log "$work/mirrored gliders.txt"
 second=$started
+first_window=$(main_window_of "$first")
 second_window=$(main_window_of "$second")
 xdotool windowmove --sync "$second_window" 900 111 2>/dev/null || xdotool windowmove "$second_window" 900 111
 sleep 0.5
+wait_for 20 shows_glider "$first_window" || fail "the first viewer does not show its own gliders"
+wait_for 20 shows_mirrored "$second_window" || fail "the second viewer does not show its own mirrored gliders"
+no_message "$first" && no_message "$second" || fail "a viewer started at once with another shows a message"
 
 open_in "$first_window" "$work/glider.txt"
 wait_for 15 shows_glider "$first_window" || fail "the first viewer does not show its glider"
