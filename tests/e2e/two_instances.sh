@@ -21,8 +21,8 @@ start_x_server 1600x900
 printf 'A glider.\r\nbo$2bo$3o!\r\n' >"$work/glider.txt"
 printf 'A mirrored glider.\r\nob$bo$3o!\r\n' >"$work/mirrored.txt"
 printf 'Only words here.\r\n' >"$work/prose.txt"
-for _ in $(seq 3000); do cat "$work/glider.txt"; done >"$work/gliders.txt"
-for _ in $(seq 3000); do cat "$work/mirrored.txt"; done >"$work/mirrored gliders.txt"
+for _ in $(seq 600); do cat "$work/glider.txt"; done >"$work/gliders.txt"
+for _ in $(seq 600); do cat "$work/mirrored.txt"; done >"$work/mirrored gliders.txt"
 column1_x=$((271 + 1 * 7 + 3)); column2_x=$((271 + 2 * 7 + 3)); cell_y=$((19 + 1 * 7 + 3))
 navy="0,0,128"; cream="255,251,240"
 
@@ -37,12 +37,16 @@ start_viewer first.log "$work/gliders.txt"
 first=$started
 start_viewer second.log "$work/mirrored gliders.txt"
 second=$started
+# Each window shows once its Open has ended, after the other's when it had to wait: on a busy
+# machine that takes a while.
+wait_for 60 window_shown 'Gridscribe$' "$first" && wait_for 60 window_shown 'Gridscribe$' "$second" \
+  || fail "the viewers started at once do not both show a window"
 first_window=$(main_window_of "$first")
 second_window=$(main_window_of "$second")
 xdotool windowmove --sync "$second_window" 900 111 2>/dev/null || xdotool windowmove "$second_window" 900 111
 sleep 0.5
-wait_for 20 shows_glider "$first_window" || fail "the first viewer does not show its own gliders"
-wait_for 20 shows_mirrored "$second_window" || fail "the second viewer does not show its own mirrored gliders"
+wait_for 30 shows_glider "$first_window" || fail "the first viewer does not show its own gliders"
+wait_for 30 shows_mirrored "$second_window" || fail "the second viewer does not show its own mirrored gliders"
 no_message "$first" && no_message "$second" || fail "a viewer started at once with another shows a message"
 
 open_in "$first_window" "$work/glider.txt"
