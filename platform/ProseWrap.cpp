@@ -15,7 +15,7 @@ namespace {
 // little.
 constexpr qsizetype kShortLine = 2048;
 // A longer line is laid out whole up to this length when no run without a break opportunity in
-// it is longer than kLongestWholeRun.
+// it, its hanging spaces aside, is longer than kLongestWholeRun.
 constexpr qsizetype kLongestWholeLine = 65536;
 constexpr qsizetype kLongestWholeRun = 1024;
 
@@ -145,9 +145,13 @@ bool LaidOutWhole(QStringView line)
     if (line.size() > kLongestWholeLine)
         return false;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line.data(), static_cast<int>(line.size()));
+    // Spaces at the end of a run hang past the edge and cost the layout nothing.
     qsizetype last = 0;
     for (qsizetype next = breaks.toNextBoundary(); next >= 0; next = breaks.toNextBoundary()) {
-        if (next - last > kLongestWholeRun)
+        qsizetype end = next;
+        while (end > last && line[end - 1] == QChar(' '))
+            --end;
+        if (end - last > kLongestWholeRun)
             return false;
         last = next;
     }

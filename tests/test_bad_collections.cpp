@@ -209,6 +209,16 @@ const BadCollection kCases[] = {
          // Wrapped at the box's width, every display line holds a few dozen characters.
          EXPECT_GT(MemoViews.at(1)->height(), 14 * 50'000);
      }},
+    // Lines without a break opportunity wrap anywhere, in time linear in their length; a box
+    // this large never becomes an editor that would freeze, and stays read-only.
+    {"ProseLineOf1MiBWithoutABreak", Collection(std::string(1 << 20, 'a') + "\r\n"), "", 1,
+     [](Scene&) {
+         EXPECT_GT(MemoViews.at(1)->height(), 14 * 10'000);
+         EXPECT_FALSE(MemoViews.at(1)->Editable());
+     }},
+    {"EightyProseLinesOf64KiBWithoutABreak",
+     Collection(Repeat(std::string(64 * 1024, 'a') + "\r\n", 40) + Repeat(std::string(64 * 1024, '-') + "\r\n", 40)), "", 1,
+     [](Scene&) { EXPECT_GT(MemoViews.at(1)->height(), 14 * 80 * 500); }},
     {"TwentyThousandOneLineChunks", Collection(Repeat("prose\r\nbo$2bo$3o!\r\n", 20'000)), "", 20'000,
      [](Scene&) {
          EXPECT_EQ(Board(20'000).Cell(2, 1), 1);
@@ -441,6 +451,27 @@ TEST_P(BadCollectionTest, OpenCopesAndTheWindowStaysUsable)
 
 INSTANTIATE_TEST_SUITE_P(, BadCollectionTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<BadCollection>& info) { return std::string(info.param.name); });
+
+// Prose lines too long to show whole are shown cut, with an ellipsis, and the Open says so once
+// however many lines it cut; the document is shown.
+TEST(BadCollectionProse, LinesTooLongToShowAreShownCutAndTheOpenSaysSoOnce)
+{
+    FormFixture fixture;
+    const std::string tooLong = "x" + std::string(TMemo::kLongestShownLine, 'a') + "y\r\n";
+    fixture.Open(tooLong + "bo$2bo$3o!\r\n" + tooLong + "bo$2bo$3o!\r\n");
+    ASSERT_EQ(FormFixture::Messages().size(), 1) << FormFixture::Messages().join('\n').toStdString();
+    EXPECT_EQ(FormFixture::Messages()[0], "Some prose lines are too long to show whole; they are shown cut.");
+    ASSERT_EQ(ChunkCount, 2);
+    EXPECT_TRUE(fixture.Form().close1->isEnabled());
+    for (const int n : {1, 2}) {
+        const TMemo& memo = *MemoViews.at(n);
+        EXPECT_TRUE(memo.LinesCut());
+        EXPECT_TRUE(memo.Text().startsWith(QString::fromUtf8("xaaa")));
+        EXPECT_TRUE(memo.Text().endsWith(QString::fromUtf8("aaa…")));
+    }
+    EXPECT_EQ(Board(2).Cell(2, 1), 1);
+    ExpectGoodOpenAndClose(fixture);
+}
 
 // The disk fills up while the chunk files are written: the Open reports it and shows nothing,
 // and Close empties what was written. Needs the right to mount a small file system (root, and a

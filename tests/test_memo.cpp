@@ -102,6 +102,7 @@ const std::pair<const char*, std::string> kAwkwardLines[] = {
     {"ControlBytes", Repeat("ctrl\x01\x02\x7f bytes ", 200)},
     {"OpeningBracketsAndSpaces", Repeat("( ", 2000)},
     {"TrailingSpaces", "trailing" + std::string(700, ' ')},
+    {"TrailingSpacesPast4096", "padded" + std::string(5000, ' ')},
     {"DigitsBeforeCyrillicAtRowStarts", Repeat("1234 \xcf\xf0\xe8\xe2\xb3\xf2 AV ", 700)},
 };
 
