@@ -109,9 +109,8 @@ void TLivingBoard::Load()
     universe->SetMemoryBudget(kUniverseBudget - std::min(kUniverseBudget, UniverseMemoryInUse.load()));
     universe->Load(cells);
     FStart = universe->Save();
-    FMemoryCounted = universe->MemoryUsed();
-    UniverseMemoryInUse += FMemoryCounted;
     FUniverse = std::move(universe);
+    CountMemory();
     FShown.Population = cells.size();
 }
 
@@ -201,13 +200,30 @@ void TLivingBoard::Advance(std::uint64_t generations)
         Load();
     const life::Rect area{0, 0, FView->HeldColumns(), FView->HeldRows()};
     try {
+        LimitMemory();
         FUniverse->Step(generations);
     } catch (...) {
         // The universe holds the last generation it reached; that is what the board shows.
+        CountMemory();
         Show(MakeFrame(area));
         throw;
     }
+    CountMemory();
     Show(MakeFrame(area));
+}
+
+// The universe may grow into what the other boards leave of the budget they share.
+void TLivingBoard::LimitMemory()
+{
+    FUniverse->SetMemoryBudget(FMemoryCounted + kUniverseBudget - std::min(kUniverseBudget, UniverseMemoryInUse.load()));
+}
+
+void TLivingBoard::CountMemory()
+{
+    const std::size_t used = FUniverse->MemoryUsed();
+    UniverseMemoryInUse += used;
+    UniverseMemoryInUse -= FMemoryCounted;
+    FMemoryCounted = used;
 }
 
 // Hands what is due to the pool when no step is under way: a slice of time when the board runs
@@ -244,8 +260,7 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
 {
     std::string failure;
     try {
-        FUniverse->SetMemoryBudget(
-            FMemoryCounted + kUniverseBudget - std::min(kUniverseBudget, UniverseMemoryInUse.load()));
+        LimitMemory();
         const auto deadline = std::chrono::steady_clock::now() + kSlice;
         for (std::uint64_t done = 0; !FCancel && (timed || done < generations); ++done) {
             FUniverse->Step(1);
@@ -255,10 +270,7 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    const std::size_t used = FUniverse->MemoryUsed();
-    UniverseMemoryInUse += used;
-    UniverseMemoryInUse -= FMemoryCounted;
-    FMemoryCounted = used;
+    CountMemory();
     TFrame frame = MakeFrame(area);
 
     const std::lock_guard lock(FMutex);

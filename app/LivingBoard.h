@@ -98,6 +98,8 @@ private:
 
     bool Ready();
     void Load();
+    void LimitMemory();
+    void CountMemory();
     void Pump();
     void Submit(std::uint64_t generations, bool timed);
     void Work(std::uint64_t id, std::uint64_t generations, bool timed, life::Rect area);
