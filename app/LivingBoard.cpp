@@ -44,13 +44,6 @@ bool InSight(const QWidget& widget)
 TLivingBoard::TLivingBoard(TCellDraw* view, int number)
     : QObject(view), FView(view), FNumber(number)
 {
-    FTimer.setTimerType(Qt::PreciseTimer);
-    // A board slower than its speed catches up by a tenth of a second at most, so that it still
-    // shows a new generation every few ticks instead of ever longer runs of them.
-    connect(&FTimer, &QTimer::timeout, this, [this] {
-        FDue = std::min<std::uint64_t>(FDue + 1, std::max(1, FSpeed / 10));
-        Pump();
-    });
     view->setFocusPolicy(Qt::ClickFocus);
     view->installEventFilter(this);
     Document.Chunk(number).Living = this;
@@ -120,8 +113,30 @@ void TLivingBoard::Run()
         return;
     FRunning = true;
     FDue = 0;
-    if (FSpeed > 0)
-        FTimer.start(1000 / FSpeed);
+    StartTicks();
+    Pump();
+}
+
+// At a set speed, a timer makes one generation due per tick; as fast as it goes needs none.
+void TLivingBoard::StartTicks()
+{
+    StopTicks();
+    if (FRunning && FSpeed > 0)
+        FTimerId = startTimer(1000 / FSpeed, Qt::PreciseTimer);
+}
+
+void TLivingBoard::StopTicks()
+{
+    if (FTimerId != 0)
+        killTimer(FTimerId);
+    FTimerId = 0;
+}
+
+// A board slower than its speed catches up by a tenth of a second at most, so that it still shows
+// a new generation every few ticks instead of ever longer runs of them.
+void TLivingBoard::timerEvent(QTimerEvent*)
+{
+    FDue = std::min<std::uint64_t>(FDue + 1, std::max(1, FSpeed / 10));
     Pump();
 }
 
@@ -130,7 +145,7 @@ void TLivingBoard::Pause()
     if (!FRunning)
         return;
     FRunning = false;
-    FTimer.stop();
+    StopTicks();
     FDue = 0;
 }
 
@@ -156,10 +171,7 @@ void TLivingBoard::SetSpeed(int generationsPerSecond)
     FSpeed = generationsPerSecond;
     if (!FRunning)
         return;
-    if (FSpeed > 0)
-        FTimer.start(1000 / FSpeed);
-    else
-        FTimer.stop();
+    StartTicks();
     Pump();
 }
 

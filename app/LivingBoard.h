@@ -18,7 +18,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <atomic>
 #include <condition_variable>
@@ -88,6 +87,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     struct TFrame {
@@ -101,6 +101,8 @@ private:
     void LimitMemory();
     void CountMemory();
     void Pump();
+    void StartTicks();
+    void StopTicks();
     void Submit(std::uint64_t generations, bool timed);
     void Work(std::uint64_t id, std::uint64_t generations, bool timed, life::Rect area);
     TFrame MakeFrame(const life::Rect& area) const;
@@ -120,7 +122,7 @@ private:
 
     bool FRunning = false;
     int FSpeed = kDefaultSpeed;
-    QTimer FTimer;                 // one generation due per tick at a set speed
+    int FTimerId = 0;              // the ticks at a set speed; 0 when none run
     std::uint64_t FDue = 0;        // generations asked for and not yet handed to a step
     bool FStepping = false;        // a step has been handed to the pool and not yet shown
     std::uint64_t FStepId = 0;

@@ -1,7 +1,8 @@
 // Living boards: the frame time of painting the part of an 802 x 802 soup board that the main
 // window shows at start while the board runs as fast as it goes, beside the same paint of the
 // board as Open drew it; and the step rate of 100 glider boards running at once, beside one
-// glider board alone and 100 glider universes stepped one after another on one thread.
+// glider board alone and 100 glider universes stepped one after another on one thread; and what
+// making 1,000 boards live costs beside the views alone.
 
 #include "app/Document.h"
 #include "app/LivingBoard.h"
@@ -138,6 +139,37 @@ void BM_OneGliderBoard(benchmark::State& state)
     RunGliderBoards(state, 1);
 }
 BENCHMARK(BM_OneGliderBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// What making boards live adds to Open: 1,000 glider views made live, beside the same views alone.
+void ThousandGliderViews(benchmark::State& state, bool live)
+{
+    for (auto _ : state) {
+        QWidget owner;
+        for (int n = 1; n <= 1000; ++n) {
+            auto* view = new TCellDraw(&owner);
+            if (live)
+                new TLivingBoard(view, n);
+            view->SetBoardHeight(5);
+            view->SetBoardWidth(7);
+            view->SetCell(2, 1, 1);
+        }
+        state.PauseTiming();
+        Document = TDocument();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ThousandGliderViews(benchmark::State& state)
+{
+    ThousandGliderViews(state, false);
+}
+BENCHMARK(BM_ThousandGliderViews)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ThousandLiveGliderViews(benchmark::State& state)
+{
+    ThousandGliderViews(state, true);
+}
+BENCHMARK(BM_ThousandLiveGliderViews)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The engine alone: 100 glider universes, each stepped in turn on this thread.
 void BM_HundredGliderUniversesOnOneThread(benchmark::State& state)
