@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-std::int32_t Grid[GridSize][GridSize];
+std::int32_t Grid[kGridSize][kGridSize];
 int GridUsedColumns = 0;
 
 static_assert(sizeof(Grid) == 2'560'000, "the grid is one block of 800 x 800 32-bit cells");
@@ -42,9 +42,9 @@ void TransferGrid(TCellDraw& board, TFigures figures)
     // dead, and copying a dead cell changes nothing: only the live cells inside the grid (and
     // inside the board the view actually holds, should it have limited the size) are visited.
     const int lastColumn = static_cast<int>(std::min<std::int64_t>(
-        {std::int64_t{figures.Width} + 1, GridSize, std::int64_t{view->BoardWidth()} - 1}));
+        {std::int64_t{figures.Width} + 1, kGridSize, std::int64_t{view->BoardWidth()} - 1}));
     const int lastRow = static_cast<int>(std::min<std::int64_t>(
-        {std::int64_t{figures.Height} + 1, GridSize, std::int64_t{view->BoardHeight()} - 1}));
+        {std::int64_t{figures.Height} + 1, kGridSize, std::int64_t{view->BoardHeight()} - 1}));
     for (int x = 1; x <= lastColumn; ++x)
         for (int y = 1; y <= lastRow; ++y)
             if (Grid[x - 1][y - 1] != 0)

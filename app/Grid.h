@@ -11,12 +11,12 @@
 class TCellDraw;
 class TTextReader;
 
-constexpr int GridSize = 800;
+constexpr int kGridSize = 800;
 
 // The cell of column x and row y (both 1 to 800) is Grid[x - 1][y - 1]: column first, so the
 // 800 cells of one column lie together. One fixed block for the whole run, zero at start and
 // reused by every read.
-extern std::int32_t Grid[GridSize][GridSize];
+extern std::int32_t Grid[kGridSize][kGridSize];
 
 // The columns 1 to GridUsedColumns are the only ones a store may have made other than 0 since
 // the grid was last cleared.
@@ -30,7 +30,7 @@ void ClearGrid();
 // other store is dropped; the reader's positions go on counting as if it had been stored.
 constexpr bool InGrid(std::int64_t column, std::int64_t row)
 {
-    return column >= 1 && column <= GridSize && row >= 1 && row <= GridSize;
+    return column >= 1 && column <= kGridSize && row >= 1 && row <= kGridSize;
 }
 
 inline void StoreCell(std::int64_t column, std::int64_t row, std::int32_t value)
@@ -48,7 +48,7 @@ inline void StoreRun(std::int64_t column, std::int64_t row, std::int64_t count, 
 {
     if (!InGrid(1, row))
         return;
-    const std::int64_t last = std::min<std::int64_t>(column + count - 1, GridSize);
+    const std::int64_t last = std::min<std::int64_t>(column + count - 1, kGridSize);
     const std::int64_t first = std::max<std::int64_t>(column, 1);
     for (std::int64_t x = first; x <= last; ++x)
         Grid[x - 1][row - 1] = value;
@@ -59,11 +59,11 @@ inline void StoreRun(std::int64_t column, std::int64_t row, std::int64_t count, 
 // Positions, counts and figures are non-negative 32-bit Integers. Sums that would pass
 // 2147483647 stay there instead of overflowing: such a pattern is far larger than any board the
 // view can show, so nothing visible depends on the exact figure.
-constexpr std::int32_t MaxInteger = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMaxInteger = std::numeric_limits<std::int32_t>::max();
 
 constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b)
 {
-    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{a} + b, MaxInteger));
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{a} + b, kMaxInteger));
 }
 
 // What a read hands to the transfer: the height figure H and the width figure W.

@@ -1,6 +1,7 @@
 // LoadPattern: tells RLE text from Life 1.05 text by the characters and character pairs that
 // occur anywhere in the file, then hands the file to the matching reader. No header or comment
-// is interpreted, and it makes no difference on which line a character stands.
+// is interpreted, and it makes no difference on which line a character stands. The pattern
+// fuzzer holds the verdict against the plain one in tests/support/PatternModel.cpp.
 
 #include "app/Document.h"
 #include "app/PatternReaders.h"

@@ -1,6 +1,7 @@
 // ReadLife105: Life 1.05 text, a picture of the pattern with one line per row and one character
 // per cell. Header, description, rule and block-position lines are skipped uninterpreted, so the
-// blocks of a pattern stand one under the other in file order, each from the first column.
+// blocks of a pattern stand one under the other in file order, each from the first column. The
+// pattern fuzzer holds this decoder against the plain one in tests/support/PatternModel.cpp.
 
 #include "app/Grid.h"
 #include "app/PatternReaders.h"
@@ -71,7 +72,7 @@ TFigures DecodeLife105(TTextReader& file)
             continue;
         DecodeLine(line, r);
         r = SaturatingAdd(r, 1);
-        w = std::max(w, static_cast<std::int32_t>(std::min<std::size_t>(line.size(), MaxInteger)));
+        w = std::max(w, static_cast<std::int32_t>(std::min<std::size_t>(line.size(), kMaxInteger)));
     }
     return {r, w};
 }

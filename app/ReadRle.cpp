@@ -1,6 +1,7 @@
 // ReadRle: run-length encoded Life text. Runs of dead cells ("b"), runs of live cells ("o"), row
 // ends ("$") with optional counts, and the end mark ("!"); comment lines ("#C") and the size
-// header are skipped, and any other character is ignored.
+// header are skipped, and any other character is ignored. The tests and the pattern fuzzer hold
+// this decoder against the plain one in tests/support/PatternModel.cpp.
 
 #include "app/Grid.h"
 #include "app/PatternReaders.h"
@@ -40,24 +41,24 @@ public:
     // Ends the row in progress, for the width as a plain "$" would, and gives the figures.
     TFigures Finish();
 
-    bool EndSeen() const { return endSeen_; }
+    bool EndSeen() const { return FEndSeen; }
 
 private:
     void StoreRun(std::int32_t x, std::int32_t cells, std::int32_t live);
     void StoreRow();
     void EndRow(std::int32_t rowEndWidth);
 
-    std::int32_t x_ = 1;   // the column in which the next run begins
-    std::int32_t y_ = 1;   // the row in which runs are stored
+    std::int32_t FX = 1;   // the column in which the next run begins
+    std::int32_t FY = 1;   // the row in which runs are stored
     // The value of the digits met since the last character that was not a digit, 0 when there
     // are none; a count too large for an Integer stays at the largest one.
-    std::int32_t countText_ = 0;
-    TFigures figures_;   // W: the largest row-end width; H: the row reached at the last row end
-    bool endSeen_ = false;
+    std::int32_t FCountText = 0;
+    TFigures FFigures;   // W: the largest row-end width; H: the row reached at the last row end
+    bool FEndSeen = false;
     // Row y's columns 1 to 800 while it is decoded, with room for a window of four cells from
     // column 800. Runs land here, where the cells of a row lie together, and the row goes into
     // the grid when it ends.
-    std::array<std::int32_t, GridSize + 3> row_{};
+    std::array<std::int32_t, kGridSize + 3> FRow{};
 };
 
 // Stores a run of `cells` cells from column x, the position, into the row in progress; `cells`
@@ -67,15 +68,15 @@ private:
 // past row 800 keeps nothing, so its runs cost no more than their characters.
 void TRleDecoder::StoreRun(std::int32_t x, std::int32_t cells, std::int32_t live)
 {
-    if (x > GridSize || y_ > GridSize)
+    if (x > kGridSize || FY > kGridSize)
         return;
-    std::int32_t* window = row_.data() + (x - 1);
+    std::int32_t* window = FRow.data() + (x - 1);
     for (int i = 0; i < 4; ++i)
         window[i] = i < cells ? live : 0;
     if (cells > 4) [[unlikely]] {
-        const std::int64_t last = std::min<std::int64_t>(std::int64_t{x} + cells - 1, GridSize);
+        const std::int64_t last = std::min<std::int64_t>(std::int64_t{x} + cells - 1, kGridSize);
         for (std::int64_t column = std::int64_t{x} + 4; column <= last; ++column)
-            row_[column - 1] = live;
+            FRow[column - 1] = live;
     }
 }
 
@@ -84,40 +85,40 @@ void TRleDecoder::StoreRun(std::int32_t x, std::int32_t cells, std::int32_t live
 // of a row past the grid was never written.
 void TRleDecoder::StoreRow()
 {
-    if (!InGrid(1, y_))
+    if (!InGrid(1, FY))
         return;
-    const int written = std::min(x_ - 1, GridSize);
+    const int written = std::min(FX - 1, kGridSize);
     for (int column = 1; column <= written; ++column)
-        StoreCell(column, y_, row_[column - 1]);
-    const std::int64_t used = std::min<std::int64_t>(std::int64_t{x_} + 3, row_.size());
-    std::fill_n(row_.begin(), used, 0);
+        StoreCell(column, FY, FRow[column - 1]);
+    const std::int64_t used = std::min<std::int64_t>(std::int64_t{FX} + 3, FRow.size());
+    std::fill_n(FRow.begin(), used, 0);
 }
 
 void TRleDecoder::EndRow(std::int32_t rowEndWidth)
 {
-    figures_.Width = std::max(figures_.Width, rowEndWidth);
+    FFigures.Width = std::max(FFigures.Width, rowEndWidth);
 }
 
 void TRleDecoder::DecodeLine(std::string_view line)
 {
     // The position and the count text are worked on in locals, which the stores into the row
     // cannot touch, and kept in the state at every row end and at the end of the line.
-    std::int32_t x = x_;
-    std::int32_t countText = countText_;
+    std::int32_t x = FX;
+    std::int32_t countText = FCountText;
     for (const char c : line) {
         if (c == '!') {
-            endSeen_ = true;
+            FEndSeen = true;
             break;
         }
         // No digits, '0' and '00' alike count 1.
         const std::int32_t n = countText + (countText == 0);
         if (c == '$') {
             countText = 0;
-            x_ = x;
+            FX = x;
             StoreRow();
-            y_ = SaturatingAdd(y_, n);
+            FY = SaturatingAdd(FY, n);
             EndRow(SaturatingAdd(x, n));
-            figures_.Height = y_;
+            FFigures.Height = FY;
             x = 1;
             continue;
         }
@@ -128,19 +129,19 @@ void TRleDecoder::DecodeLine(std::string_view line)
         const std::int32_t cells = n & role.RunMask;
         const std::int64_t extended = std::int64_t{countText} * 10 + (c - '0');
         countText = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(std::min<std::int64_t>(extended, MaxInteger)) & role.DigitMask);
+            static_cast<std::uint32_t>(std::min<std::int64_t>(extended, kMaxInteger)) & role.DigitMask);
         StoreRun(x, cells, role.Live);
         x = SaturatingAdd(x, cells);
     }
-    x_ = x;
-    countText_ = countText;
+    FX = x;
+    FCountText = countText;
 }
 
 TFigures TRleDecoder::Finish()
 {
     StoreRow();
-    EndRow(SaturatingAdd(x_, 1));
-    return figures_;
+    EndRow(SaturatingAdd(FX, 1));
+    return FFigures;
 }
 
 // Comment lines and the size header line ("x = 3, y = 3, rule = B3/S23") carry no cells.

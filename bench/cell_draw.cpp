@@ -4,6 +4,7 @@
 // shown, with a half-live 802 x 802 board never shown), beside 1,000 plain widgets.
 
 #include "components/CellDraw.h"
+#include "platform/Application.h"
 
 #include <benchmark/benchmark.h>
 
@@ -202,8 +203,7 @@ BENCHMARK(BM_ThousandPlainWidgets)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetQtEnvironment(TScreen::Offscreen);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

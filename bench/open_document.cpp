@@ -90,9 +90,7 @@ BENCHMARK(BM_OpenDocument)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application.Initialize(argc, argv);
+    Application.Initialize(argc, argv, TScreen::Offscreen);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

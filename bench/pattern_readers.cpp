@@ -6,6 +6,7 @@
 // onto a new view.
 
 #include "app/Globals.h"
+#include "platform/Application.h"
 #include "app/Grid.h"
 #include "app/PatternReaders.h"
 #include "components/CellDraw.h"
@@ -168,7 +169,7 @@ void BM_Transfer(benchmark::State& state, bool randomCells)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetQtEnvironment(TScreen::Offscreen);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

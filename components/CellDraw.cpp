@@ -28,18 +28,17 @@ struct THeldBoard {
 //   is placed, show whatever size the board was given;
 // - nothing at all when a board size or the cell size is below 1.
 // Cells outside the held part stay 0 for good: SetCell stores and paints nothing there.
-constexpr std::int64_t MaxSidePixels = 32767;
-constexpr std::int64_t MaxBytes = std::int64_t{512} << 20;
+constexpr std::int64_t kMostHeldBytes = std::int64_t{512} << 20;
 
 THeldBoard HeldBoard(TBoardSize width, TBoardSize height, TCellSize cellSize)
 {
-    if (width < 1 || height < 1 || cellSize < 1 || cellSize > MaxSidePixels)
+    if (width < 1 || height < 1 || cellSize < 1 || cellSize > kLargestPaintedSide)
         return {0, 0};
-    const std::int64_t side = MaxSidePixels / cellSize;
+    const std::int64_t side = kLargestPaintedSide / cellSize;
     std::int64_t columns = std::min<std::int64_t>(width, side);
     std::int64_t rows = std::min<std::int64_t>(height, side);
     const std::int64_t bytesPerCell = std::int64_t{cellSize} * cellSize * 4 + 4;
-    const std::int64_t maxCells = MaxBytes / bytesPerCell;
+    const std::int64_t maxCells = kMostHeldBytes / bytesPerCell;
     if (columns * rows > maxCells) {
         const auto square = static_cast<std::int64_t>(std::sqrt(static_cast<double>(maxCells)));
         if (columns <= square)
@@ -220,8 +219,8 @@ void TCellDraw::paintEvent(QPaintEvent* event)
         painter.drawImage(area.topLeft(), FBitmap->Image(), area);
         return;
     }
-    constexpr int BandPixels = 1 << 18;
-    const int bandRows = std::clamp(BandPixels / area.width(), 1, area.height());
+    constexpr int kBandPixels = 1 << 18;
+    const int bandRows = std::clamp(kBandPixels / area.width(), 1, area.height());
     QImage band(area.width(), bandRows, QImage::Format_RGB32);
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const QRect part(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top));

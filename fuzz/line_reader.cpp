@@ -6,7 +6,7 @@
 // the CR and the LF of one line end.
 
 #include "FuzzSupport.h"
-#include "LineModel.h"
+#include "support/LineModel.h"
 
 #include "platform/TextFile.h"
 

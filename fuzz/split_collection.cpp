@@ -10,7 +10,7 @@
 // - 1.txt, 1.lif, 2.txt, ... concatenated are exactly the delivered lines, each with CR LF.
 
 #include "FuzzSupport.h"
-#include "LineModel.h"
+#include "support/LineModel.h"
 
 #include "app/Globals.h"
 #include "app/Splitting.h"

@@ -8,12 +8,19 @@
 
 TApplication Application;
 
-void TApplication::Initialize(int& argc, char** argv)
+void SetQtEnvironment(TScreen screen)
 {
     // Qt's paint of many overlapping sibling widgets subtracts every opaque sibling from every
     // other one, which makes the first paint of a long document quadratic in its chunks.
     qputenv("QT_NO_SUBTRACTOPAQUESIBLINGS", "1");
-    app_ = std::make_unique<QApplication>(argc, argv);
+    if (screen == TScreen::Offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void TApplication::Initialize(int& argc, char** argv, TScreen screen)
+{
+    SetQtEnvironment(screen);
+    FApp = std::make_unique<QApplication>(argc, argv);
 }
 
 void TApplication::SetTitle(const QString& title)
@@ -31,8 +38,8 @@ int TApplication::Run()
     const int status = QApplication::exec();
     // Qt is shut down here, while main's argc and Qt's own globals still exist; left to the
     // destructors of global objects, the application would outlive both and crash on the way out.
-    mainForm_.reset();
-    app_.reset();
+    FMainForm.reset();
+    FApp.reset();
     return status;
 }
 
@@ -51,8 +58,8 @@ std::string TApplication::ExeName() const
 void TApplication::HandleException(const std::exception& error)
 {
     const QString message = QString::fromLocal8Bit(error.what());
-    if (sink_) {
-        sink_(message);
+    if (FSink) {
+        FSink(message);
         return;
     }
     QMessageBox::critical(QApplication::activeWindow(), Title(), message);
@@ -60,8 +67,8 @@ void TApplication::HandleException(const std::exception& error)
 
 void TApplication::ShowMessage(const QString& message)
 {
-    if (sink_) {
-        sink_(message);
+    if (FSink) {
+        FSink(message);
         return;
     }
     QMessageBox::information(QApplication::activeWindow(), Title(), message);

@@ -11,10 +11,17 @@
 #include <string>
 #include <utility>
 
+// Where the program draws: on the desktop's screen, or (the exporter, tests, benchmarks, fuzzers)
+// on Qt's off-screen platform unless the caller chose another.
+enum class TScreen { Desktop, Offscreen };
+
+// Qt's settings from the environment, made in this one place before Qt starts.
+void SetQtEnvironment(TScreen screen);
+
 class TApplication {
 public:
-    // Starts Qt. Called once, before any window exists.
-    void Initialize(int& argc, char** argv);
+    // Sets Qt's environment for `screen` and starts Qt. Called once, before any window exists.
+    void Initialize(int& argc, char** argv, TScreen screen = TScreen::Desktop);
 
     // The application's title, as Qt's application name.
     void SetTitle(const QString& title);
@@ -25,7 +32,7 @@ public:
     void CreateForm(TForm*& form)
     {
         form = new TForm();
-        mainForm_.reset(form);
+        FMainForm.reset(form);
         form->show();
     }
 
@@ -59,12 +66,12 @@ public:
 
     // Replaces the message boxes, for tests and tools that run without anyone to click "OK".
     using TExceptionSink = void (*)(const QString& message);
-    void SetExceptionSink(TExceptionSink sink) { sink_ = sink; }
+    void SetExceptionSink(TExceptionSink sink) { FSink = sink; }
 
 private:
-    std::unique_ptr<QApplication> app_;
-    std::unique_ptr<QObject> mainForm_;
-    TExceptionSink sink_ = nullptr;
+    std::unique_ptr<QApplication> FApp;
+    std::unique_ptr<QObject> FMainForm;
+    TExceptionSink FSink = nullptr;
 };
 
 extern TApplication Application;

@@ -1,8 +1,8 @@
 #pragma once
-// Colours, an off-screen 32-bit raster and a canvas that draws on it, with the few drawing rules
-// the board view relies on: a brush fill with right and bottom exclusive, a one-pixel solid pen
-// whose line stops one pixel short of its end point, later drawing covering earlier drawing, and
-// everything clipped to the bitmap.
+// Colours, an off-screen 32-bit raster and a canvas that draws on it, with the drawing rules the
+// board view relies on: a brush fill with right and bottom exclusive, later drawing covering
+// earlier drawing, and everything clipped to the bitmap. (The board's rules are drawn as spans by
+// the board picture itself; the tests draw them with a pen, the designed way, to check it.)
 
 #include <QImage>
 
@@ -18,6 +18,10 @@ constexpr TColor clGray = 0x00808080;
 constexpr TColor clSilver = 0x00C0C0C0;
 constexpr TColor clWhite = 0x00FFFFFF;
 constexpr TColor clCream = 0x00F0FBFF;
+
+// The longest side, in pixels, that Qt's raster painter paints: a view, an image or a picture
+// larger than this is drawn only up to it.
+constexpr int kLargestPaintedSide = 32767;
 
 // The raster's own pixel value (0xFFRRGGBB, QImage::Format_RGB32) for a colour.
 constexpr std::uint32_t PixelOf(TColor color)
@@ -35,41 +39,33 @@ class TBitmap;
 
 class TCanvas {
 public:
-    explicit TCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
+    explicit TCanvas(TBitmap& bitmap) : FBitmap(bitmap) {}
 
     TColor BrushColor = clWhite;
-    TColor PenColor = clBlack;
 
     // Fills the pixels from (left, top) to (right - 1, bottom - 1) with the brush colour.
     void FillRect(int left, int top, int right, int bottom);
-    void MoveTo(int x, int y);
-    // Draws from the pen position to (x, y), that point excluded, and moves the pen there.
-    void LineTo(int x, int y);
 
 private:
-    void Plot(int x, int y, std::uint32_t pixel);
-
-    TBitmap& bitmap_;
-    int penX_ = 0;
-    int penY_ = 0;
+    TBitmap& FBitmap;
 };
 
 class TBitmap {
 public:
-    TBitmap() : canvas_(*this) {}
+    TBitmap() : FCanvas(*this) {}
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
     // Resizing keeps no picture: the pixels of a new size are black.
     void SetWidth(int width);
     void SetHeight(int height);
 
-    TCanvas& Canvas() { return canvas_; }
+    TCanvas& Canvas() { return FCanvas; }
 
-    TColor Pixel(int x, int y) const { return ColorOfPixel(pixels_[Index(x, y)]); }
-    std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+    TColor Pixel(int x, int y) const { return ColorOfPixel(FPixels[Index(x, y)]); }
+    std::uint32_t* Row(int y) { return FPixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth); }
 
     // A QImage over the bitmap's own pixels (no copy); valid until the next resize.
     QImage Image() const;
@@ -77,12 +73,12 @@ public:
 private:
     std::size_t Index(int x, int y) const
     {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x);
     }
     void Resize(int width, int height);
 
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
-    TCanvas canvas_;
+    int FWidth = 0;
+    int FHeight = 0;
+    std::vector<std::uint32_t> FPixels;
+    TCanvas FCanvas;
 };

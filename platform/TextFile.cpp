@@ -142,44 +142,44 @@ std::uint32_t* Flatten(std::uint32_t* out, std::uint64_t bits, std::uint32_t bas
 
 } // namespace
 
-TTextReader::TTextReader(std::string path, std::size_t bufferSize) : path_(std::move(path))
+TTextReader::TTextReader(std::string path, std::size_t bufferSize) : FPath(std::move(path))
 {
-    fd_ = OpenOrThrow(path_, O_RDONLY, "open");
+    FFd = OpenOrThrow(FPath, O_RDONLY, "open");
     // open() succeeds on a folder; reading one is refused here with the system's own reason.
     struct stat info {};
-    if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        throw EInOutError::FromErrno("open", path_, EISDIR);
+    if (::fstat(FFd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(FFd);
+        FFd = -1;
+        throw EInOutError::FromErrno("open", FPath, EISDIR);
     }
-    capacity_ = std::clamp<std::size_t>(bufferSize, 1, kMaxBufferSize);
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ + kBlock);
-    bounds_ = std::make_unique_for_overwrite<std::uint32_t[]>(kBoundsSize);
+    FCapacity = std::clamp<std::size_t>(bufferSize, 1, kMaxBufferSize);
+    FBuffer = std::make_unique_for_overwrite<char[]>(FCapacity + kBlock);
+    FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(kBoundsSize);
 }
 
 TTextReader::~TTextReader()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (FFd >= 0)
+        ::close(FFd);
 }
 
 bool TTextReader::Fill()
 {
-    scanned_ = 0;
-    end_ = 0;
+    FScanned = 0;
+    FEnd = 0;
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.get(), capacity_);
+        const ssize_t got = ::read(FFd, FBuffer.get(), FCapacity);
         if (got > 0) {
-            end_ = static_cast<std::size_t>(got);
+            FEnd = static_cast<std::size_t>(got);
             // Spaces after the bytes read fill the last block: blanks that are no line end
             // leave the line state of the last real byte as it was and add no bound.
-            std::memset(buffer_.get() + end_, ' ', kBlock);
+            std::memset(FBuffer.get() + FEnd, ' ', kBlock);
             return true;
         }
         if (got == 0)
             return false;
         if (errno != EINTR)
-            throw EInOutError::FromErrno("read", path_, errno);
+            throw EInOutError::FromErrno("read", FPath, errno);
     }
 }
 
@@ -192,14 +192,14 @@ bool TTextReader::Fill()
 // into the next one, and from one buffer into the next.
 void TTextReader::IndexChunk()
 {
-    std::uint32_t* out = bounds_.get();
-    if (next_ < count_)
-        *out++ = bounds_[next_];
-    next_ = 0;
-    const std::size_t stop = std::min(scanned_ + kChunk, end_);
-    const char* bytes = buffer_.get();
-    std::size_t block = scanned_;
-    std::uint64_t betweenLines = betweenLines_;
+    std::uint32_t* out = FBounds.get();
+    if (FNext < FCount)
+        *out++ = FBounds[FNext];
+    FNext = 0;
+    const std::size_t stop = std::min(FScanned + kChunk, FEnd);
+    const char* bytes = FBuffer.get();
+    std::size_t block = FScanned;
+    std::uint64_t betweenLines = FBetweenLines;
     for (; block < stop; block += kBlock) {
         const TBlockBits bits = ClassifyBlock(bytes + block);
         if (betweenLines == 0 && bits.LineEnd == 0) {
@@ -213,17 +213,17 @@ void TTextReader::IndexChunk()
         const std::uint64_t ends = bits.LineEnd & ~sum;
         out = Flatten(out, starts | ends, static_cast<std::uint32_t>(block));
     }
-    scanned_ = block;
-    betweenLines_ = betweenLines;
-    count_ = static_cast<std::uint32_t>(out - bounds_.get());
+    FScanned = block;
+    FBetweenLines = betweenLines;
+    FCount = static_cast<std::uint32_t>(out - FBounds.get());
 }
 
 bool TTextReader::NextLineSlow(std::string_view& line)
 {
-    while (count_ - next_ < 2) {
-        if (scanned_ < end_)
+    while (FCount - FNext < 2) {
+        if (FScanned < FEnd)
             IndexChunk();
-        else if (next_ < count_)
+        else if (FNext < FCount)
             return LineAcrossRefills(line);
         else if (!Fill())
             return false;
@@ -232,60 +232,60 @@ bool TTextReader::NextLineSlow(std::string_view& line)
 }
 
 // The line that starts at the pending start runs on past the end of the buffer: it is gathered
-// in spill_ up to its end in a later buffer, or to the end of the file, keeping no more than one
+// in FSpill up to its end in a later buffer, or to the end of the file, keeping no more than one
 // byte past the line limit.
 bool TTextReader::LineAcrossRefills(std::string_view& line)
 {
-    const std::size_t kept = lineLimit_ == SIZE_MAX ? SIZE_MAX : lineLimit_ + 1;
+    const std::size_t kept = FLineLimit == SIZE_MAX ? SIZE_MAX : FLineLimit + 1;
     auto spill = [&](const char* bytes, std::size_t size) {
-        spill_.append(bytes, std::min(size, kept - spill_.size()));
+        FSpill.append(bytes, std::min(size, kept - FSpill.size()));
     };
-    spill_.clear();
-    spill(buffer_.get() + bounds_[next_], end_ - bounds_[next_]);
-    count_ = next_ = 0;
+    FSpill.clear();
+    spill(FBuffer.get() + FBounds[FNext], FEnd - FBounds[FNext]);
+    FCount = FNext = 0;
     while (Fill()) {
-        while (scanned_ < end_) {
+        while (FScanned < FEnd) {
             IndexChunk();
-            if (count_ > 0) {
+            if (FCount > 0) {
                 // Inside a line, the first bound is its end.
-                spill(buffer_.get(), bounds_[0]);
-                next_ = 1;
-                line = spill_;
+                spill(FBuffer.get(), FBounds[0]);
+                FNext = 1;
+                line = FSpill;
                 return true;
             }
         }
-        spill(buffer_.get(), end_);
+        spill(FBuffer.get(), FEnd);
     }
-    line = spill_;   // the last line has no line end
+    line = FSpill;   // the last line has no line end
     return true;
 }
 
 void TTextReader::Close()
 {
-    if (fd_ >= 0)
-        CloseOrThrow(fd_, path_);
+    if (FFd >= 0)
+        CloseOrThrow(FFd, FPath);
 }
 
-TTextWriter::TTextWriter(std::string path) : path_(std::move(path))
+TTextWriter::TTextWriter(std::string path) : FPath(std::move(path))
 {
     // A symbolic link in the file's place is refused, not written through: emptying the file it
     // points to would destroy data outside the folder the file was meant for.
-    fd_ = OpenOrThrow(path_, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, "create");
-    capacity_ = kWriteBufferSize;
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    FFd = OpenOrThrow(FPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, "create");
+    FCapacity = kWriteBufferSize;
+    FBuffer = std::make_unique_for_overwrite<char[]>(FCapacity);
 }
 
 TTextWriter::~TTextWriter()
 {
     // A writer dropped without Close (an exception is on its way out) still leaves every line
     // written so far in the file; a failure now has nobody left to report it to.
-    if (fd_ < 0)
+    if (FFd < 0)
         return;
     try {
         Flush();
     } catch (const EInOutError&) {
     }
-    ::close(fd_);
+    ::close(FFd);
 }
 
 void TTextWriter::WriteLine(std::string_view line)
@@ -296,53 +296,49 @@ void TTextWriter::WriteLine(std::string_view line)
 
 void TTextWriter::Append(std::string_view bytes)
 {
-    if (used_ + bytes.size() > capacity_) {
+    if (FUsed + bytes.size() > FCapacity) {
         Flush();
-        if (bytes.size() > capacity_) {
+        if (bytes.size() > FCapacity) {
             // A line longer than the buffer goes out directly.
-            std::string_view rest = bytes;
-            while (!rest.empty()) {
-                const ssize_t put = ::write(fd_, rest.data(), rest.size());
-                if (put < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    throw EInOutError::FromErrno("write", path_, errno);
-                }
-                rest.remove_prefix(static_cast<std::size_t>(put));
-            }
+            WriteAll(bytes);
             return;
         }
     }
-    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
+    std::memcpy(FBuffer.get() + FUsed, bytes.data(), bytes.size());
+    FUsed += bytes.size();
 }
 
 void TTextWriter::Flush()
 {
-    std::size_t done = 0;
-    while (done < used_) {
-        const ssize_t put = ::write(fd_, buffer_.get() + done, used_ - done);
+    const std::string_view held(FBuffer.get(), FUsed);
+    // What was held is given up even when the write fails: the file is then bad anyway.
+    FUsed = 0;
+    WriteAll(held);
+}
+
+void TTextWriter::WriteAll(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(FFd, bytes.data(), bytes.size());
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            used_ = 0;
-            throw EInOutError::FromErrno("write", path_, errno);
+            throw EInOutError::FromErrno("write", FPath, errno);
         }
-        done += static_cast<std::size_t>(put);
+        bytes.remove_prefix(static_cast<std::size_t>(put));
     }
-    used_ = 0;
 }
 
 void TTextWriter::Close()
 {
-    if (fd_ < 0)
+    if (FFd < 0)
         return;
     try {
         Flush();
     } catch (...) {
-        ::close(fd_);
-        fd_ = -1;
+        ::close(FFd);
+        FFd = -1;
         throw;
     }
-    CloseOrThrow(fd_, path_);
+    CloseOrThrow(FFd, FPath);
 }

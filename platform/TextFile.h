@@ -1,6 +1,8 @@
 #pragma once
 // Text files as bytes. TTextReader delivers lines with the one line reading every file of the
 // program uses; TTextWriter writes lines each followed by CR LF. Neither converts code pages.
+// The reader, built for speed, is held against the plain reading in tests/support/LineModel.h by
+// the tests and the line-reader and splitter fuzzers.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,11 +28,11 @@ public:
     // its line end: CR, LF or CR LF. The view stays valid until the next call or the reader's end.
     bool NextLine(std::string_view& line)
     {
-        if (count_ - next_ < 2) [[unlikely]]
+        if (FCount - FNext < 2) [[unlikely]]
             return NextLineSlow(line);
-        const std::uint32_t start = bounds_[next_];
-        line = {buffer_.get() + start, bounds_[next_ + 1] - start};
-        next_ += 2;
+        const std::uint32_t start = FBounds[FNext];
+        line = {FBuffer.get() + start, FBounds[FNext + 1] - start};
+        FNext += 2;
         return true;
     }
 
@@ -41,9 +43,9 @@ public:
     // may arrive cut, though never to fewer than limit + 1 bytes, so a caller that keeps at most
     // `limit` bytes of a line sees every line whole that fits, and tells the others by their size.
     // The reader still reads such a line to its end.
-    void SetLineLimit(std::size_t limit) { lineLimit_ = limit; }
+    void SetLineLimit(std::size_t limit) { FLineLimit = limit; }
 
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return FPath; }
 
 private:
     bool NextLineSlow(std::string_view& line);
@@ -51,25 +53,25 @@ private:
     void IndexChunk();
     bool Fill();   // refills the buffer; false at end of file; throws on a read error
 
-    std::string path_;
-    int fd_ = -1;
+    std::string FPath;
+    int FFd = -1;
     // The bytes read, followed by room for one block of padding; not zeroed, since a small file
     // touches little of it.
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_ = 0;
-    std::size_t end_ = 0;       // bytes in the buffer
-    std::size_t scanned_ = 0;   // bytes of the buffer indexed so far, whole blocks
+    std::unique_ptr<char[]> FBuffer;
+    std::size_t FCapacity = 0;
+    std::size_t FEnd = 0;       // bytes in the buffer
+    std::size_t FScanned = 0;   // bytes of the buffer indexed so far, whole blocks
     // The line starts and line ends found so far in the buffer, in order and alternating; the
-    // next line is bounds_[next_] to bounds_[next_ + 1]. A start on its own at the end waits for
+    // next line is FBounds[FNext] to FBounds[FNext + 1]. A start on its own at the end waits for
     // its line's end in the next chunk.
-    std::unique_ptr<std::uint32_t[]> bounds_;
-    std::uint32_t count_ = 0;
-    std::uint32_t next_ = 0;
+    std::unique_ptr<std::uint32_t[]> FBounds;
+    std::uint32_t FCount = 0;
+    std::uint32_t FNext = 0;
     // Whether the bytes since the last byte above 32 hold a line end, so that the next byte
     // above 32 starts a line; true at the start of the file.
-    std::uint64_t betweenLines_ = 1;
-    std::string spill_;   // a line that runs on past the end of the buffer
-    std::size_t lineLimit_ = SIZE_MAX;
+    std::uint64_t FBetweenLines = 1;
+    std::string FSpill;   // a line that runs on past the end of the buffer
+    std::size_t FLineLimit = SIZE_MAX;
 };
 
 class TTextWriter {
@@ -88,15 +90,17 @@ public:
     // destructor of a writer not closed writes what is buffered and closes it quietly.
     void Close();
 
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return FPath; }
 
 private:
     void Append(std::string_view bytes);
     void Flush();
+    // Writes every byte, or raises EInOutError.
+    void WriteAll(std::string_view bytes);
 
-    std::string path_;
-    int fd_ = -1;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_ = 0;
-    std::size_t used_ = 0;
+    std::string FPath;
+    int FFd = -1;
+    std::unique_ptr<char[]> FBuffer;
+    std::size_t FCapacity = 0;
+    std::size_t FUsed = 0;
 };

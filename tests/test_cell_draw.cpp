@@ -2,6 +2,7 @@
 // and from the widget rendered off-screen.
 
 #include "components/CellDraw.h"
+#include "support/LinePen.h"
 
 #include <gtest/gtest.h>
 
@@ -103,22 +104,23 @@ public:
         TCanvas& canvas = bitmap_.Canvas();
         canvas.BrushColor = clCream;
         canvas.FillRect(0, 0, w, h);
+        TLinePen pen(bitmap_);
         for (int i = 1; i <= columns; ++i) {
-            canvas.PenColor = i % 5 == 0 ? clGray : clSilver;
-            canvas.MoveTo(i * cellSize, 0);
-            canvas.LineTo(i * cellSize, h);
+            pen.Color = i % 5 == 0 ? clGray : clSilver;
+            pen.MoveTo(i * cellSize, 0);
+            pen.LineTo(i * cellSize, h);
         }
         for (int j = 1; j <= rows; ++j) {
-            canvas.PenColor = j % 5 == 0 ? clGray : clSilver;
-            canvas.MoveTo(0, j * cellSize);
-            canvas.LineTo(w, j * cellSize);
+            pen.Color = j % 5 == 0 ? clGray : clSilver;
+            pen.MoveTo(0, j * cellSize);
+            pen.LineTo(w, j * cellSize);
         }
-        canvas.PenColor = clGray;
-        canvas.MoveTo(0, 0);
-        canvas.LineTo(w - 1, 0);
-        canvas.LineTo(w - 1, h - 1);
-        canvas.LineTo(0, h - 1);
-        canvas.LineTo(0, 0);
+        pen.Color = clGray;
+        pen.MoveTo(0, 0);
+        pen.LineTo(w - 1, 0);
+        pen.LineTo(w - 1, h - 1);
+        pen.LineTo(0, h - 1);
+        pen.LineTo(0, 0);
     }
 
     void SetCell(int column, int row, std::int32_t value)

@@ -2,6 +2,7 @@
 // clipped to the bitmap, and later drawing covers earlier drawing.
 
 #include "platform/Graphics.h"
+#include "support/LinePen.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,10 @@ protected:
     TCanvas& canvas() { return bitmap.Canvas(); }
     void Line(int x0, int y0, int x1, int y1, TColor color)
     {
-        canvas().PenColor = color;
-        canvas().MoveTo(x0, y0);
-        canvas().LineTo(x1, y1);
+        TLinePen pen(bitmap);
+        pen.Color = color;
+        pen.MoveTo(x0, y0);
+        pen.LineTo(x1, y1);
     }
 
     TBitmap bitmap;
@@ -92,12 +94,13 @@ TEST_F(Raster, LinesStopOnePixelShortInEveryDirection)
 TEST_F(Raster, LineToMovesThePenSoABorderClosesExactly)
 {
     Start(4, 3);
-    canvas().PenColor = clGray;
-    canvas().MoveTo(0, 0);
-    canvas().LineTo(3, 0);
-    canvas().LineTo(3, 2);
-    canvas().LineTo(0, 2);
-    canvas().LineTo(0, 0);
+    TLinePen pen(bitmap);
+    pen.Color = clGray;
+    pen.MoveTo(0, 0);
+    pen.LineTo(3, 0);
+    pen.LineTo(3, 2);
+    pen.LineTo(0, 2);
+    pen.LineTo(0, 0);
     EXPECT_EQ(Picture(bitmap), "GGGG\n"
                                "G..G\n"
                                "GGGG\n");

@@ -21,7 +21,7 @@ TEST(Grid, IsOneBlockOf800By800CellsColumnFirst)
     EXPECT_EQ(sizeof(Grid), 2'560'000u);
     ClearGrid();
     StoreCell(3, 2, 1);
-    EXPECT_EQ(&Grid[2][1] - &Grid[0][0], 2 * GridSize + 1);
+    EXPECT_EQ(&Grid[2][1] - &Grid[0][0], 2 * kGridSize + 1);
     EXPECT_EQ(Grid[2][1], 1);
 }
 
@@ -30,16 +30,16 @@ TEST(Grid, StoresOnlyInsideTheBounds)
 {
     ClearGrid();
     for (const auto& [x, y] : {std::pair<std::int64_t, std::int64_t>{0, 1}, {1, 0}, {801, 1}, {1, 801},
-                               {-1, 5}, {MaxInteger, 1}, {std::int64_t{1} << 40, 1}})
+                               {-1, 5}, {kMaxInteger, 1}, {std::int64_t{1} << 40, 1}})
         StoreCell(x, y, 1);
     StoreRun(-5, 1, 5, 1);      // columns -5 to -1
     StoreRun(801, 2, 10, 1);    // all past the grid
     StoreRun(1, 801, 800, 1);   // a row past the grid
     StoreRun(1, 0, 800, 1);
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
+    for (int x = 0; x < kGridSize; ++x)
+        for (int y = 0; y < kGridSize; ++y)
             ASSERT_EQ(Grid[x][y], 0) << x + 1 << ", " << y + 1;
-    StoreRun(799, 800, MaxInteger, 1);
+    StoreRun(799, 800, kMaxInteger, 1);
     StoreRun(0, 1, 2, 1);       // columns 0 and 1
     EXPECT_EQ(Grid[797][799], 0);
     EXPECT_EQ(Grid[798][799], 1);
@@ -59,8 +59,8 @@ TEST(Grid, ClearLeavesEveryCellDead)
     ClearGrid();
     StoreRun(2, 5, 3, 1);
     ClearGrid();
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
+    for (int x = 0; x < kGridSize; ++x)
+        for (int y = 0; y < kGridSize; ++y)
             ASSERT_EQ(Grid[x][y], 0) << x + 1 << ", " << y + 1;
 }
 
@@ -148,15 +148,15 @@ TEST(Transfer, FiguresPastTheGridCopyDeadCellsBeyondIt)
     TestBoard board;
     board->SetCellSize(2);
     ClearGrid();
-    StoreRun(1, 1, GridSize, 1);
-    StoreRun(1, GridSize, GridSize, 1);
+    StoreRun(1, 1, kGridSize, 1);
+    StoreRun(1, kGridSize, kGridSize, 1);
     TransferGrid(board.View(), {1000, 1000});
     EXPECT_EQ(board->BoardHeight(), 1002);
     EXPECT_EQ(board->BoardWidth(), 1002);
     TCellSet expected;
-    for (int x = 1; x <= GridSize; ++x) {
+    for (int x = 1; x <= kGridSize; ++x) {
         expected.insert({x, 1});
-        expected.insert({x, GridSize});
+        expected.insert({x, kGridSize});
     }
     EXPECT_EQ(LiveCells(board.View()), expected);
 }
@@ -167,9 +167,9 @@ TEST(Transfer, LargestFiguresGiveTheLargestBoard)
 {
     TestBoard board;
     ClearGrid();
-    TransferGrid(board.View(), {MaxInteger, MaxInteger});
-    EXPECT_EQ(board->BoardHeight(), MaxInteger);
-    EXPECT_EQ(board->BoardWidth(), MaxInteger);
+    TransferGrid(board.View(), {kMaxInteger, kMaxInteger});
+    EXPECT_EQ(board->BoardHeight(), kMaxInteger);
+    EXPECT_EQ(board->BoardWidth(), kMaxInteger);
     EXPECT_GT(board->width(), 0);
     EXPECT_GT(board->height(), 0);
     EXPECT_EQ(LiveCells(board.View()), TCellSet{});

@@ -4,6 +4,8 @@
 #include "app/PatternReaders.h"
 #include "components/CellDraw.h"
 #include "platform/TextFile.h"
+#include "support/LineModel.h"
+#include "support/PatternModel.h"
 #include "support/PatternBoard.h"
 #include "support/TempFolder.h"
 
@@ -94,11 +96,11 @@ TEST_P(RleFigures, SaturateAtTheLargestInteger)
 }
 
 const TFiguresCase kFiguresCases[] = {
-    {"LargestCount", "2147483647o!", {0, MaxInteger}},
-    {"CountPastTheLargest", "99999999999999999999999o$!", {2, MaxInteger}},
-    {"PositionSum", "2000000000b2000000000o!", {0, MaxInteger}},
-    {"RowSum", Repeat("99999999$", 22) + "o!", {MaxInteger, 100000000}},
-    {"RowEndWidthSum", "2000000000b2000000000$!", {2000000001, MaxInteger}},
+    {"LargestCount", "2147483647o!", {0, kMaxInteger}},
+    {"CountPastTheLargest", "99999999999999999999999o$!", {2, kMaxInteger}},
+    {"PositionSum", "2000000000b2000000000o!", {0, kMaxInteger}},
+    {"RowSum", Repeat("99999999$", 22) + "o!", {kMaxInteger, 100000000}},
+    {"RowEndWidthSum", "2000000000b2000000000$!", {2000000001, kMaxInteger}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RleFigures, testing::ValuesIn(kFiguresCases),
@@ -111,68 +113,26 @@ TEST(ReadRle, HugeRunFillsTheGridRowAndTheViewItHolds)
     TempFolder folder;
     TestBoard board;
     ReadRle(nullptr, folder.Write("1.lif", "2147483647o$2147483647o!"), 1);
-    for (int x = 1; x <= GridSize; ++x) {
+    for (int x = 1; x <= kGridSize; ++x) {
         ASSERT_EQ(Grid[x - 1][0], 1) << x;
         ASSERT_EQ(Grid[x - 1][1], 1) << x;
         ASSERT_EQ(Grid[x - 1][2], 0) << x;
     }
     EXPECT_EQ(board->BoardHeight(), 4);
-    EXPECT_EQ(board->BoardWidth(), MaxInteger);
+    EXPECT_EQ(board->BoardWidth(), kMaxInteger);
     EXPECT_GT(board->width(), 0);
     const int held = board->width() / board->CellSize();
     for (int x = 0; x < held; ++x) {
-        const int live = x >= 1 && x <= GridSize ? 1 : 0;
+        const int live = x >= 1 && x <= kGridSize ? 1 : 0;
         ASSERT_EQ(board->Cell(x, 1), live) << x;
         ASSERT_EQ(board->Cell(x, 2), live) << x;
         ASSERT_EQ(board->Cell(x, 3), 0) << x;
     }
 }
 
-// A plain reading of the rules, cell by cell, to hold the decoder's straight-line path against:
-// random text of runs, counts, row ends, end marks, skipped lines and stray bytes, including
-// runs that cross column 800 and rows past row 800.
-struct TPlainRle {
-    std::int32_t x = 1, y = 1, countText = 0;
-    TFigures figures;
-    bool endSeen = false;
-    std::vector<std::int32_t> grid = std::vector<std::int32_t>(GridSize * GridSize, 0);
-
-    static std::int32_t Sum(std::int64_t a, std::int64_t b)
-    {
-        return static_cast<std::int32_t>(std::min<std::int64_t>(a + b, MaxInteger));
-    }
-
-    void Line(std::string_view line)
-    {
-        if (endSeen || line.starts_with("#C") || line.find("x =") != std::string_view::npos
-            || line.find("y =") != std::string_view::npos)
-            return;
-        for (const char c : line) {
-            if (c == '!') {
-                endSeen = true;
-                return;
-            }
-            if (c >= '0' && c <= '9') {
-                countText = Sum(std::int64_t{countText} * 10, c - '0');
-                continue;
-            }
-            const std::int32_t n = countText == 0 ? 1 : countText;
-            countText = 0;
-            if (c == 'b' || c == 'o') {
-                for (std::int64_t i = 0; i < n && x + i <= GridSize; ++i)
-                    if (y <= GridSize)
-                        grid[static_cast<std::size_t>((x + i - 1) * GridSize + (y - 1))] = c == 'o';
-                x = Sum(x, n);
-            } else if (c == '$') {
-                y = Sum(y, n);
-                figures.Width = std::max(figures.Width, Sum(x, n));
-                figures.Height = y;
-                x = 1;
-            }
-        }
-    }
-};
-
+// Random text of runs, counts, row ends, end marks, skipped lines and stray bytes, including
+// runs that cross column 800 and rows past row 800, to hold the decoder's straight-line path
+// against the plain model.
 std::string RandomRle(std::mt19937& random)
 {
     static const char* const kPieces[] = {"o", "b", "$", "2o", "3b", "12o", "797b", "5$", "799$",
@@ -195,22 +155,19 @@ TEST(DecodeRle, MatchesAPlainReadingOfRandomText)
     TempFolder folder;
     std::mt19937 random(20261222);
     for (int round = 0; round < 300; ++round) {
-        const std::string path = folder.Write("1.lif", RandomRle(random));
-        TPlainRle plain;
-        {
-            TTextReader file(path);
-            std::string_view line;
-            while (file.NextLine(line))
-                plain.Line(line);
-        }
-        plain.figures.Width = std::max(plain.figures.Width, TPlainRle::Sum(plain.x, 1));
+        const std::string text = RandomRle(random);
+        const std::string path = folder.Write("1.lif", text);
+        const TModelPattern plain = ModelRle(ModelLines(text));
+        std::vector<std::int32_t> grid(kGridSize * kGridSize, 0);
+        for (const auto& [x, y] : plain.Live)
+            grid[static_cast<std::size_t>((x - 1) * kGridSize + (y - 1))] = 1;
 
         TTextReader file(path);
         ClearGrid();
         const TFigures figures = DecodeRle(file);
-        ASSERT_EQ(figures.Height, plain.figures.Height) << ReadBytes(path);
-        ASSERT_EQ(figures.Width, plain.figures.Width) << ReadBytes(path);
-        ASSERT_EQ(std::memcmp(Grid, plain.grid.data(), sizeof(Grid)), 0) << ReadBytes(path);
+        ASSERT_EQ(figures.Height, plain.Height) << text;
+        ASSERT_EQ(figures.Width, plain.Width) << text;
+        ASSERT_EQ(std::memcmp(Grid, grid.data(), sizeof(Grid)), 0) << text;
     }
 }
 

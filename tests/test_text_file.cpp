@@ -3,7 +3,7 @@
 
 #include "platform/EInOutError.h"
 #include "platform/TextFile.h"
-#include "fuzz/LineModel.h"
+#include "support/LineModel.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

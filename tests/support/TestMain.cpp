@@ -1,5 +1,7 @@
 // The main of every test program: an off-screen QApplication, then GoogleTest.
 
+#include "platform/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,9 +10,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_NO_SUBTRACTOPAQUESIBLINGS", "1");
+    SetQtEnvironment(TScreen::Offscreen);
     // Qt keeps what it remembers (the file dialog's folders) in a folder for tests, never in the
     // developer's own settings.
     QStandardPaths::setTestModeEnabled(true);

@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
+#include "platform/Graphics.h"
 
 #include <QFile>
 #include <QImage>
@@ -15,9 +16,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// The largest side, in pixels, that Qt's raster painter paints.
-constexpr int kMaxSide = 32767;
 
 void WritePng(const QImage& image, const std::string& fileName, TPictureReport& report)
 {
@@ -61,8 +59,8 @@ void WriteContent(const TForm1& form, const std::string& fileName, TPictureRepor
         report.Notes.push_back(fileName + " is not written: the scroll box shows nothing");
         return;
     }
-    const QSize fits(static_cast<int>(std::min<std::int64_t>(width, kMaxSide)),
-                     static_cast<int>(std::min<std::int64_t>(height, kMaxSide)));
+    const QSize fits(static_cast<int>(std::min<std::int64_t>(width, kLargestPaintedSide)),
+                     static_cast<int>(std::min<std::int64_t>(height, kLargestPaintedSide)));
     // The picture shows the top of the content: every control there is put in the client.
     box.ScrollTo(0);
     box.ShowRows(0, fits.height());

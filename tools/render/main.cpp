@@ -135,12 +135,10 @@ int main(int argc, char** argv)
     EmptyOnInterrupt(scratch->Path(), scratch->MadeHere());
 
     // Off-screen unless the caller chose a platform. Qt sees no argument of ours.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(PassOnQtErrors);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    Application.Initialize(qtArgc, qtArgv);
+    Application.Initialize(qtArgc, qtArgv, TScreen::Offscreen);
     Application.SetTitle(QStringLiteral("Gridscribe"));
     Application.CreateForm(Form1);
 

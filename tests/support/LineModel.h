@@ -1,6 +1,6 @@
 #pragma once
 // The line reading of every file, written out as plainly as possible so that the fuzz programs
-// can compare the real reader and the splitter against it: skip every byte of code 0 to 32; stop
+// and the unit tests can compare the real reader and the splitter against it: skip every byte of code 0 to 32; stop
 // at the end; otherwise the line runs to the next CR or LF (or the end), and CR, LF or CR LF ends it.
 
 #include <string>
