@@ -54,8 +54,8 @@ std::vector<life::Cell> Decoded(const std::string& text)
     ClearGrid();
     DecodeRle(reader);
     std::vector<life::Cell> cells;
-    for (int y = 0; y < GridSize; ++y)
-        for (int x = 0; x < GridSize; ++x)
+    for (int y = 0; y < kGridSize; ++y)
+        for (int x = 0; x < kGridSize; ++x)
             if (Grid[x][y])
                 cells.push_back({x, y});
     return cells;
