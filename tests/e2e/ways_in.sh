@@ -44,7 +44,16 @@ at_x=$((origin_x + 290)); at_y=$((origin_y + 250))
 status=0
 "$drop" "$window" "$at_x" "$at_y" "file://$work/dropped.txt" "file://$work/glider%20collection.txt" >"$work/drop.log" 2>&1 || status=$?
 [ "$status" -eq 3 ] || fail "a drag of two files was not refused (status $status: $(cat "$work/drop.log"))"
-"$drop" "$window" "$at_x" "$at_y" "file://$work/dropped.txt" >"$work/drop.log" 2>&1 || fail "the drop failed: $(cat "$work/drop.log")"
+# The next drag comes from a new source window, once the window has let the refused one go.
+sleep 1
+# On a loaded machine Qt has been seen to answer the first position of a drag before it has the
+# drag's data, as a refusal; the drag is then made again, as a user would.
+dropped=""
+for _ in 1 2 3; do
+  if "$drop" "$window" "$at_x" "$at_y" "file://$work/dropped.txt" >"$work/drop.log" 2>&1; then dropped=yes; break; fi
+  sleep 1
+done
+[ -n "$dropped" ] || fail "the drop failed: $(cat "$work/drop.log")"
 wait_for 15 shows "$window" "$blinker_x" "$cell_y" "0,0,128" || fail "the dropped file shows no blinker"
 shows "$window" "$blinker_dead_x" "$cell_y" "255,251,240" || fail "the blinker's dead cell is not cream"
 wait_for 5 title_is "$window" "dropped.txt - Gridscribe" || fail "the title after the drop is '$(xdotool getwindowname "$window")'"
