@@ -275,8 +275,8 @@ std::vector<life::Cell> DecodedCells(const std::string& text)
     ClearGrid();
     DecodeRle(file);
     std::vector<life::Cell> cells;
-    for (int y = 1; y <= GridSize; ++y)
-        for (int x = 1; x <= GridSize; ++x)
+    for (int y = 1; y <= kGridSize; ++y)
+        for (int x = 1; x <= kGridSize; ++x)
             if (Grid[x - 1][y - 1])
                 cells.push_back({x - 1, y - 1});
     return cells;
