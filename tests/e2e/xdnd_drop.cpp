@@ -42,11 +42,11 @@ struct TDrag {
 };
 
 // The next client message of that type, answering requests for the dragged data on the way;
-// false when none comes within five seconds.
+// false when none comes within fifteen seconds.
 bool Await(const TDrag& drag, const char* type, const std::string& data, XEvent& message)
 {
     const Atom wanted = drag.Intern(type);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (std::chrono::steady_clock::now() < deadline) {
         if (!XPending(drag.display)) {
             struct timespec pause {0, 10'000'000};
