@@ -198,7 +198,14 @@ TEST(Keys, TheCommandKeysWorkWhileAProseBoxIsEdited)
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->hasFocus());
 
-    QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
+    // Alt+F opens the File menu instead of typing a letter into the prose.
+    QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(form.File1->isVisible());
+    EXPECT_EQ(MemoViews[1]->Text(), "Some prose to type into.");
+    form.File1->hide();
+
+    QTest::mouseClick(MemoViews[1], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::keyClick(MemoViews[1]->Editor(), Qt::Key_W, Qt::ControlModifier);
     FormFixture::Settle();
     EXPECT_EQ(ChunkCount, 0) << "Ctrl+W closed the document";
     EXPECT_FALSE(form.close1->isEnabled());
