@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
@@ -154,6 +157,57 @@ TEST(LivingBoard, AFocusedBoardTakesItsKeysAndEscapeGivesTheDocumentKeysBack)
     QTest::keyClick(form.ScrollBox1, Qt::Key_Space);
     EXPECT_GT(scroll->value(), 0);
     EXPECT_EQ(BoardOf(1).Generation(), 1u);
+}
+
+// Opens the board's context menu as a right-click does, and once it shows, triggers the command
+// at `path` (a submenu's caption, then the command's) and closes it; returns the captions the
+// menu showed.
+QStringList ChooseFromMenu(TCellDraw& view, QStringList path)
+{
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            captions.append(action->text());
+        QMenu* from = menu;
+        for (const QString& caption : path)
+            for (QAction* action : from->actions())
+                if (action->text() == caption) {
+                    if (action->menu())
+                        from = action->menu();
+                    else
+                        action->trigger();
+                    break;
+                }
+        menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), view.mapToGlobal(QPoint(3, 3)));
+    QCoreApplication::sendEvent(&view, &click);
+    return captions;
+}
+
+TEST(LivingBoard, ARightClickOpensTheBoardsMenu)
+{
+    FormFixture fixture;
+    fixture.Open(kGlider);
+    TCellDraw& view = *BoardViews.at(1);
+    TLivingBoard& board = BoardOf(1);
+    const QStringList captions = ChooseFromMenu(view, {"Spee&d", "As fast as it goes"});
+    for (const char* caption : {"&Run", "&Step", "Step &10", "R&eset", "Spee&d", "&Copy as RLE"})
+        EXPECT_TRUE(captions.contains(caption)) << caption << " in " << captions.join(", ").toStdString();
+    EXPECT_EQ(board.Speed(), 0);
+
+    ChooseFromMenu(view, {"Step &10"});
+    ASSERT_TRUE(ReachesGeneration(board, 10));
+    // The menu then offers the readout and, while running, Pause.
+    ChooseFromMenu(view, {"&Run"});
+    EXPECT_TRUE(board.Running());
+    const QStringList running = ChooseFromMenu(view, {"&Pause"});
+    EXPECT_TRUE(running.contains("&Pause"));
+    EXPECT_TRUE(std::any_of(running.begin(), running.end(), [](const QString& c) { return c.startsWith("Generation"); }));
+    EXPECT_FALSE(board.Running());
 }
 
 // Counts the paint events a widget gets.
