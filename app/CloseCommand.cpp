@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/DocumentFind.h"
 #include "app/Globals.h"
 #include "app/LivingBoard.h"
 #include "app/ScratchFolderGuard.h"
@@ -10,6 +11,7 @@ void TForm1::close1Click(QObject* /*Sender*/)
 {
     // No board steps while the views go.
     StopEveryBoard();
+    FFind->Forget();
     // The scroll box forgets the stack before its controls go.
     ScrollBox1->Clear();
     // Every view the arrays hold goes, however many that is: after an Open that failed

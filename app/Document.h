@@ -1,11 +1,14 @@
 #pragma once
-// What the shown document holds beyond the views: the collection's name and, for every chunk, the
-// verdict on its pattern chunk file and the part of the board its view holds. The Open routine
-// fills it as it makes the chunks, Close clears it, and readers of the document (the exporter,
-// and whatever needs to know a chunk's notation) take it from here instead of working it out again.
+// What the shown document holds beyond the views: the collection's name and, for every chunk, its
+// prose, the verdict on its pattern chunk file and the part of the board its view holds. The Open
+// routine fills it as it makes the chunks, Close clears it, and readers of the document (the
+// exporter, the search, whatever needs to know a chunk's notation) take it from here instead of
+// working it out again.
 
 #include "platform/Place.h"
 #include "platform/Utf8.h"
+
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -27,6 +30,9 @@ struct TChunkRecord {
     // worked them out: a widget's own geometry cannot hold a place below 16,777,215 pixels.
     TPlace Prose;
     TPlace Board;
+    // The prose as its box holds it, lines joined by '\n': the box's own loaded text, shared with
+    // it rather than copied. What a user types into a box being edited is not part of it.
+    QString ProseText;
 };
 
 struct TDocument {

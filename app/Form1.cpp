@@ -1,5 +1,7 @@
 #include "app/Form1.h"
 
+#include "app/DocumentFind.h"
+#include "app/FindBar.h"
 #include "app/Globals.h"
 #include "app/LivingBoard.h"
 #include "app/ScratchFolderGuard.h"
@@ -10,7 +12,9 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,6 +75,10 @@ TForm1::TForm1()
     auto* fill = new QVBoxLayout(Panel1);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(ScrollBox1);
+    // The find bar takes its height from the scroll box when it shows, never its width.
+    FindBar1 = new TFindBar(Panel1);
+    FindBar1->hide();
+    fill->addWidget(FindBar1);
 
     MainMenu1 = new QMenuBar(this);
     setMenuBar(MainMenu1);
@@ -80,10 +88,39 @@ TForm1::TForm1()
     close1->setEnabled(false);
     OpenDialog1 = std::make_unique<TOpenDialog>(this);
     Exit1 = AddCommand(File1, QStringLiteral("E&xit"), QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
+    find1 = AddCommand(Edit1, QStringLiteral("&Find..."), QKeySequence::Find, QKeySequence(Qt::CTRL | Qt::Key_F));
+    findNext1 = AddCommand(Edit1, QStringLiteral("Find &Next"), QKeySequence::FindNext, QKeySequence(Qt::Key_F3));
+    findPrevious1 = AddCommand(Edit1, QStringLiteral("Find &Previous"), QKeySequence::FindPrevious,
+                               QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    nextBoard1 = new QAction(QStringLiteral("Next Board"), this);
+    nextBoard1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+    previousBoard1 = new QAction(QStringLiteral("Previous Board"), this);
+    previousBoard1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    for (QAction* step : {nextBoard1, previousBoard1}) {
+        step->setShortcutContext(Qt::WindowShortcut);
+        addAction(step);
+    }
 
     connect(open1, &QAction::triggered, this, [this] { Application.RunCommand([this] { open1Click(open1); }); });
     connect(close1, &QAction::triggered, this, [this] { Application.RunCommand([this] { close1Click(close1); }); });
     connect(Exit1, &QAction::triggered, this, [this] { Application.RunCommand([this] { Exit1Click(Exit1); }); });
+    connect(find1, &QAction::triggered, this, [this] { Application.RunCommand([this] { find1Click(find1); }); });
+    connect(findNext1, &QAction::triggered, this, [this] { Application.RunCommand([this] { findNext1Click(findNext1); }); });
+    connect(findPrevious1, &QAction::triggered, this,
+            [this] { Application.RunCommand([this] { findPrevious1Click(findPrevious1); }); });
+    connect(nextBoard1, &QAction::triggered, this, [this] { Application.RunCommand([this] { nextBoard1Click(nextBoard1); }); });
+    connect(previousBoard1, &QAction::triggered, this,
+            [this] { Application.RunCommand([this] { previousBoard1Click(previousBoard1); }); });
+
+    FFind = std::make_unique<TDocumentFind>(*this, *FindBar1);
+    connect(FindBar1, &TFindBar::Changed, this, [this] { Application.RunCommand([this] { FFind->Search(); }); });
+    connect(FindBar1, &TFindBar::NextRequested, this, [this] { Application.RunCommand([this] { FFind->Next(); }); });
+    connect(FindBar1, &TFindBar::PreviousRequested, this, [this] { Application.RunCommand([this] { FFind->Previous(); }); });
+    connect(FindBar1, &TFindBar::CloseRequested, this, [this] { Application.RunCommand([this] { CloseFindBar(); }); });
+    // The boxes that come into view get their marks.
+    connect(ScrollBox1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FFind->ViewMoved(); });
+    connect(ScrollBox1->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FFind->ViewMoved(); });
 
     // The document's keys (paging, Home and End, the arrows) go to the scroll box unless a prose
     // box is being edited.
@@ -151,6 +188,17 @@ void TForm1::dropEvent(QDropEvent* event)
     // The drag ends first, so its source is not kept waiting while the collection opens.
     const std::string fileName = QFile::encodeName(file).toStdString();
     QTimer::singleShot(0, this, [this, fileName] { Application.RunCommand([&] { OpenCollection(fileName); }); });
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // Escape that nothing inside the window used closes the find bar.
+    if (event->key() == Qt::Key_Escape && FindBar1->isVisible()) {
+        CloseFindBar();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

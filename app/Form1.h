@@ -12,6 +12,10 @@
 #include <QMenuBar>
 
 #include <memory>
+#include <utility>
+
+class TDocumentFind;
+class TFindBar;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -28,6 +32,14 @@ public:
     QAction* close1;
     std::unique_ptr<TOpenDialog> OpenDialog1;
     QAction* Exit1;
+    QMenu* Edit1;
+    QAction* find1;
+    QAction* findNext1;
+    QAction* findPrevious1;
+    // Window keys without a menu item: from board to board.
+    QAction* nextBoard1;
+    QAction* previousBoard1;
+    TFindBar* FindBar1;
 
     // The window's caption while no document is shown; a shown one puts its file's name before it.
     static inline const QString kCaption = QStringLiteral("Gridscribe");
@@ -37,6 +49,14 @@ public:
     void close1Click(QObject* Sender);
     void Exit1Click(QObject* Sender);
     void FormClose(QObject* Sender);
+    void find1Click(QObject* Sender);
+    void findNext1Click(QObject* Sender);
+    void findPrevious1Click(QObject* Sender);
+    void nextBoard1Click(QObject* Sender);
+    void previousBoard1Click(QObject* Sender);
+    // Closes the find bar and ends the search.
+    void CloseFindBar();
+    TDocumentFind& Find() const { return *FFind; }
 
     // Opens the collection at `fileName` (the file system's own bytes): closes the document shown,
     // if any, cuts the collection into chunk files and stacks its prose boxes and boards. The menu
@@ -48,7 +68,16 @@ public:
     int Width() const;
     int Height() const;
 
+    // The chunks whose prose box or board is in view, first and last (none when first > last).
+    std::pair<int, int> ChunksInView() const;
+    // Scrolls so that `area` of a chunk (its top measured from the top of the chunk's prose box)
+    // is in view: at the top of the view, or, when it is not in view already, a third of the way
+    // down with what leads up to it above.
+    enum class TViewPlace { Top, Nearest };
+    void ScrollIntoView(int chunk, const TPlace& area, TViewPlace place);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -58,4 +87,8 @@ private:
     // Runs the Close command when a document is shown, or when an Open that failed part-way left
     // views behind.
     void CloseShownDocument();
+    // Brings the next board (+1) or the previous one (-1) of a size above 0 to the top of the view.
+    void StepBoard(int direction);
+
+    std::unique_ptr<TDocumentFind> FFind;
 };

@@ -1,6 +1,8 @@
 #include "app/Form1.h"
 
 #include "app/Document.h"
+#include "app/DocumentFind.h"
+#include "app/FindBar.h"
 #include "app/Globals.h"
 #include "app/LivingBoard.h"
 #include "app/PatternReaders.h"
@@ -89,6 +91,7 @@ void TForm1::OpenCollection(const std::string& fileName)
         memo->move(kMemoLeft, memo->y());
         memo->LoadFromFile(ChunkFileName(n, ".txt"), Document.Encoding);
         proseCut = proseCut || memo->LinesCut();
+        Document.Chunk(n).ProseText = memo->LoadedText();
         const std::int64_t memoHeight = std::int64_t{memo->LineCount()} * kLineHeight;
         memo->resize(memo->width(), WidgetHeight(memoHeight));
         memo->SetBorderStyle(bsNone);
@@ -114,6 +117,9 @@ void TForm1::OpenCollection(const std::string& fileName)
             QCoreApplication::sendPostedEvents();
     }
     close1->setEnabled(true);
+    // A search still open goes on in the new document.
+    if (FindBar1->isVisible())
+        FFind->Search();
     if (proseCut)
         Application.ShowMessage(QStringLiteral("Some prose lines are too long to show whole; they are shown cut."));
 }

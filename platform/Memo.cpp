@@ -11,10 +11,12 @@
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,6 +29,10 @@ constexpr int kTextMargin = 1;
 // The prose is black on the box's colour whatever the desktop's theme, as the window's design
 // assumes.
 const QColor kProseColor = Qt::black;
+// Found text is marked as a reader knows it from a marker pen: yellow, and the match the view was
+// brought to in orange.
+const QColor kMatchColor(255, 255, 0);
+const QColor kCurrentMatchColor(255, 150, 50);
 
 // The part of a line too long to show that is shown: its first kLongestShownLine bytes, less a
 // UTF-8 character they would cut.
@@ -78,11 +84,13 @@ void TMemo::LoadFromFile(const std::string& fileName, TTextEncoding encoding)
     FProse = std::move(prose);
     FLinesCut = cut;
     FAnchor = FCursor = 0;
+    FCurrent = -1;
     setToolTip(Editable() ? QString()
                           : tr("This text is too large to edit here; it can be selected and copied."));
     if (FEditor) {
         if (Editable()) {
             FEditor->setPlainText(FProse.Text());
+            HighlightInEditor();
         } else {
             setFocusProxy(nullptr);
             delete FEditor;
@@ -173,18 +181,31 @@ void TMemo::paintEvent(QPaintEvent* event)
     const qreal top = event->rect().top() - origin.y();
     const qreal bottom = event->rect().bottom() - origin.y();
     const auto [selectionStart, selectionEnd] = std::minmax(FAnchor, FCursor);
-    auto selection = [&, selectionStart = selectionStart, selectionEnd = selectionEnd](qsizetype start, qsizetype length) {
+    // The matches, then the selection over them, in the display line at `start`.
+    auto formats = [&, selectionStart = selectionStart, selectionEnd = selectionEnd](qsizetype start, qsizetype length) {
         QList<QTextLayout::FormatRange> ranges;
-        const qsizetype from = std::max(selectionStart, start);
-        const qsizetype to = std::min(selectionEnd, start + length);
-        if (from < to) {
+        auto mark = [&](qsizetype from, qsizetype to, const QBrush& background, const QBrush& foreground) {
+            from = std::max(from, start);
+            to = std::min(to, start + length);
+            if (from >= to)
+                return;
             QTextLayout::FormatRange range;
             range.start = static_cast<int>(from - start);
             range.length = static_cast<int>(to - from);
-            range.format.setBackground(palette().brush(QPalette::Highlight));
-            range.format.setForeground(palette().brush(QPalette::HighlightedText));
+            range.format.setBackground(background);
+            range.format.setForeground(foreground);
             ranges.append(range);
+        };
+        if (FHighlight && length > 0) {
+            const qsizetype matchLength = FHighlight->Length();
+            const qsizetype last = start + length - 1;
+            const QString& text = FProse.Text();
+            for (qsizetype at = FHighlight->IndexIn(text, std::max<qsizetype>(0, start - matchLength + 1), last);
+                 at >= 0; at = FHighlight->IndexIn(text, at + 1, last))
+                mark(at, at + matchLength, at == FCurrent ? kCurrentMatchColor : kMatchColor, kProseColor);
         }
+        mark(selectionStart, selectionEnd, palette().brush(QPalette::Highlight),
+             palette().brush(QPalette::HighlightedText));
         return ranges;
     };
     for (int n = FProse.WrapThrough(font(), width, top, bottom); n < FProse.Wrapped(); ++n) {
@@ -194,7 +215,7 @@ void TMemo::paintEvent(QPaintEvent* event)
         const std::span<const TProseText::TRowAt> rows = FProse.RowsOf(n);
         if (rows.empty()) {
             WrappedLine(line.toString(), font(), width)
-                ->draw(&painter, origin + QPointF(0, FProse.Top(n)), selection(FProse.Start(n), line.size()));
+                ->draw(&painter, origin + QPointF(0, FProse.Top(n)), formats(FProse.Start(n), line.size()));
             continue;
         }
         const qsizetype lineEnd = FProse.Start(n) + line.size();
@@ -205,9 +226,72 @@ void TMemo::paintEvent(QPaintEvent* event)
         for (; row != rows.end() && row->Top <= bottom; ++row) {
             const qsizetype end = row + 1 != rows.end() ? (row + 1)->Start : lineEnd;
             RowLayout(line, FProse.CutsOf(n), row->Start - start, end - start, font())
-                ->draw(&painter, origin + QPointF(0, row->Top), selection(row->Start, end - row->Start));
+                ->draw(&painter, origin + QPointF(0, row->Top), formats(row->Start, end - row->Start));
         }
     }
+}
+
+void TMemo::SetHighlight(std::shared_ptr<const TTextMatch> match, qsizetype current)
+{
+    if (match == FHighlight && current == FCurrent)
+        return;
+    FHighlight = std::move(match);
+    FCurrent = FHighlight ? current : -1;
+    if (FEditor)
+        HighlightInEditor();
+    update();
+}
+
+TPlace TMemo::RowPlace(qsizetype position) const
+{
+    const QPointF origin = contentsRect().topLeft() + QPointF(kTextMargin, kTextMargin);
+    const qreal width = WrapWidth();
+    const auto place = [&](qreal top, qreal height) {
+        const auto first = static_cast<std::int64_t>(std::floor(origin.y() + top));
+        return TPlace{static_cast<int>(origin.x()), first, static_cast<int>(width),
+                      static_cast<std::int64_t>(std::ceil(origin.y() + top + height)) - first};
+    };
+    if (FProse.LineCount() == 0)
+        return place(0, 0);
+    const int n = FProse.LineAt(position);
+    FProse.WrapTo(font(), width, n);
+    qreal top = FProse.Top(n);
+    qreal height = FProse.Height(n);
+    const std::span<const TProseText::TRowAt> rows = FProse.RowsOf(n);
+    if (rows.empty()) {
+        const auto layout = WrappedLine(FProse.Line(n).toString(), font(), width);
+        const QTextLine row = layout->lineForTextPosition(static_cast<int>(position - FProse.Start(n)));
+        if (row.isValid()) {
+            top += row.y();
+            height = row.height();
+        }
+    } else {
+        auto row = std::partition_point(rows.begin(), rows.end(), [&](const auto& r) { return r.Start <= position; });
+        if (row != rows.begin())
+            --row;
+        const qreal next = row + 1 != rows.end() ? (row + 1)->Top : FProse.Top(n) + FProse.Height(n);
+        top = row->Top;
+        height = next - row->Top;
+    }
+    return place(top, height);
+}
+
+// An editor shows the matches as extra selections, as long as its text is still the loaded text.
+void TMemo::HighlightInEditor()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    if (FHighlight && !FEditor->document()->isModified()) {
+        const QString& text = FProse.Text();
+        for (qsizetype at = FHighlight->IndexIn(text); at >= 0; at = FHighlight->IndexIn(text, at + 1)) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(FEditor->document());
+            mark.cursor.setPosition(static_cast<int>(at));
+            mark.cursor.setPosition(static_cast<int>(at + FHighlight->Length()), QTextCursor::KeepAnchor);
+            mark.format.setBackground(at == FCurrent ? kCurrentMatchColor : kMatchColor);
+            marks.append(mark);
+        }
+    }
+    FEditor->setExtraSelections(marks);
 }
 
 // The position in the text nearest to a point of the box, on the display line at its height.
@@ -380,6 +464,9 @@ void TMemo::BecomeEditor()
     colors.setColor(QPalette::Text, kProseColor);
     FEditor->setPalette(colors);
     FEditor->setPlainText(FProse.Text());
+    // What is typed in hides the marks, which no longer say where the loaded text's matches are.
+    connect(FEditor->document(), &QTextDocument::modificationChanged, this, [this] { HighlightInEditor(); });
+    HighlightInEditor();
     FEditor->setGeometry(contentsRect());
     FEditor->show();
     setFocusProxy(FEditor);

@@ -14,10 +14,12 @@
 #include "platform/Graphics.h"
 #include "platform/ProseText.h"
 #include "platform/ScrollBox.h"
+#include "platform/TextMatch.h"
 #include "platform/Utf8.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QPlainTextEdit;
@@ -51,6 +53,18 @@ public:
 
     // The text as shown (or as edited), lines joined by '\n'.
     QString Text() const;
+    // The text as loaded, lines joined by '\n', whatever has been typed into the box since.
+    const QString& LoadedText() const { return FProse.Text(); }
+
+    // Marks every match of `match` in the loaded text, the one that starts at `current` (if any)
+    // apart from the others; a null match marks nothing. The text itself does not change.
+    void SetHighlight(std::shared_ptr<const TTextMatch> match, qsizetype current = -1);
+    const TTextMatch* Highlight() const { return FHighlight.get(); }
+    qsizetype CurrentHighlight() const { return FCurrent; }
+    // The display line that holds position `position` of the loaded text: its top and height
+    // from the top of the whole box (a box taller than a widget included), and the left and
+    // width of the text area.
+    TPlace RowPlace(qsizetype position) const;
 
     // Whether the box becomes an editor when clicked; a box too large for one stays read-only.
     bool Editable() const;
@@ -88,6 +102,7 @@ private:
     qsizetype PositionAt(QPointF point) const;
     void CopySelection() const;
     void SelectAll();
+    void HighlightInEditor();
 
     mutable TProseText FProse;
     bool FLinesCut = false;
@@ -95,6 +110,8 @@ private:
     TColor FColor = clWhite;
     QPlainTextEdit* FEditor = nullptr;
     bool FForwarding = false;
+    std::shared_ptr<const TTextMatch> FHighlight;
+    qsizetype FCurrent = -1;
     // The selection of a read-only box, as positions in the text.
     qsizetype FAnchor = 0;
     qsizetype FCursor = 0;

@@ -100,6 +100,19 @@ int TProseText::WrapThrough(const QFont& font, qreal width, qreal top, qreal bot
     return std::max(0, static_cast<int>(after - FWrapped.begin()) - 1);
 }
 
+void TProseText::WrapTo(const QFont& font, qreal width, int line)
+{
+    Rewrap(width);
+    while (Wrapped() <= line && Wrapped() < LineCount())
+        WrapNext(font);
+}
+
+int TProseText::LineAt(qsizetype position) const
+{
+    const auto after = std::upper_bound(FStarts.begin(), FStarts.end(), position);
+    return std::max(0, static_cast<int>(after - FStarts.begin()) - 1);
+}
+
 // A line that fits the width with room for the font's farthest overhanging glyph is one display
 // line. Most prose lines surely fit by their characters' advances and need no shaping at all;
 // the others are measured by their advance, and laid out only when a glyph of another font may

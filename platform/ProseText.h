@@ -41,6 +41,10 @@ public:
     // describe the lines wrapped so far.
     int WrapThrough(const QFont& font, qreal width, qreal top, qreal bottom);
     int Wrapped() const { return static_cast<int>(FWrapped.size()); }
+    // Wraps the lines at `width` down to line `line`.
+    void WrapTo(const QFont& font, qreal width, int line);
+    // The line that holds position `position` of Text() (a line's end belongs to it).
+    int LineAt(qsizetype position) const;
     // How far down line `line` starts, and how tall it is.
     qreal Top(int line) const { return FWrapped[line].Top; }
     qreal Height(int line) const;

@@ -1,0 +1,163 @@
+// Matching text in prose, and finding it in a document's chunks: case, Cyrillic, overlapping
+// matches, matches at a line's end or in the middle of long prose, and none at all.
+
+#include "app/DocumentSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<qsizetype> Starts(const QString& prose, const QString& text, bool matchCase)
+{
+    const TTextMatch match(text, matchCase);
+    std::vector<qsizetype> starts;
+    for (qsizetype at = match.IndexIn(prose); at >= 0; at = match.IndexIn(prose, at + 1))
+        starts.push_back(at);
+    return starts;
+}
+
+std::vector<qsizetype> StartsBackward(const QString& prose, const QString& text, bool matchCase)
+{
+    const TTextMatch match(text, matchCase);
+    std::vector<qsizetype> starts;
+    for (qsizetype at = match.LastIndexIn(prose, prose.size()); at >= 0; at = match.LastIndexIn(prose, at))
+        starts.insert(starts.begin(), at);
+    return starts;
+}
+
+QString U(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+TEST(TextMatch, FindsEveryMatchForwardAndBackward)
+{
+    const QString padding(40, QChar('x'));   // puts matches past the first blocks of eight units
+    const struct {
+        const char* name;
+        QString prose;
+        QString text;
+        bool matchCase;
+        std::vector<qsizetype> starts;
+    } cases[] = {
+        {"case ignored by default", U("Glider, glider, GLIDER"), U("glider"), false, {0, 8, 16}},
+        {"case kept when asked", U("Glider, glider, GLIDER"), U("glider"), true, {8}},
+        {"Cyrillic lower finds upper", U("Гліцин і гліцин"), U("гліцин"), false, {0, 9}},
+        {"Cyrillic upper finds lower", U("Гліцин і гліцин"), U("ГЛІЦИН"), false, {0, 9}},
+        {"Cyrillic with case kept", U("Гліцин і гліцин"), U("гліцин"), true, {9}},
+        {"Ukrainian letters fold", U("Їжак, ЄВА, Ґанок"), U("їжак, єва, ґанок"), false, {0}},
+        {"overlapping matches", U("aaaa"), U("aa"), false, {0, 1, 2}},
+        {"overlapping across case", U("AbAbA"), U("aba"), false, {0, 2}},
+        {"a match at a line's end", U("first line ends in gun\nsecond"), U("GUN"), false, {19}},
+        {"a match at the prose's end", padding + U("end"), U("END"), false, {40}},
+        {"a match among long padding", padding + U("needle") + padding, U("Needle"), false, {40}},
+        {"no match", U("Glider gun"), U("spaceship"), false, {}},
+        {"longer than the prose", U("gun"), U("gunship"), false, {}},
+        {"three forms of k", U("k K \u212A"), U("k"), false, {0, 2, 4}},
+        {"beyond the basic plane", U("\U00010400 and \U00010428"), U("\U00010428"), false, {0, 7}},
+        {"beyond the basic plane with case", U("\U00010400 and \U00010428"), U("\U00010428"), true, {7}},
+        {"no fold to several letters", U("Straße"), U("STRASSE"), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Starts(c.prose, c.text, c.matchCase), c.starts);
+        EXPECT_EQ(StartsBackward(c.prose, c.text, c.matchCase), c.starts);
+        EXPECT_EQ(TTextMatch(c.text, c.matchCase).CountIn(c.prose), static_cast<qsizetype>(c.starts.size()));
+    }
+}
+
+TEST(TextMatch, KeepsWithinTheStartsItIsGiven)
+{
+    const TTextMatch match(U("ab"), false);
+    const QString prose = U("ab ab ab");
+    EXPECT_EQ(match.IndexIn(prose, 1), 3);
+    EXPECT_EQ(match.IndexIn(prose, 1, 2), -1);
+    EXPECT_EQ(match.IndexIn(prose, 1, 3), 3);
+    EXPECT_EQ(match.LastIndexIn(prose, 6), 3);
+    EXPECT_EQ(match.LastIndexIn(prose, 0), -1);
+    EXPECT_EQ(match.CountIn(prose, 0, 5), 2);
+    EXPECT_TRUE(TTextMatch(QString(), false).Empty());
+    EXPECT_EQ(TTextMatch(QString(), false).IndexIn(prose), -1);
+}
+
+namespace {
+
+// A document record whose chunks hold the given prose (chunk N is element N - 1).
+TDocument DocumentOf(std::initializer_list<const char*> proses)
+{
+    TDocument document;
+    int n = 0;
+    for (const char* prose : proses)
+        document.Chunk(++n).ProseText = U(prose);
+    return document;
+}
+
+} // namespace
+
+TEST(DocumentSearch, GoesOnPastTheEndAndTheStartAndSaysSo)
+{
+    const TDocument document = DocumentOf({"a gun here", "", "nothing", "gun and gun"});
+    const TTextMatch gun(U("gun"), false);
+    const struct {
+        const char* name;
+        bool forward;
+        TTextPlace from;
+        TTextPlace found;
+        bool wrapped;
+    } cases[] = {
+        {"forward at the place itself", true, {1, 2}, {1, 2}, false},
+        {"forward over empty and unmatched chunks", true, {1, 3}, {4, 0}, false},
+        {"forward within a chunk", true, {4, 1}, {4, 8}, false},
+        {"forward past the end", true, {4, 9}, {1, 2}, true},
+        {"backward within a chunk", false, {4, 8}, {4, 0}, false},
+        {"backward over chunks", false, {4, 0}, {1, 2}, false},
+        {"backward past the start", false, {1, 2}, {4, 8}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = c.forward ? FindForward(document, gun, c.from) : FindBackward(document, gun, c.from);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->Place, c.found);
+        EXPECT_EQ(found->Wrapped, c.wrapped);
+    }
+    EXPECT_FALSE(FindForward(document, TTextMatch(U("ship"), false), {2, 0}));
+    EXPECT_FALSE(FindBackward(document, TTextMatch(U("ship"), false), {2, 0}));
+    EXPECT_FALSE(FindForward(TDocument(), gun, {1, 0}));
+
+    // The only match, found again from itself, is found by going all the way round.
+    const TDocument single = DocumentOf({"one gun"});
+    const auto again = FindForward(single, gun, {1, 5});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Place, (TTextPlace{1, 4}));
+    EXPECT_TRUE(again->Wrapped);
+}
+
+TEST(DocumentSearch, CountsAPieceAtATimeAndKnowsWhatLiesBeforeAPlace)
+{
+    TDocument document = DocumentOf({"gun gun", "", "no", "a gun"});
+    // A long prose is counted in pieces; a match across the seam of two pieces counts once.
+    QString longProse(3 << 20, QChar('.'));
+    longProse.replace((1 << 20) - 1, 3, U("gun"));
+    longProse.replace(2 << 20, 3, U("GUN"));
+    document.Chunk(5).ProseText = longProse;
+    auto gun = std::make_shared<const TTextMatch>(U("gun"), false);
+    TMatchCount count(document, gun);
+    EXPECT_FALSE(count.Before({4, 0}));
+    while (!count.Advance(std::chrono::nanoseconds(0))) {
+    }
+    EXPECT_TRUE(count.Done());
+    EXPECT_EQ(count.Counted(), 5);
+    EXPECT_EQ(count.Before({1, 0}), 0);
+    EXPECT_EQ(count.Before({1, 4}), 1);
+    EXPECT_EQ(count.Before({4, 2}), 2);
+    EXPECT_EQ(count.Before({5, 0}), 3);
+    EXPECT_EQ(count.Before({5, 2 << 20}), 4);
+
+    TMatchCount none(TDocument(), gun);
+    EXPECT_TRUE(none.Advance(std::chrono::seconds(1)));
+    EXPECT_EQ(none.Counted(), 0);
+}
