@@ -192,6 +192,13 @@ TEST(Render, ExitStatusesAndMessages)
          "needs a whole number"},
         {"generations given twice", Arguments({"--generations", "1", "--generations", "1", collection}), 2,
          "--generations is given twice"},
+        {"find without JSON", Arguments({"--find", "glider", collection}), 2, "--find needs --json"},
+        {"find of two lines", Arguments({"--json", "-", "--find", "a\nb", collection}), 2, "text of one line"},
+        {"find without text", Arguments({"--json", "-", "--find", "", collection}), 2, "--find needs a value"},
+        {"find given twice", Arguments({"--json", "-", "--find", "a", "--find", "b", collection}), 2,
+         "--find is given twice"},
+        {"match case without find", Arguments({"--json", "-", "--match-case", collection}), 2,
+         "--match-case needs --find"},
         {"a rule that cannot run", Arguments({"--generations", "1", folder.Write("b0.txt", "x = 3, y = 3, rule = B0/S8\r\nbo$2bo$3o!\r\n")}),
          4, "chunk 1: The rule \"B0/S8\""},
         {"done", Arguments({"--", collection}), 0, ""},
@@ -207,6 +214,47 @@ TEST(Render, ExitStatusesAndMessages)
         }
         EXPECT_EQ(ReadBytes(collection), "Words\r\nbo$2bo$3o!\r\n");
     }
+}
+
+TEST(Render, FindListsEveryMatchByChunkLineAndColumnAndLeavesTheRestAsItWas)
+{
+    TempFolder folder;
+    // Windows-1251 prose: "Гліцин" in chunk 2's second line; "gliders" overlaps "glider" nowhere,
+    // "aa" overlaps itself in "aaa".
+    const std::string collection = folder.Write("find.txt",
+                                                "A Glider, a glider\r\nbo$2bo$3o!\r\n"
+                                                "Nothing here\r\n\r\n  then \xc3\xeb\xb3\xf6\xe8\xed and aaa\r\n.*.\r\n"
+                                                "ends in GLIDER\r\n");
+    const TRun plain = Render(Arguments({"--json", "-", collection}));
+    ASSERT_EQ(plain.Status, 0) << plain.Err.toStdString();
+    EXPECT_FALSE(plain.Out.contains("\"matches\""));
+    const struct {
+        const char* name;
+        QStringList options;
+        const char* matches;
+    } cases[] = {
+        {"case does not count", {"--find", "glider"}, "[[1,1,3],[1,1,13],[3,1,9]]"},
+        {"case counts", {"--find", "glider", "--match-case"}, "[[1,1,13]]"},
+        {"Cyrillic in lower case", {"--find", QString::fromUtf8("гліцин")}, "[[2,2,6]]"},
+        {"overlapping matches", {"--find", "aa"}, "[[2,2,17],[2,2,18]]"},
+        {"a match at a line's end", {"--find", "der"}, "[[1,1,6],[1,1,16],[3,1,12]]"},
+        {"no match", {"--find", "spaceship"}, "[]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRun run = Render(QStringList{"--json", "-"} + c.options + QStringList{QString::fromStdString(collection)});
+        ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+        const QByteArray matches = QByteArray("\"matches\":") + c.matches + ",";
+        EXPECT_TRUE(run.Out.contains(matches)) << run.Out.toStdString();
+        // Apart from its matches, the document is the same byte for byte.
+        EXPECT_EQ(QByteArray(run.Out).replace(matches, ""), plain.Out);
+    }
+
+    // In UTF-8 prose a column counts characters, not the UTF-16 units of one beyond the basic
+    // plane.
+    const std::string utf8 = folder.Write("utf8.txt", "\xf0\x9f\x90\x9d \xd0\x93\xd0\xbb\xd1\x96\xd1\x86\xd0\xb8\xd0\xbd\r\n");
+    const TRun run = Render(Arguments({"--json", "-", "--find", "гліцин", utf8}));
+    EXPECT_TRUE(run.Out.contains("\"matches\":[[1,1,3]]")) << run.Out.toStdString();
 }
 
 TEST(Render, RunsOffScreenWhenTheCallerSetsNoPlatform)

@@ -8,6 +8,7 @@
 #include "platform/Memo.h"
 #include "platform/ScrollBox.h"
 #include "tools/render/JsonWriter.h"
+#include "tools/render/MatchesJson.h"
 
 #include <algorithm>
 
@@ -117,9 +118,10 @@ void Chunks(TJsonWriter& json, bool run)
 
 } // namespace
 
-void WriteDocumentJson(TJsonWriter& json, const TForm1& form, const std::optional<QString>& error, bool run)
+void WriteDocumentJson(TJsonWriter& json, const TForm1& form, const std::optional<QString>& error, bool run,
+                       const TTextMatch* find)
 {
-    json.Object({
+    std::vector<TJsonMember> members{
         {"window", [&](TJsonWriter& json) { json.Object({{"width", form.Width()}, {"height", form.Height()}}); }},
         {"scrollBox",
          [&](TJsonWriter& json) {
@@ -129,5 +131,8 @@ void WriteDocumentJson(TJsonWriter& json, const TForm1& form, const std::optiona
         {"closeEnabled", form.close1->isEnabled()},
         {"error", error ? TJsonValue(*error) : TJsonValue(nullptr)},
         {"chunks", [run](TJsonWriter& json) { Chunks(json, run); }},
-    });
+    };
+    if (find)
+        members.push_back({"matches", [find](TJsonWriter& json) { WriteMatches(json, *find); }});
+    json.Object(members);
 }

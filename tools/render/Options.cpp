@@ -1,11 +1,13 @@
 #include "tools/render/Options.h"
 
+#include "platform/Utf8.h"
+
 #include <limits>
 #include <utility>
 
 const char* const kUsageLine =
     "usage: gridscribe-render [--json FILE|-] [--png FILE] [--boards DIR] [--scratch DIR] [--generations N]\n"
-    "                         COLLECTION";
+    "                         [--find TEXT [--match-case]] COLLECTION";
 
 const char* const kHelpText =
     "Opens COLLECTION in Gridscribe's main window, off-screen, and writes what it shows.\n"
@@ -21,6 +23,11 @@ const char* const kHelpText =
     "  --generations N  run every board N generations (0 or more) before anything is written:\n"
     "                 the outputs show generation N, and the JSON gives every board its rule,\n"
     "                 generation and population besides the live cells inside its rectangle\n"
+    "  --find TEXT    add to the JSON a \"matches\" array of every place TEXT is found in the\n"
+    "                 prose, one [chunk, line, column] per match in document order (lines of a\n"
+    "                 chunk's prose box and columns in characters, both from 1), as the find bar\n"
+    "                 finds it: case does not count, in any alphabet; matches may overlap\n"
+    "  --match-case   with --find, case counts\n"
     "  --help         print this text\n"
     "\n"
     "Exit status: 0 done; 1 the collection could not be opened (the message says why, and the\n"
@@ -41,6 +48,7 @@ constexpr TValueOption kValueOptions[] = {
     {"--png", &TRenderOptions::Png},
     {"--boards", &TRenderOptions::Boards},
     {"--scratch", &TRenderOptions::Scratch},
+    {"--find", &TRenderOptions::Find},
 };
 
 // A count of generations that the JSON's integers hold.
@@ -99,6 +107,10 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                                    + ", not '" + arguments[i] + "'"};
             continue;
         }
+        if (argument == "--match-case") {
+            options.MatchCase = true;
+            continue;
+        }
         const TValueOption* option = FindValueOption(argument);
         if (!option)
             return TUsageError{"unknown option " + argument};
@@ -110,6 +122,18 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         field = arguments[++i];
         if (field->empty())
             return TUsageError{argument + " needs a value"};
+    }
+    if (options.Find) {
+        TUtf8Check check;
+        check.Feed(*options.Find);
+        if (!check.Valid())
+            return TUsageError{"--find needs its text in UTF-8"};
+        if (options.Find->find_first_of("\r\n") != std::string::npos)
+            return TUsageError{"--find needs text of one line: a match never spans two"};
+        if (!options.Json)
+            return TUsageError{"--find needs --json, where its matches go"};
+    } else if (options.MatchCase) {
+        return TUsageError{"--match-case needs --find"};
     }
     if (collections.empty())
         return TUsageError{"no collection given"};

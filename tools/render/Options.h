@@ -22,6 +22,9 @@ struct TRenderOptions {
     std::optional<std::string> Scratch;    // a folder
     // Every board runs this many generations before anything is written.
     std::optional<std::uint64_t> Generations;
+    // The text whose matches in the prose the JSON lists (UTF-8), and whether case counts.
+    std::optional<std::string> Find;
+    bool MatchCase = false;
     std::string Collection;
 };
 

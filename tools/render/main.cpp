@@ -3,6 +3,7 @@
 
 #include "app/Unit1.h"
 #include "platform/Application.h"
+#include "platform/TextMatch.h"
 #include "tools/render/DocumentJson.h"
 #include "tools/render/Interrupt.h"
 #include "tools/render/JsonWriter.h"
@@ -37,13 +38,13 @@ void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& me
 
 // Writes the document as JSON to the file, or to standard output for "-"; false on failure, with
 // a message, and then no part of the file is left.
-bool WriteJson(const std::optional<QString>& error, bool run, const std::string& fileName)
+bool WriteJson(const std::optional<QString>& error, bool run, const TTextMatch* find, const std::string& fileName)
 {
     TOutputFile file(fileName);
     if (file.Open()) {
         try {
             TJsonWriter json(file);
-            WriteDocumentJson(json, *Form1, error, run);
+            WriteDocumentJson(json, *Form1, error, run, find);
             json.Finish();
         } catch (const EJsonWriteError&) {
             // The file holds the reason.
@@ -83,8 +84,12 @@ int Render(const TRenderOptions& options)
     }
 
     bool written = true;
-    if (options.Json)
-        written &= WriteJson(error, options.Generations.has_value(), *options.Json);
+    if (options.Json) {
+        const std::optional<TTextMatch> find =
+            options.Find ? std::optional<TTextMatch>(std::in_place, QString::fromStdString(*options.Find), options.MatchCase)
+                         : std::nullopt;
+        written &= WriteJson(error, options.Generations.has_value(), find ? &*find : nullptr, *options.Json);
+    }
     TPictureReport pictures;
     if (options.Boards)
         WriteBoards(*options.Boards, pictures);
