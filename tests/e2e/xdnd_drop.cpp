@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -92,6 +93,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "xdnd_drop: no X display\n");
         return 1;
     }
+    // The connection is closed on every way out.
+    const std::unique_ptr<Display, int (*)(Display*)> connection(display, XCloseDisplay);
     const Window root = DefaultRootWindow(display);
     TDrag drag{display, XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0),
                static_cast<Window>(std::strtoul(argv[1], nullptr, 0)), XInternAtom(display, "text/uri-list", False)};
@@ -121,6 +124,5 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("dropped\n");
-    XCloseDisplay(display);
     return 0;
 }
