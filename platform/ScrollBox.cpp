@@ -14,9 +14,13 @@ namespace {
 // out cost the length of the document.
 constexpr int kParkedPerBucket = 256;
 
+// A widget coordinate for a place of the 64-bit content: one far outside the client is held
+// within two of Qt's largest widgets of it, so that Qt's own sums (a top plus a height) stay
+// within an int.
 int ClampToInt(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+    constexpr std::int64_t kFar = 2 * TScrollBox::kLargestWidget;
+    return static_cast<int>(std::clamp<std::int64_t>(value, -kFar, kFar));
 }
 
 } // namespace
