@@ -40,6 +40,12 @@ public:
     // The position of the neighbour in direction d of tile (x, y).
     static void Step(int direction, std::uint32_t& x, std::uint32_t& y);
 
+    // The signed cell coordinate of a tile coordinate's first cell, for boxes and ordering.
+    static std::int64_t SignedOrigin(std::uint32_t tileCoordinate)
+    {
+        return static_cast<std::int32_t>(tileCoordinate << TileShift);
+    }
+
 private:
     static std::uint64_t Key(std::uint32_t x, std::uint32_t y) { return std::uint64_t{y} << 32 | x; }
 

@@ -11,16 +11,18 @@
 //
 // Storage and speed: the live part of the plane is held in tiles of 64 x 64 cells (Tile.h) that
 // are made where the pattern grows and dropped where it has died out. A tile is evolved only
-// when it or one of its eight neighbours changed in the last step; elsewhere the generation two
-// steps back is already the next one, so still lifes and period-2 oscillators, most of what a
-// soup settles into, cost nothing once they are alone.
+// when it changed in the last step or a neighbour changed along the side or corner next to it;
+// elsewhere the generation two steps back is already the next one, so still lifes and period-2
+// oscillators, most of what a soup settles into, cost nothing once they are alone, and a
+// universe with nothing else in it goes any number of generations ahead at once.
 //
 // Threads: the object has no locks. One thread at a time may call its non-const members; the
 // const members may run on several threads at once while no non-const member runs. Different
 // universes are independent, so a universe may be stepped on a worker thread while another thread
 // works with another one. A step of a large pattern shares its tiles among helper threads that
 // the universe starts once, at the first step that is large enough, and keeps; a small pattern
-// is stepped on the calling thread alone.
+// is stepped on the calling thread alone. The instruction set in use (Kernel.h) is the whole
+// process's; it is meant to be set by benchmarks and tests before they step.
 
 #include "life/Kernel.h"
 #include "life/Rule.h"
