@@ -5,7 +5,8 @@
 // instruction set, on one with SSE2 alone, and with the threads it uses by default. Cell
 // updates per second count the soup's or board's own area for each generation, whatever the
 // pattern grows into; for the R-pentomino they count the area of its final bounding box.
-// Also: reading an 802 x 802 board's cells out of a running soup, as a painter does per frame.
+// Also: the soup once it has settled into ash, and reading an 802 x 802 board's cells out of a
+// running soup, as a painter does per frame.
 
 #include "life/Universe.h"
 #include "tests/support/LifePatterns.h"
@@ -110,6 +111,27 @@ LIFE_BENCHMARKS(Soup1024_1000, kSoup1000);
 LIFE_BENCHMARKS(RPentomino_5000, kRPentomino);
 LIFE_BENCHMARKS(Board800Dense_100, kBoard);
 LIFE_BENCHMARKS(Soup4096_First20, kLargeSoup);
+
+// The soup from generation 20000 on, when it is mostly ash: still lifes and blinkers whose
+// tiles are skipped, and the gliders it sent out. 1000 generations beside the first 1000 above.
+void Soup1024_Ash_1000(benchmark::State& state)
+{
+    life::Universe universe;
+    universe.SetThreadCount(1);
+    universe.Load(kSoup1000.Cells);
+    universe.Step(20000);
+    const life::Universe::Snapshot ash = universe.Save();
+    for (auto _ : state) {
+        state.PauseTiming();
+        universe.Restore(ash);
+        state.ResumeTiming();
+        universe.Step(1000);
+        benchmark::DoNotOptimize(universe.Generation());
+    }
+    state.counters["population"] = static_cast<double>(universe.Population());
+    Report(state, kSoup1000);
+}
+BENCHMARK(Soup1024_Ash_1000)->Unit(benchmark::kMillisecond);
 
 // The cells of an 802 x 802 board out of the soup after 100 generations, once per frame.
 void ReadBoard(benchmark::State& state)
