@@ -3,6 +3,7 @@
 #include "app/DocumentFind.h"
 #include "app/FindBar.h"
 #include "app/Globals.h"
+#include "app/OpenProgress.h"
 #include "app/LivingBoard.h"
 #include "app/ScratchFolderGuard.h"
 #include "app/WindowIcon.h"
@@ -133,6 +134,8 @@ TForm1::TForm1()
     resize(kDesignWidth - kFrameWidth,
            kDesignHeight - kFrameHeight + MainMenu1->sizeHint().height());
     move(kDesignLeft, kDesignTop);
+
+    OpenProgress = [this] { return std::make_unique<TOpenProgressDialog>(this); };
 
     FormCreate(this);
 }

@@ -11,11 +11,14 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
 class TDocumentFind;
 class TFindBar;
+
+class TOpenProgress;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -62,6 +65,8 @@ public:
     // if any, cuts the collection into chunk files and stacks its prose boxes and boards. The menu
     // command, the command line, a dropped file and the exporter all open a collection here.
     void OpenCollection(const std::string& fileName);
+    // Makes what shows an Open's progress; the viewer's shows a dialog with Cancel.
+    std::function<std::unique_ptr<TOpenProgress>()> OpenProgress;
 
     // The form's outer size as the layout counts it: the area below the menu bar with the
     // designed frame around it (8 pixels across, 46 down with the title bar and the menu).

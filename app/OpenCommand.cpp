@@ -5,6 +5,7 @@
 #include "app/FindBar.h"
 #include "app/Globals.h"
 #include "app/LivingBoard.h"
+#include "app/OpenProgress.h"
 #include "app/PatternReaders.h"
 #include "app/ScratchFolderGuard.h"
 #include "app/Splitting.h"
@@ -66,6 +67,10 @@ void TForm1::CloseShownDocument()
 void TForm1::OpenCollection(const std::string& fileName)
 {
     CloseShownDocument();
+    // What a dialog covered, or what the document closed leaves, shows at once.
+    if (isVisible())
+        repaint();
+    std::unique_ptr<TOpenProgress> progress = OpenProgress ? OpenProgress() : nullptr;
     // The scratch folder is this window's alone until the views are made from its chunk files.
     const TScratchFolderLock scratch = ClaimScratchFolder(this, fileName);
     SplitCollection(this, fileName);
@@ -76,6 +81,7 @@ void TForm1::OpenCollection(const std::string& fileName)
     // controls near the visible area and parks the others.
     std::int64_t top = kFirstTop;
     const int count = ChunkCount;
+    int made = 0;
     bool proseCut = false;
     BoardViews.reserve(static_cast<std::size_t>(count) + 1);
     MemoViews.reserve(static_cast<std::size_t>(count) + 1);
@@ -113,13 +119,19 @@ void TForm1::OpenCollection(const std::string& fileName)
         ScrollBox1->Add(view, Document.Chunk(n).Board);
         top += view->height() + kBoardGap;
 
+        made = n;
         if (n % kChunksPerFlush == 0)
             QCoreApplication::sendPostedEvents();
+        if (progress && !progress->Made(n, count))
+            break;
     }
+    progress.reset();
     close1->setEnabled(true);
     // A search still open goes on in the new document.
     if (FindBar1->isVisible())
         FFind->Search();
+    if (made < count)
+        Application.ShowMessage(QStringLiteral("Opening was stopped: chunks 1 to %1 of %2 are shown.").arg(made).arg(count));
     if (proseCut)
         Application.ShowMessage(QStringLiteral("Some prose lines are too long to show whole; they are shown cut."));
 }

@@ -3,6 +3,7 @@
 
 #include "app/Document.h"
 #include "app/Globals.h"
+#include "app/OpenProgress.h"
 #include "components/CellDraw.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QProgressDialog>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 
 #include <filesystem>
@@ -295,6 +299,43 @@ TEST(OpenCommand, AProseBoxTallerThanQtsLargestWidgetIsShownWholeAndTheBoardAfte
     const QImage end = form.ScrollBox1->viewport()->grab().toImage();
     const QPoint cell = BoardViews[1]->mapTo(form.ScrollBox1->viewport(), QPoint(2 * 7 + 3, 7 + 3));
     EXPECT_EQ(ColorOfPixel(end.pixel(cell)), clNavy);
+}
+
+TEST(OpenCommand, ALongOpenShowsItsProgressAndCancelKeepsWhatIsMade)
+{
+    FormFixture fixture;
+    TForm1& form = fixture.Form();
+    // The dialog shows at once here, as it does after half a second of a long Open; Cancel is
+    // pressed as soon as it shows, with the first chunk made.
+    form.OpenProgress = [&form] { return std::make_unique<TOpenProgressDialog>(&form, std::chrono::milliseconds(0)); };
+    static bool busy;
+    static int progressShown;
+    busy = false;
+    progressShown = 0;
+    auto* poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(window); dialog && dialog->isVisible()) {
+                progressShown = dialog->value();
+                busy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+                dialog->cancel();
+                poll->stop();
+            }
+    });
+    poll->start(0);
+    fixture.Open(kThreeChunks);
+
+    EXPECT_EQ(progressShown, 1);
+    EXPECT_TRUE(busy);
+    ASSERT_EQ(FormFixture::Messages().size(), 1);
+    EXPECT_TRUE(FormFixture::Messages().first().contains("chunks 1 to 1 of 3 are shown")) << FormFixture::Messages().first().toStdString();
+    EXPECT_EQ(ChunkCount, 3);
+    EXPECT_EQ(MemoViews.size(), 2u);
+    EXPECT_EQ(ShownControls(form).size(), 2);
+    EXPECT_TRUE(form.close1->isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog*>(window) && window->isVisible());
 }
 
 namespace {

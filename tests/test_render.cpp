@@ -128,6 +128,7 @@ TEST(Render, SampleCollectionGivesTheDocumentWorkedOutByHand)
     const std::string collection = folder.Write("sample.txt", kSample);
     const TRun toStdout = Render(Arguments({"--json", "-", collection}));
     const TRun toFile = Render(Arguments({"--json", folder / "sample.json", collection}));
+    const TRun quiet = Render(Arguments({"--quiet", "--json", "-", collection}));
 
     EXPECT_EQ(toStdout.Status, 0) << toStdout.Err.toStdString();
     EXPECT_EQ(toStdout.Err, "");
@@ -135,6 +136,9 @@ TEST(Render, SampleCollectionGivesTheDocumentWorkedOutByHand)
     EXPECT_EQ(toFile.Status, 0) << toFile.Err.toStdString();
     EXPECT_EQ(toFile.Out, "");
     EXPECT_EQ(ReadBytes(folder / "sample.json"), toStdout.Out.toStdString());
+    EXPECT_EQ(quiet.Status, 0);
+    EXPECT_EQ(quiet.Out, toStdout.Out);
+    EXPECT_EQ(quiet.Err, "");
 }
 
 TEST(Render, MissingCollectionFailsWithAMessageNamingIt)

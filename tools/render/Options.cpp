@@ -7,7 +7,7 @@
 
 const char* const kUsageLine =
     "usage: gridscribe-render [--json FILE|-] [--png FILE] [--boards DIR] [--scratch DIR] [--generations N]\n"
-    "                         [--find TEXT [--match-case]] COLLECTION";
+    "                         [--find TEXT [--match-case]] [--quiet] COLLECTION";
 
 const char* const kHelpText =
     "Opens COLLECTION in Gridscribe's main window, off-screen, and writes what it shows.\n"
@@ -28,6 +28,8 @@ const char* const kHelpText =
     "                 chunk's prose box and columns in characters, both from 1), as the find bar\n"
     "                 finds it: case does not count, in any alphabet; matches may overlap\n"
     "  --match-case   with --find, case counts\n"
+    "  --quiet        print no progress line while the collection opens (one is printed to\n"
+    "                 standard error when it is a terminal)\n"
     "  --help         print this text\n"
     "\n"
     "Exit status: 0 done; 1 the collection could not be opened (the message says why, and the\n"
@@ -96,6 +98,10 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         }
         if (argument == "--help" || argument == "-h")
             return THelpRequest{};
+        if (argument == "--quiet") {
+            options.Quiet = true;
+            continue;
+        }
         if (argument == "--generations") {
             if (i + 1 == arguments.size())
                 return TUsageError{argument + " needs a value"};

@@ -11,6 +11,7 @@
 #include "tools/render/Options.h"
 #include "tools/render/OutputFile.h"
 #include "tools/render/Pictures.h"
+#include "tools/render/Progress.h"
 #include "tools/render/RunBoards.h"
 #include "tools/render/ScratchFolder.h"
 
@@ -74,6 +75,7 @@ std::optional<std::string> OutputOverCollection(const TRenderOptions& options)
 // Opens the collection and writes the outputs; returns the exit status.
 int Render(const TRenderOptions& options)
 {
+    Form1->OpenProgress = [quiet = options.Quiet] { return TerminalProgress(quiet); };
     const std::optional<QString> error = OpenCollection(*Form1, options.Collection);
     bool ran = true;
     if (options.Generations) {

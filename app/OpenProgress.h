@@ -1,0 +1,39 @@
+#pragma once
+// What an Open shows of itself while it makes the views of a long collection, and the viewer's
+// way of showing it: after half a second, a progress dialog over the window that counts the
+// chunks made and offers Cancel.
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+class TOpenProgress {
+public:
+    virtual ~TOpenProgress() = default;
+    // The views of `made` of the `count` chunks are made; false when the user asks to stop.
+    virtual bool Made(int made, int count) = 0;
+};
+
+// A busy cursor from the start, and the dialog once the Open has run for `delay`. The dialog is
+// modal to the window, so that nothing but Cancel reaches the window while it opens; it is
+// brought up to date a few times a second, which is when the window is painted too.
+class TOpenProgressDialog final : public TOpenProgress {
+public:
+    explicit TOpenProgressDialog(QWidget* window, std::chrono::milliseconds delay = std::chrono::milliseconds(500));
+    ~TOpenProgressDialog() override;
+    TOpenProgressDialog(const TOpenProgressDialog&) = delete;
+    TOpenProgressDialog& operator=(const TOpenProgressDialog&) = delete;
+
+    bool Made(int made, int count) override;
+
+private:
+    QWidget* FWindow;
+    std::chrono::milliseconds FDelay;
+    QElapsedTimer FClock;
+    qint64 FShownAt = 0;
+    std::unique_ptr<QProgressDialog> FDialog;
+};
