@@ -132,16 +132,6 @@ void TScrollBox::ScrollTo(std::int64_t top)
     UpdateClient();
 }
 
-void TScrollBox::ScrollToShow(std::int64_t top, std::int64_t bottom)
-{
-    if (FExtentPosted)
-        UpdateExtent();
-    const std::int64_t page = viewport()->height();
-    if (top >= FPosition && bottom <= FPosition + page)
-        return;
-    ScrollTo(top < FPosition || bottom - top > page ? top : bottom - page);
-}
-
 void TScrollBox::ShowRows(std::int64_t top, std::int64_t bottom)
 {
     FExtraTop = top;

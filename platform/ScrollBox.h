@@ -77,9 +77,6 @@ public:
     // Scrolls so that content row `top` is at the top of the visible area, or as near as the
     // content allows.
     void ScrollTo(std::int64_t top);
-    // Scrolls as little as needed for the content rows top to bottom to be in view: rows below
-    // the view come to its bottom, rows above it (or more than a page of rows) to its top.
-    void ScrollToShow(std::int64_t top, std::int64_t bottom);
 
     // Puts every control meeting the content rows top to bottom in the client as well, until
     // the view next scrolls: for a picture of more than the visible area.
