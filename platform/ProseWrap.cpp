@@ -22,6 +22,8 @@ constexpr qsizetype kLongestWholeRun = 1024;
 // A piece holds a few display lines of ordinary text; it grows while one display line takes
 // all of it.
 constexpr qsizetype kPieceLength = 512;
+// How far past a display line's end its layout may look.
+constexpr qsizetype kLookahead = 8;
 
 // The display lines of `text` laid out at `width`, each handed to `take` until it answers false.
 template <typename Take>
@@ -265,10 +267,15 @@ std::vector<TProseRow> WrappedRows(QStringView line, std::span<const qsizetype> 
             rows.insert(rows.end(), found.begin(), found.end());
             break;
         }
-        if (found.size() >= 2) {
-            // The last display line may go on past the piece: it starts the next one.
-            rows.insert(rows.end(), found.begin(), found.end() - 1);
-            start = found.back().Start;
+        // The last display line may go on past the piece, and one that ends close to the
+        // piece's end may depend on what follows (its last glyph is kerned with the next): they
+        // are laid out again as the start of the next piece.
+        std::size_t taken = 0;
+        while (taken + 1 < found.size() && found[taken + 1].Start <= stop - kLookahead)
+            ++taken;
+        if (taken > 0) {
+            rows.insert(rows.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(taken));
+            start = found[taken].Start;
             piece = kPieceLength;
         } else if (stop - start >= kLongestRow) {
             rows.push_back({start, found.front().Height});

@@ -228,21 +228,43 @@ TEST(Memo, BecomesAnEditorWhenClickedAndSavesNothing)
     EXPECT_EQ(ReadBytes(shown.temp / "1.txt"), "Edit me.\r\n");
 }
 
-TEST(Memo, CountsTheDisplayLinesAQtEditorLaysOutForOrdinaryAndAwkwardLines)
+void ExpectTheEditorsLineCount(const std::string& name, const std::string& line, int width)
 {
-    for (const auto& [name, line] : kAwkwardLines) {
-        for (const int width : {541, 203}) {
-            SCOPED_TRACE(std::string(name) + " at width " + std::to_string(width));
-            ShownMemo shown(line + "\r\n");
-            shown.memo->resize(width, 100);
-            EXPECT_EQ(shown.memo->LineCount(),
-                      EditorLineCount(shown.window, shown.memo->Text(), shown.memo->contentsRect().width()));
-        }
-    }
+    SCOPED_TRACE(name + " at width " + std::to_string(width));
+    ShownMemo shown(line + "\r\n");
+    shown.memo->resize(width, 100);
+    EXPECT_EQ(shown.memo->LineCount(), EditorLineCount(shown.window, shown.memo->Text(), shown.memo->contentsRect().width()));
 }
 
-// What the box draws, also of a part of it, is what drawing every line laid out whole by Qt,
-// one below the other, gives.
+TEST(Memo, CountsTheDisplayLinesAQtEditorLaysOutForOrdinaryAndAwkwardLines)
+{
+    for (const auto& [name, line] : kAwkwardLines)
+        for (const int width : {541, 203})
+            ExpectTheEditorsLineCount(name, line, width);
+}
+
+// The box without border on cream, as tall as its display lines, and the picture that drawing
+// every one of its lines laid out whole by Qt, one below the other, gives.
+QImage ShowAndDrawWholeLines(TMemo& memo, int width)
+{
+    memo.SetBorderStyle(bsNone);
+    memo.SetColor(clCream);
+    memo.resize(width, memo.height());
+    memo.resize(width, memo.LineCount() * 14);
+    QImage expected(memo.size(), QImage::Format_RGB32);
+    expected.fill(QColor::fromRgb(PixelOf(clCream)));
+    QPainter painter(&expected);
+    painter.setPen(Qt::black);
+    qreal top = 1;
+    for (const QString& line : memo.Text().split('\n')) {
+        const auto layout = WrappedLine(line, memo.font(), memo.width() - 2);
+        layout->draw(&painter, QPointF(1, top));
+        top += layout->boundingRect().height();
+    }
+    return expected;
+}
+
+// What the box draws, also of a part of it, is what laying out every line whole draws.
 TEST(Memo, DrawsWhatLayingOutEveryLineWholeDraws)
 {
     std::string bytes;
@@ -250,22 +272,7 @@ TEST(Memo, DrawsWhatLayingOutEveryLineWholeDraws)
         bytes += line + "\r\n";
     ShownMemo shown(bytes);
     TMemo& memo = *shown.memo;
-    memo.SetBorderStyle(bsNone);
-    memo.SetColor(clCream);
-    memo.resize(541, memo.LineCount() * 14);
-
-    QImage expected(memo.size(), QImage::Format_RGB32);
-    expected.fill(QColor::fromRgb(PixelOf(clCream)));
-    {
-        QPainter painter(&expected);
-        painter.setPen(Qt::black);
-        qreal top = 1;
-        for (const QString& line : memo.Text().split('\n')) {
-            const auto layout = WrappedLine(line, memo.font(), memo.width() - 2);
-            layout->draw(&painter, QPointF(1, top));
-            top += layout->boundingRect().height();
-        }
-    }
+    const QImage expected = ShowAndDrawWholeLines(memo, 541);
     // In bands that start anywhere, so that every band's paint begins inside some line.
     std::vector<QRect> parts = {QRect(100, memo.height() / 2 + 7, 200, 33)};
     for (int top = 0; top < memo.height(); top += 997)
@@ -274,6 +281,19 @@ TEST(Memo, DrawsWhatLayingOutEveryLineWholeDraws)
         SCOPED_TRACE(QString("part at %1, %2").arg(part.x()).arg(part.y()).toStdString());
         const QRect inside = part & memo.rect();
         EXPECT_EQ(memo.grab(inside).toImage().convertToFormat(QImage::Format_RGB32), expected.copy(inside));
+    }
+}
+
+// Boxes so narrow that a display line holds a glyph or two, whose fit hangs on its kerning with
+// the next: wherever a piece of a long line ends, the display line of its last glyph is laid
+// out again with what follows.
+TEST(Memo, ANarrowBoxWrapsKernedPairsAsTheWholeLine)
+{
+    for (int width = 14; width <= 20; ++width) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        ShownMemo shown(Repeat("aTaVaWaYoTe", 300) + "\r\n");
+        const QImage expected = ShowAndDrawWholeLines(*shown.memo, width);
+        EXPECT_EQ(shown.memo->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
     }
 }
 
