@@ -8,7 +8,7 @@ enum class TTextEncoding { Windows1251, Utf8 };
 // Fed the lines of a file one after another, answers whether all of them are well-formed UTF-8
 // and whether any holds a character of more than one byte: a file of plain ASCII is valid UTF-8
 // but says nothing about its encoding. A line is checked whole: a character cut by its end is
-// malformed.
+// malformed. The plain model that checks it is ModelUtf8 (tests/support/Utf8Model.h).
 class TUtf8Check {
 public:
     void Feed(std::string_view line);

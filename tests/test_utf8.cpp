@@ -1,9 +1,11 @@
 // The check that tells a UTF-8 collection from an 8-bit one, fed line after line.
 
 #include "platform/Utf8.h"
+#include "support/Utf8Model.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,29 @@ TEST(Utf8Check, FindsAMalformedByteAtEveryPlace)
         check.Feed(line);
         EXPECT_FALSE(check.Valid()) << "at " << at;
     }
+}
+
+// Random lines of bytes that are mostly pieces of well-formed characters, against the plain model.
+TEST(Utf8Check, MatchesThePlainModelOnRandomLines)
+{
+    static const unsigned char kBytes[] = {'a', ' ', 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf, 0xc0, 0xc1, 0xc2, 0xdf, 0xe0,
+                                           0xe1, 0xed, 0xee, 0xef, 0xf0, 0xf1, 0xf4, 0xf5, 0xff};
+    std::mt19937 random(20261222);
+    int valid = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::vector<std::string> lines(1 + random() % 3);
+        for (std::string& line : lines)
+            for (int length = static_cast<int>(random() % 12); length > 0; --length)
+                line += static_cast<char>(kBytes[random() % std::size(kBytes)]);
+        TUtf8Check check;
+        for (const std::string& line : lines)
+            check.Feed(line);
+        const TModelUtf8 model = ModelUtf8({lines.begin(), lines.end()});
+        ASSERT_EQ(check.Valid(), model.Valid) << testing::PrintToString(lines);
+        ASSERT_EQ(check.IsUtf8(), model.Valid && model.MultiByte) << testing::PrintToString(lines);
+        valid += model.Valid && model.MultiByte;
+    }
+    EXPECT_GT(valid, 500);   // the valid side is reached too
 }
 
 } // namespace
