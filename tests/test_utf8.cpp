@@ -75,18 +75,22 @@ TEST(Utf8Check, FindsAMalformedByteAtEveryPlace)
     }
 }
 
-// Random lines of bytes that are mostly pieces of well-formed characters, against the plain model.
+// Random lines of well-formed characters at the edges of their lengths, now and then a stray
+// byte among them, against the plain model.
 TEST(Utf8Check, MatchesThePlainModelOnRandomLines)
 {
-    static const unsigned char kBytes[] = {'a', ' ', 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf, 0xc0, 0xc1, 0xc2, 0xdf, 0xe0,
-                                           0xe1, 0xed, 0xee, 0xef, 0xf0, 0xf1, 0xf4, 0xf5, 0xff};
+    static const char* const kCharacters[] = {"a", " ", "\x7f", "\xc2\x80", "\xdf\xbf", "\xe0\xa0\x80", "\xed\x9f\xbf",
+                                              "\xee\x80\x80", "\xef\xbf\xbf", "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf"};
+    static const unsigned char kStrays[] = {0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf, 0xc0, 0xc1, 0xc2, 0xdf, 0xe0, 0xe1,
+                                            0xed, 0xee, 0xef, 0xf0, 0xf1, 0xf4, 0xf5, 0xff};
     std::mt19937 random(20261222);
     int valid = 0;
     for (int n = 0; n < 20000; ++n) {
         std::vector<std::string> lines(1 + random() % 3);
         for (std::string& line : lines)
-            for (int length = static_cast<int>(random() % 12); length > 0; --length)
-                line += static_cast<char>(kBytes[random() % std::size(kBytes)]);
+            for (int length = static_cast<int>(random() % 8); length > 0; --length)
+                line += random() % 40 == 0 ? std::string(1, static_cast<char>(kStrays[random() % std::size(kStrays)]))
+                                           : kCharacters[random() % std::size(kCharacters)];
         TUtf8Check check;
         for (const std::string& line : lines)
             check.Feed(line);
