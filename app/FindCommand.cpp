@@ -28,6 +28,8 @@ void TForm1::findPrevious1Click(QObject* /*Sender*/)
 void TForm1::CloseFindBar()
 {
     FFind->Stop();
-    FindBar1->hide();
+    // The focus goes back to the document first: a bar hidden with the focus would hand it on
+    // to the next prose box, which would become an editor and keep the document's keys.
     ScrollBox1->setFocus(Qt::OtherFocusReason);
+    FindBar1->hide();
 }

@@ -94,10 +94,11 @@ TForm1::TForm1()
     findNext1 = AddCommand(Edit1, QStringLiteral("Find &Next"), QKeySequence::FindNext, QKeySequence(Qt::Key_F3));
     findPrevious1 = AddCommand(Edit1, QStringLiteral("Find &Previous"), QKeySequence::FindPrevious,
                                QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    // The arrows of the keypad step as well as the others.
     nextBoard1 = new QAction(QStringLiteral("Next Board"), this);
-    nextBoard1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+    nextBoard1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Down), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Down)});
     previousBoard1 = new QAction(QStringLiteral("Previous Board"), this);
-    previousBoard1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    previousBoard1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Up), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Up)});
     for (QAction* step : {nextBoard1, previousBoard1}) {
         step->setShortcutContext(Qt::WindowShortcut);
         addAction(step);

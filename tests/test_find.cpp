@@ -224,3 +224,4 @@ TEST(BoardSteps, CtrlDownAndUpBringEachBoardToTheTopOfTheViewPassingEmptyOnes)
     EXPECT_EQ(step(Qt::Key_Up), board(1));
     EXPECT_EQ(step(Qt::Key_Up), board(1));
 }
+

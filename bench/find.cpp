@@ -1,0 +1,139 @@
+// Find in a document of 250,000 chunks, over the document's record as Open fills it: what one
+// keystroke of the find bar costs (making the match and finding the first one from the top, for
+// a word that only the last chunks hold, for a Cyrillic one, for one that is nowhere and so is
+// looked for round the whole document, and for a common one), and counting every match of a
+// common word in the slices the bar counts in. Beside them, on the same text: a plain
+// case-sensitive scan of the collection's 8-bit bytes (memmem), and Qt's own case-insensitive
+// search of the whole text as one string.
+
+#include "app/DocumentSearch.h"
+#include "platform/Windows1251.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kChunks = 250'000;
+
+// The document: the prose of every chunk as its box holds it, and the same prose as the
+// collection's bytes, one chunk after another.
+struct TBenchDocument {
+    TDocument Record;
+    std::string Bytes;
+    QString Joined;
+};
+
+const TBenchDocument& Document250k()
+{
+    static const TBenchDocument document = [] {
+        TBenchDocument made;
+        for (int n = 1; n <= kChunks; ++n) {
+            std::string prose = "Entry " + std::to_string(n) +
+                                ": a glider gun of period 30, found by hand in 1970; it sends a glider south-east\n"
+                                "every thirty generations. \xc3\xeb\xb3\xe4\xe5\xf0 \xb3 \xef\xf3\xf8\xea\xe0.";   // "Глідер і пушка."
+            if (n > kChunks - 10)
+                prose += " Brewing is zymurgy; \xc3\xcb\xb2\xd6\xc8\xcd.";   // "ГЛІЦИН."
+            made.Bytes += prose;
+            made.Bytes += '\n';
+            made.Record.Chunk(n).ProseText = DecodeWindows1251(prose);
+        }
+        made.Joined = DecodeWindows1251(made.Bytes);
+        return made;
+    }();
+    return document;
+}
+
+const char* const kWords[] = {"zymurgy", "\xe3\xeb\xb3\xf6\xe8\xed", "quagmire", "glider"};
+const char* const kWordNames[] = {"rare (last chunks)", "rare Cyrillic (last chunks)", "nowhere", "common"};
+
+void BM_Keystroke(benchmark::State& state)
+{
+    const TBenchDocument& document = Document250k();
+    const QString word = DecodeWindows1251(kWords[state.range(0)]);
+    for (auto _ : state) {
+        const TTextMatch match(word, false);
+        benchmark::DoNotOptimize(FindForward(document.Record, match, {1, 0}));
+    }
+    state.SetLabel(kWordNames[state.range(0)]);
+    state.counters["MB_of_text"] = static_cast<double>(document.Joined.size() * 2) / 1e6;
+}
+BENCHMARK(BM_Keystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_PlainScanOfTheBytes(benchmark::State& state)
+{
+    const TBenchDocument& document = Document250k();
+    const char* word = kWords[state.range(0)];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::memmem(document.Bytes.data(), document.Bytes.size(), word, std::strlen(word)));
+    state.SetLabel(kWordNames[state.range(0)]);
+    state.counters["MB_of_bytes"] = static_cast<double>(document.Bytes.size()) / 1e6;
+}
+BENCHMARK(BM_PlainScanOfTheBytes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_QtCaseInsensitiveSearch(benchmark::State& state)
+{
+    const TBenchDocument& document = Document250k();
+    const QString word = DecodeWindows1251(kWords[state.range(0)]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document.Joined.indexOf(word, 0, Qt::CaseInsensitive));
+    state.SetLabel(kWordNames[state.range(0)]);
+}
+BENCHMARK(BM_QtCaseInsensitiveSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The whole count of "glider" (twice in every chunk), in the bar's slices of 8 ms; the longest
+// slice is what the window waits at most between two events.
+void BM_CountCommonWord(benchmark::State& state)
+{
+    const TBenchDocument& document = Document250k();
+    auto match = std::make_shared<const TTextMatch>(QStringLiteral("glider"), false);
+    double longest = 0;
+    qsizetype counted = 0;
+    int slices = 0;
+    for (auto _ : state) {
+        TMatchCount count(document.Record, match);
+        slices = 0;
+        bool done = false;
+        while (!done) {
+            const auto start = std::chrono::steady_clock::now();
+            done = count.Advance(std::chrono::milliseconds(8));
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            longest = std::max(longest, took.count());
+            ++slices;
+        }
+        counted = count.Counted();
+    }
+    state.counters["matches"] = static_cast<double>(counted);
+    state.counters["slices"] = slices;
+    state.counters["longest_slice_ms"] = longest;
+}
+BENCHMARK(BM_CountCommonWord)->Unit(benchmark::kMillisecond);
+
+void BM_PlainCountOfTheBytes(benchmark::State& state)
+{
+    const TBenchDocument& document = Document250k();
+    const std::string word = "glider";
+    std::size_t counted = 0;
+    for (auto _ : state) {
+        counted = 0;
+        const char* at = document.Bytes.data();
+        const char* end = at + document.Bytes.size();
+        while (const void* found = ::memmem(at, static_cast<std::size_t>(end - at), word.data(), word.size())) {
+            ++counted;
+            at = static_cast<const char*>(found) + 1;
+        }
+    }
+    state.counters["matches"] = static_cast<double>(counted);
+}
+BENCHMARK(BM_PlainCountOfTheBytes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
