@@ -35,7 +35,9 @@ std::optional<TFoundText> FindBackward(const TDocument& document, const TTextMat
 // while a common word is counted in a long document.
 class TMatchCount {
 public:
+    // The count reads the document as it goes, so the document must outlive it.
     TMatchCount(const TDocument& document, std::shared_ptr<const TTextMatch> match);
+    TMatchCount(TDocument&& document, std::shared_ptr<const TTextMatch> match) = delete;
 
     // Counts on until the whole document is counted or `budget` has passed; true when done.
     bool Advance(std::chrono::steady_clock::duration budget);

@@ -157,7 +157,8 @@ TEST(DocumentSearch, CountsAPieceAtATimeAndKnowsWhatLiesBeforeAPlace)
     EXPECT_EQ(count.Before({5, 0}), 3);
     EXPECT_EQ(count.Before({5, 2 << 20}), 4);
 
-    TMatchCount none(TDocument(), gun);
+    const TDocument empty;
+    TMatchCount none(empty, gun);
     EXPECT_TRUE(none.Advance(std::chrono::seconds(1)));
     EXPECT_EQ(none.Counted(), 0);
 }
