@@ -27,4 +27,6 @@ void TForm1::close1Click(QObject* /*Sender*/)
     ForgetDocument();
     close1->setEnabled(false);
     setWindowTitle(kCaption);
+    // The next document's boards are made at actual size.
+    FZoomedCellSize = kActualCellSize;
 }

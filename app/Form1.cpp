@@ -94,6 +94,16 @@ TForm1::TForm1()
     findNext1 = AddCommand(Edit1, QStringLiteral("Find &Next"), QKeySequence::FindNext, QKeySequence(Qt::Key_F3));
     findPrevious1 = AddCommand(Edit1, QStringLiteral("Find &Previous"), QKeySequence::FindPrevious,
                                QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    View1 = MainMenu1->addMenu(QStringLiteral("&View"));
+    zoomIn1 = AddCommand(View1, QStringLiteral("Zoom &In"), QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    // Ctrl+= as well: the key that carries + without Shift on most keyboards.
+    QList<QKeySequence> zoomInKeys = zoomIn1->shortcuts();
+    for (const QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)})
+        if (!zoomInKeys.contains(keys))
+            zoomInKeys.append(keys);
+    zoomIn1->setShortcuts(zoomInKeys);
+    zoomOut1 = AddCommand(View1, QStringLiteral("Zoom &Out"), QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    actualSize1 = AddCommand(View1, QStringLiteral("&Actual Size"), QKeySequence::UnknownKey, QKeySequence(Qt::CTRL | Qt::Key_0));
     // The arrows of the keypad step as well as the others.
     nextBoard1 = new QAction(QStringLiteral("Next Board"), this);
     nextBoard1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Down), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Down)});
@@ -111,6 +121,10 @@ TForm1::TForm1()
     connect(findNext1, &QAction::triggered, this, [this] { Application.RunCommand([this] { findNext1Click(findNext1); }); });
     connect(findPrevious1, &QAction::triggered, this,
             [this] { Application.RunCommand([this] { findPrevious1Click(findPrevious1); }); });
+    connect(zoomIn1, &QAction::triggered, this, [this] { Application.RunCommand([this] { zoomIn1Click(zoomIn1); }); });
+    connect(zoomOut1, &QAction::triggered, this, [this] { Application.RunCommand([this] { zoomOut1Click(zoomOut1); }); });
+    connect(actualSize1, &QAction::triggered, this,
+            [this] { Application.RunCommand([this] { actualSize1Click(actualSize1); }); });
     connect(nextBoard1, &QAction::triggered, this, [this] { Application.RunCommand([this] { nextBoard1Click(nextBoard1); }); });
     connect(previousBoard1, &QAction::triggered, this,
             [this] { Application.RunCommand([this] { previousBoard1Click(previousBoard1); }); });

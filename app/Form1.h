@@ -43,6 +43,10 @@ public:
     QAction* nextBoard1;
     QAction* previousBoard1;
     TFindBar* FindBar1;
+    QMenu* View1;
+    QAction* zoomIn1;
+    QAction* zoomOut1;
+    QAction* actualSize1;
 
     // The window's caption while no document is shown; a shown one puts its file's name before it.
     static inline const QString kCaption = QStringLiteral("Gridscribe");
@@ -57,6 +61,17 @@ public:
     void findPrevious1Click(QObject* Sender);
     void nextBoard1Click(QObject* Sender);
     void previousBoard1Click(QObject* Sender);
+    void zoomIn1Click(QObject* Sender);
+    void zoomOut1Click(QObject* Sender);
+    void actualSize1Click(QObject* Sender);
+
+    // The cell size every board of the document is drawn at: from 1 to 32 pixels, and 7, the
+    // size Open makes, at actual size.
+    static constexpr int kActualCellSize = 7;
+    int ZoomedCellSize() const { return FZoomedCellSize; }
+    // Draws every board at `cellSize` (kept within 1 to 32), centres the boards again and lays
+    // the stack out again, keeping the chunk at the top of the view where it is.
+    void Zoom(int cellSize);
     // Closes the find bar and ends the search.
     void CloseFindBar();
     TDocumentFind& Find() const { return *FFind; }
@@ -96,4 +111,5 @@ private:
     void StepBoard(int direction);
 
     std::unique_ptr<TDocumentFind> FFind;
+    int FZoomedCellSize = kActualCellSize;
 };

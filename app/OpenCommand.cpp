@@ -9,6 +9,7 @@
 #include "app/PatternReaders.h"
 #include "app/ScratchFolderGuard.h"
 #include "app/Splitting.h"
+#include "app/StackLayout.h"
 #include "components/CellDraw.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
@@ -17,14 +18,6 @@
 #include <QFile>
 
 namespace {
-
-constexpr int kFirstTop = 3;
-constexpr int kMemoLeft = 10;
-constexpr int kMemoMargin = 40;
-constexpr int kLineHeight = 14;
-constexpr int kMemoGap = 2;
-constexpr int kBoardGap = 30;
-constexpr int kLeastBoardLeft = 10;
 
 // Qt queues events for every control made in a shown window; handing them out now and then
 // keeps the queue short, which keeps making many chunks linear in their number.
@@ -114,7 +107,7 @@ void TForm1::OpenCollection(const std::string& fileName)
         Document.Chunk(n).Board = {view->x(), top, 0, 0};
         new TLivingBoard(view, n);
         LoadPattern(this, ChunkFileName(n, ".lif"), n);
-        view->move(std::max(Width() / 2 - view->width() / 2, kLeastBoardLeft), view->y());
+        view->move(BoardLeft(Width(), view->width()), view->y());
         Document.Chunk(n).Board = {view->x(), top, view->width(), view->height()};
         ScrollBox1->Add(view, Document.Chunk(n).Board);
         top += view->height() + kBoardGap;

@@ -33,6 +33,22 @@ void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32
     const std::uint32_t gray = PixelOf(clGray);
     const std::uint32_t navy = PixelOf(clNavy);
 
+    // Bare cells of one pixel: each pixel is its cell, navy while painted (or alive) and cream
+    // otherwise.
+    if (board.Bare && cellSize == 1) {
+        const std::uint32_t cream = PixelOf(clCream);
+        for (int y = top; y < bottom; ++y) {
+            std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - area.top()) * stride + (left - area.left());
+            const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(board.Columns);
+            for (int x = left; x < right; ++x) {
+                const bool painted = board.Live ? board.Live->At(x, y)
+                                                : !board.Painted.empty() && board.Painted[first + static_cast<std::size_t>(x)];
+                row[x - left] = painted ? navy : cream;
+            }
+        }
+        return;
+    }
+
     // A row between two horizontal grid lines, before any cell is painted on it: cream, the
     // vertical grid lines, the left and right border.
     std::vector<std::uint32_t> ruled(span, PixelOf(clCream));

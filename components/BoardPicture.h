@@ -39,6 +39,9 @@ struct TBoardPicture {
     // When set, the cells of a running board in place of the marks: a cell's interior is navy
     // while it lives. Covers the whole picture, columns 0 to Columns - 1 and rows 0 to Rows - 1.
     const TLiveCells* Live = nullptr;
+    // Cells of one pixel drawn bare: each pixel its cell, navy or cream, with no grid lines and no
+    // border (else one-pixel cells are all rules, as the picture's rules make them).
+    bool Bare = false;
 };
 
 // Draws the part of the picture inside area (in the picture's pixels) into pixels (Format_RGB32),

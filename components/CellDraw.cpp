@@ -107,6 +107,24 @@ void TCellDraw::SetCellSize(TCellSize value)
     Change(FCellSize, value);
 }
 
+void TCellDraw::Zoom(TCellSize cellSize)
+{
+    const auto heldWhole = [this](TCellSize size) {
+        const THeldBoard held = HeldBoard(FHeldColumns, FHeldRows, size);
+        return held.columns == FHeldColumns && held.rows == FHeldRows;
+    };
+    cellSize = std::max(1, cellSize);
+    while (cellSize > 1 && !heldWhole(cellSize))
+        --cellSize;
+    if (cellSize == FCellSize)
+        return;
+    FCellSize = cellSize;
+    FBare = cellSize == 1;
+    FBitmap.reset();
+    resize(FHeldColumns * FCellSize, FHeldRows * FCellSize);
+    update();
+}
+
 void TCellDraw::Change(std::int32_t& field, std::int32_t value)
 {
     if (value == field)
@@ -123,6 +141,7 @@ void TCellDraw::Rebuild()
     const THeldBoard held = HeldBoard(FBoardWidth, FBoardHeight, FCellSize);
     FHeldColumns = held.columns;
     FHeldRows = held.rows;
+    FBare = false;
     resize(FHeldColumns * FCellSize, FHeldRows * FCellSize);
     FBitmap.reset();
     FLive.reset();
@@ -131,7 +150,7 @@ void TCellDraw::Rebuild()
 
 TBoardPicture TCellDraw::Picture() const
 {
-    return {FHeldColumns, FHeldRows, FCellSize, FPainted, FLive.get()};
+    return {FHeldColumns, FHeldRows, FCellSize, FPainted, FLive.get(), FBare};
 }
 
 void TCellDraw::SetLiveCells(std::shared_ptr<const TLiveCells> live)
@@ -191,7 +210,10 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
     if (FBitmap && !FLive) {
         TCanvas& canvas = FBitmap->Canvas();
         canvas.BrushColor = clNavy;
-        canvas.FillRect(column * FCellSize + 1, row * FCellSize + 1, (column + 1) * FCellSize, (row + 1) * FCellSize);
+        // A bare cell has no rule to keep clear: its one pixel is its interior.
+        const int inset = FBare ? 0 : 1;
+        canvas.FillRect(column * FCellSize + inset, row * FCellSize + inset, (column + 1) * FCellSize,
+                        (row + 1) * FCellSize);
     }
 }
 

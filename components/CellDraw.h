@@ -50,6 +50,8 @@ protected:
     int FHeldRows = 0;
     // The cells of a running board, shown in place of the painted cells while set.
     std::shared_ptr<const TLiveCells> FLive;
+    // Zoomed to one pixel a cell, where no rules fit: the cells are drawn bare.
+    bool FBare = false;
 };
 
 class TCellDraw final : public QWidget, protected virtual TCellDrawFields {
@@ -73,6 +75,11 @@ public:
     void SetBoardWidth(TBoardSize value);
     void SetBoardHeight(TBoardSize value);
     void SetCellSize(TCellSize value);
+    // Draws the board with cells of `cellSize` pixels, 1 and up, keeping its cells, their paint
+    // and the part of the board held: a size at which that part would no longer be held whole is
+    // lowered to the largest at which it is. At one pixel a cell the cells are drawn bare, navy
+    // or cream without rules or border. Resizes the control and asks for a repaint.
+    void Zoom(TCellSize cellSize);
 
     // Stores value in the cell at (column, row) and paints its interior navy when the value
     // changes; requests no repaint. A cell outside the held board is left alone. The first change

@@ -29,9 +29,10 @@ TEST(MainWindow, StartsWithAnEmptyScrollBoxAndCloseDisabled)
     EXPECT_TRUE(MemoViews.empty());
     EXPECT_TRUE(form.ScrollBox1->Client()->children().isEmpty());
 
-    ASSERT_EQ(form.MainMenu1->actions().size(), 2);
+    ASSERT_EQ(form.MainMenu1->actions().size(), 3);
     EXPECT_EQ(form.MainMenu1->actions().first(), form.File1->menuAction());
     EXPECT_EQ(form.MainMenu1->actions().at(1), form.Edit1->menuAction());
+    EXPECT_EQ(form.MainMenu1->actions().at(2), form.View1->menuAction());
     EXPECT_EQ(form.File1->title(), "&File");   // Alt+F
     const QList<QAction*> commands{form.open1, form.close1, form.Exit1};
     EXPECT_EQ(form.File1->actions(), commands);

@@ -1,0 +1,19 @@
+#pragma once
+// The layout of the stack of prose boxes and boards in the scroll box, shared by the Open that
+// makes it and the zoom that lays it out again.
+
+#include <algorithm>
+
+constexpr int kFirstTop = 3;
+constexpr int kMemoLeft = 10;
+constexpr int kMemoMargin = 40;
+constexpr int kLineHeight = 14;
+constexpr int kMemoGap = 2;
+constexpr int kBoardGap = 30;
+constexpr int kLeastBoardLeft = 10;
+
+// A board centred on half the window's outer width, never left of kLeastBoardLeft.
+inline int BoardLeft(int windowWidth, int boardWidth)
+{
+    return std::max(windowWidth / 2 - boardWidth / 2, kLeastBoardLeft);
+}
