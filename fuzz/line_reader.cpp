@@ -3,7 +3,8 @@
 //
 // Input: byte 0 is the reader's buffer size (0 for the normal one), the rest is the file. A
 // buffer of a few bytes puts refills everywhere: inside a line, inside a run of blanks, between
-// the CR and the LF of one line end.
+// the CR and the LF of one line end. The file is read a second time with a small line limit: a
+// line no longer than it arrives whole, a longer one as a beginning of it past the limit.
 
 #include "FuzzSupport.h"
 #include "support/LineModel.h"
@@ -37,5 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The end stays the end.
     FUZZ_CHECK(!reader.NextLine(line));
     reader.Close();
+
+    const std::size_t limit = 1 + data[0] % 16;
+    TTextReader limited(path, bufferSize);
+    limited.SetLineLimit(limit);
+    count = 0;
+    while (limited.NextLine(line)) {
+        FUZZ_CHECK(count < expected.size());
+        const std::string& whole = expected[count];
+        FUZZ_CHECK(whole.starts_with(line));
+        FUZZ_CHECK(line.size() == whole.size() || line.size() > limit);
+        ++count;
+    }
+    FUZZ_CHECK(count == expected.size());
+    limited.Close();
     return 0;
 }
