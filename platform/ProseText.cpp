@@ -7,15 +7,6 @@
 #include <cmath>
 #include <limits>
 
-void TProseText::Clear()
-{
-    FText.clear();
-    FStarts.clear();
-    FAdvances.clear();
-    FLongest = 0;
-    FWidth = -1;
-}
-
 void TProseText::AddLine(QStringView line)
 {
     if (!FStarts.empty())

@@ -16,8 +16,6 @@
 
 class TProseText {
 public:
-    // Empties the text.
-    void Clear();
     // Adds a line at the end.
     void AddLine(QStringView line);
     // Gives back the room that adding lines kept in reserve.

@@ -6,8 +6,8 @@
 // breaks, so a long run without a break opportunity costs the square of its length. A line of
 // ordinary length is laid out by Qt whole; a longer one is laid out a piece at a time, each piece
 // a few display lines long and starting where a display line starts: every display line of a
-// piece but its last ends where it would in the whole line, and the last is laid out again at the
-// start of the next piece.
+// piece but its last ends where it would in the whole line, and the last (with any that ends too
+// close to the piece's end to know what follows it) is laid out again at the start of the next.
 
 #include <QFont>
 #include <QRawFont>
