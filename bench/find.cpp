@@ -4,20 +4,33 @@
 // looked for round the whole document, and for a common one), and counting every match of a
 // common word in the slices the bar counts in. Beside them, on the same text: a plain
 // case-sensitive scan of the collection's 8-bit bytes (memmem), and Qt's own case-insensitive
-// search of the whole text as one string.
+// search of the whole text as one string. Last, a keystroke in a shown off-screen window, up to
+// its repaint.
 
+#include "app/DocumentFind.h"
 #include "app/DocumentSearch.h"
+#include "app/FindBar.h"
+#include "app/Form1.h"
+#include "app/Globals.h"
+#include "platform/Application.h"
 #include "platform/Windows1251.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QString>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -134,6 +147,64 @@ void BM_PlainCountOfTheBytes(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCountOfTheBytes)->Unit(benchmark::kMillisecond);
 
+// A program folder of its own with its scratch folder, removed at exit.
+fs::path WorkFolder()
+{
+    static const fs::path folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "gridscribe-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        fs::create_directory(fs::path(pattern) / "temp");
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+// One keystroke of the find bar in a shown off-screen window holding 10,000 chunks, up to the
+// repaint of the window: the text changes from a word that only the first chunk holds to one
+// that only the last holds and back, so that every keystroke finds, scrolls and marks anew. What
+// the window does per keystroke besides the search is the same however long the document.
+void BM_KeystrokeInWindow(benchmark::State& state)
+{
+    const int chunks = 10'000;
+    const fs::path collection = WorkFolder() / "collection.txt";
+    {
+        std::ofstream out(collection, std::ios::binary);
+        for (int n = 1; n <= chunks; ++n)
+            out << "Entry " << n << (n == 1 ? ": the aardvark" : n == chunks ? ": zymurgy" : ": a glider")
+                << " gun of period 30, found by hand in 1970.\r\nbo$2bo$3o!\r\n";
+    }
+    TForm1 form;
+    Form1 = &form;
+    AppDir = WorkFolder().string() + "/";
+    form.show();
+    form.OpenCollection(collection.string());
+    form.find1->trigger();
+    QCoreApplication::processEvents();
+    const QString words[] = {QStringLiteral("aardvark"), QStringLiteral("zymurgy")};
+    int next = 0;
+    for (auto _ : state) {
+        form.FindBar1->Edit()->setText(words[next]);
+        form.repaint();
+        next = 1 - next;
+    }
+    if (!form.Find().Current())
+        state.SkipWithError("the word was not found");
+    form.close1->trigger();
+    Form1 = nullptr;
+    state.counters["chunks"] = chunks;
+}
+BENCHMARK(BM_KeystrokeInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    Application.Initialize(argc, argv, TScreen::Offscreen);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code error;
+    fs::remove_all(WorkFolder(), error);
+    return 0;
+}
