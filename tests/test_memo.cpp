@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <random>
@@ -226,6 +227,55 @@ TEST(Memo, BecomesAnEditorWhenClickedAndSavesNothing)
     QTest::keyClicks(memo.Editor(), " Typed.");
     EXPECT_EQ(memo.Text(), "Edit me. Typed.");
     EXPECT_EQ(ReadBytes(shown.temp / "1.txt"), "Edit me.\r\n");
+}
+
+// The colours of the pixels in the middle of the first display line, left to right.
+std::vector<QColor> FirstRowColours(TMemo& memo)
+{
+    const QImage picture = memo.grab().toImage();
+    std::vector<QColor> colours;
+    for (int x = 0; x < picture.width(); ++x)
+        colours.push_back(picture.pixelColor(x, 2));
+    return colours;
+}
+
+TEST(Memo, MarksMatchesAsDrawnAndInItsEditorWithoutChangingTheText)
+{
+    ShownMemo shown("A gun, a GUN\r\nand a gun.\r\n");
+    TMemo& memo = *shown.memo;
+    const QColor yellow(255, 255, 0);
+    const QColor orange(255, 150, 50);
+    auto count = [](const std::vector<QColor>& colours, const QColor& colour) {
+        return std::count(colours.begin(), colours.end(), colour);
+    };
+    EXPECT_EQ(count(FirstRowColours(memo), yellow), 0);
+    memo.SetHighlight(std::make_shared<const TTextMatch>(QStringLiteral("gun"), false), 9);
+    // Drawn: the first match in yellow, the current one (the second) in orange, left of it.
+    const std::vector<QColor> marked = FirstRowColours(memo);
+    const auto firstYellow = std::find(marked.begin(), marked.end(), yellow);
+    const auto firstOrange = std::find(marked.begin(), marked.end(), orange);
+    ASSERT_NE(firstYellow, marked.end());
+    ASSERT_NE(firstOrange, marked.end());
+    EXPECT_LT(firstYellow, firstOrange);
+    // Where a position lies: in the first display row up to the line's end, in the next one
+    // from the second line on.
+    const TPlace first = memo.RowPlace(0);
+    EXPECT_GT(first.Height, 0);
+    EXPECT_EQ(memo.RowPlace(12).Top, first.Top);
+    EXPECT_EQ(memo.RowPlace(13).Top, first.Top + first.Height);
+
+    // An editor marks the same three matches, until its text is changed.
+    QTest::mouseClick(&memo, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(memo.Editor(), nullptr);
+    const QList<QTextEdit::ExtraSelection> marks = memo.Editor()->extraSelections();
+    ASSERT_EQ(marks.size(), 3);
+    EXPECT_EQ(marks[1].cursor.selectionStart(), 9);
+    EXPECT_EQ(marks[1].format.background().color(), orange);
+    EXPECT_EQ(memo.Text(), "A gun, a GUN\nand a gun.");
+    QTest::keyClicks(memo.Editor(), "x");
+    EXPECT_TRUE(memo.Editor()->extraSelections().isEmpty());
+    memo.SetHighlight(nullptr);
+    EXPECT_EQ(count(FirstRowColours(memo), yellow), 0);
 }
 
 void ExpectTheEditorsLineCount(const std::string& name, const std::string& line, int width)
