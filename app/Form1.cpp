@@ -98,7 +98,7 @@ TForm1::TForm1()
     zoomIn1 = AddCommand(View1, QStringLiteral("Zoom &In"), QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus));
     // Ctrl+= as well: the key that carries + without Shift on most keyboards.
     QList<QKeySequence> zoomInKeys = zoomIn1->shortcuts();
-    for (const QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)})
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)})
         if (!zoomInKeys.contains(keys))
             zoomInKeys.append(keys);
     zoomIn1->setShortcuts(zoomInKeys);
