@@ -131,9 +131,10 @@ shows() {
   [ "$(pixel $((origin_x + $2)) $((origin_y + $3)))" = "$4" ]
 }
 
-# Ends a viewer with File, Exit; fails unless it ends well.
+# Ends a viewer with File, Exit; fails unless it ends well. Emptying the scratch folder of a long
+# document takes a while on a busy machine.
 exit_viewer() {
   file_command "$1" "$3"
-  wait_for 10 bash -c "! kill -0 $2" || fail "the viewer did not end"
+  wait_for 60 bash -c "! kill -0 $2" || fail "the viewer did not end"
   wait "$2" || fail "the viewer ended with status $?"
 }
