@@ -57,6 +57,9 @@ THeldBoard HeldBoard(TBoardSize width, TBoardSize height, TCellSize cellSize)
 // fills it with a message. 2 GiB holds some 800 boards of 800 x 800 cells.
 std::size_t CellMemoryInAll = 0;
 
+// Paints that could not have the band of pixels they draw into.
+std::size_t PaintsWithoutMemoryInAll = 0;
+
 std::size_t CellMemory(std::size_t cells)
 {
     return cells * sizeof(std::int32_t) + (cells + 7) / 8;
@@ -69,6 +72,11 @@ std::size_t TCellDraw::CellMemoryBudget = std::size_t{2} << 30;
 std::size_t TCellDraw::CellMemoryInUse()
 {
     return CellMemoryInAll;
+}
+
+std::size_t TCellDraw::PaintsWithoutMemory()
+{
+    return PaintsWithoutMemoryInAll;
 }
 
 TCellDraw::TCellDraw(QWidget* owner)
@@ -244,6 +252,10 @@ void TCellDraw::paintEvent(QPaintEvent* event)
     constexpr int kBandPixels = 1 << 18;
     const int bandRows = std::clamp(kBandPixels / area.width(), 1, area.height());
     QImage band(area.width(), bandRows, QImage::Format_RGB32);
+    if (band.isNull()) {
+        ++PaintsWithoutMemoryInAll;
+        return;
+    }
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const QRect part(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top));
         DrawBoardPicture(picture, part, reinterpret_cast<std::uint32_t*>(band.bits()), band.bytesPerLine() / 4);

@@ -90,6 +90,9 @@ public:
     // What all views together may hold for their cells and marks, and what they hold now.
     static std::size_t CellMemoryBudget;
     static std::size_t CellMemoryInUse();
+    // How many paints, of any view, found no memory for the pixels they draw and so drew nothing;
+    // an exporter that renders views into a picture looks here to know the picture is whole.
+    static std::size_t PaintsWithoutMemory();
 
     // The cell values (0 outside the held board) and the whole picture, as tests and exporters
     // read them; the picture is made on the first read and kept until the next size change.

@@ -43,15 +43,22 @@ void EmptyFolder()
 
 // Runs on the main thread, which then stands still, so no chunk file is made after the folder
 // was emptied; another thread that takes the signal hands it on.
+void LeaveFolder()
+{
+    if (Folder < 0)
+        return;
+    EmptyFolder();
+    if (RemoveFolder)
+        ::rmdir(FolderPath);
+}
+
 void OnInterrupt(int signal)
 {
     if (static_cast<pid_t>(::syscall(SYS_gettid)) != MainThread) {
         ::syscall(SYS_tgkill, ::getpid(), MainThread, signal);
         return;
     }
-    EmptyFolder();
-    if (RemoveFolder)
-        ::rmdir(FolderPath);
+    LeaveFolder();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -74,4 +81,10 @@ void EmptyOnInterrupt(const std::string& folder, bool removeFolder)
         ::sigaddset(&action.sa_mask, signal);
     for (const int signal : kSignals)
         ::sigaction(signal, &action, nullptr);
+}
+
+void EmptyAndExit(int status)
+{
+    LeaveFolder();
+    ::_exit(status);
 }

@@ -32,11 +32,15 @@ const char* const kHelpText =
     "                 standard error when it is a terminal)\n"
     "  --help         print this text\n"
     "\n"
+    "A picture may have at most 67,108,864 pixels (8192 x 8192); a larger one is not made. An\n"
+    "output that could not be written whole is removed.\n"
+    "\n"
     "Exit status: 0 done; 1 the collection could not be opened (the message says why, and the\n"
-    "outputs show what was made before the failure); 2 a bad command line (an output that is\n"
-    "the collection itself counts as one); 3 an output could not be written; 4 a board could\n"
-    "not run the generations asked for (its rule cannot be run, or it outgrew its memory; the\n"
-    "message says which, and the outputs show the generation it reached).\n";
+    "outputs show what was made before the failure), or memory ran out; 2 a bad command line\n"
+    "(an output that is the collection itself counts as one); 3 an output could not be written,\n"
+    "or a picture would be larger than the limit; 4 a board could not run the generations asked\n"
+    "for (its rule cannot be run, or it outgrew its memory; the message says which, and the\n"
+    "outputs show the generation it reached).\n";
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 // The exit statuses.
 constexpr int kExitSuccess = 0;
-constexpr int kExitOpenFailed = 1;      // the Open command raised, or did not take the collection
+constexpr int kExitOpenFailed = 1;      // the Open command raised or did not take the collection, or memory ran out
 constexpr int kExitUsage = 2;           // a bad command line
 constexpr int kExitOutputFailed = 3;    // an output file or folder could not be written
 constexpr int kExitBoardsStopped = 4;   // a board could not run the generations asked for

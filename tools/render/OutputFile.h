@@ -24,7 +24,9 @@ public:
     // Ends the output after its last write and closes the file; false when a write or the close
     // failed, and the file is then removed.
     bool Commit();
-    // "cannot write NAME: REASON", for the first failure.
+    // Whether a write or the close has failed, and "cannot write NAME: REASON" for the first
+    // failure.
+    bool Failed() const { return FError != 0; }
     std::string Failure() const;
 
     bool isSequential() const override { return true; }

@@ -15,9 +15,11 @@
 #include "tools/render/RunBoards.h"
 #include "tools/render/ScratchFolder.h"
 
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
+#include <new>
 #include <optional>
 
 #include <sys/stat.h>
@@ -30,11 +32,15 @@ void Complain(const std::string& message)
 }
 
 // Qt's own warnings describe the off-screen platform (no window manager, no runtime folder) and
-// mean nothing to the caller; only its critical and fatal messages are passed on.
+// mean nothing to the caller; only its critical and fatal messages are passed on. After a fatal
+// one, as when Qt cannot start for want of memory, the run ends at once, as a failed one, instead
+// of aborting and leaving its chunk files behind.
 void PassOnQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (type == QtFatalMsg)
+        EmptyAndExit(kExitOpenFailed);
 }
 
 // Writes the document as JSON to the file, or to standard output for "-"; false on failure, with
@@ -103,16 +109,35 @@ int Render(const TRenderOptions& options)
         Complain(failure);
     written &= pictures.Failures.empty();
 
-    if (error)
+    if (error || pictures.OutOfMemory)
         return kExitOpenFailed;
     if (!written)
         return kExitOutputFailed;
     return ran ? kExitSuccess : kExitBoardsStopped;
 }
 
-} // namespace
+// Memory ran out: the outputs not finished are gone, and the scratch folder is cleaned up as
+// at every other end of a run.
+int OutOfMemory()
+{
+    Complain("out of memory");
+    return kExitOpenFailed;
+}
 
-int main(int argc, char** argv)
+// Qt's painter hands large fills to the global thread pool and waits until they are done; a pool
+// thread that cannot be made, as when memory runs short, would leave it waiting for ever. So the
+// pool gets one thread, made now and kept for the whole run, which does every fill. False when
+// even that thread cannot be made.
+bool KeepOneDrawingThread()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
+    pool->start([] {});
+    return pool->waitForDone(30000);
+}
+
+int Run(int argc, char** argv)
 {
     const TParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (std::holds_alternative<THelpRequest>(parsed)) {
@@ -141,11 +166,16 @@ int main(int argc, char** argv)
     // Stopped part-way, the run leaves the folder as it found it.
     EmptyOnInterrupt(scratch->Path(), scratch->MadeHere());
 
+    // Qt's own event loop rather than GLib's, which has nothing to add off-screen and which, when
+    // memory runs out, can overflow its stack reporting that.
+    qputenv("QT_NO_GLIB", "1");
     // Off-screen unless the caller chose a platform. Qt sees no argument of ours.
     qInstallMessageHandler(PassOnQtErrors);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     Application.Initialize(qtArgc, qtArgv, TScreen::Offscreen);
+    if (!KeepOneDrawingThread())
+        return OutOfMemory();
     Application.SetTitle(QStringLiteral("Gridscribe"));
     Application.CreateForm(Form1);
 
@@ -153,9 +183,24 @@ int main(int argc, char** argv)
     // loop destroys the window without closing it, so FormClose leaves the chunk files alone.
     int status = kExitSuccess;
     QTimer::singleShot(0, [&] {
-        status = Render(options);
+        try {
+            status = Render(options);
+        } catch (const std::bad_alloc&) {
+            status = OutOfMemory();
+        }
         QCoreApplication::exit(status);
     });
     Application.Run();
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
 }
