@@ -7,15 +7,14 @@
 #include "components/CellDraw.h"
 #include "platform/Memo.h"
 #include "support/FormFixture.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QTest>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -24,7 +23,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -89,30 +87,6 @@ private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct saved_[2]{};
     bool ok_ = false;
-};
-
-// A small file system mounted on the scratch folder, to fill up while chunk files are written.
-class SmallDisk {
-public:
-    SmallDisk(const std::string& path, const char* size) : path_(path)
-    {
-        // A new tmpfs lets everyone write to it unless told otherwise.
-        const std::string options = std::string("mode=0755,size=") + size;
-        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
-        error_ = errno;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            ::umount2(path_.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-    std::string Error() const { return std::strerror(error_); }
-
-private:
-    std::string path_;
-    bool mounted_;
-    int error_;
 };
 
 struct Scene {

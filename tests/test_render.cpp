@@ -7,6 +7,7 @@
 #include "life/Rule.h"
 #include "support/FormFixture.h"
 #include "support/ReferenceLife.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -537,6 +541,170 @@ TEST(Render, AnInterruptedRunLeavesNoChunkFiles)
         EXPECT_TRUE(fs::is_directory(folder / "given"));
         EXPECT_TRUE(fs::is_empty(folder / "given"));
     }
+}
+
+// A board of 11,466 x 11,466 pixels (the most a view holds of a board of 2,003 rows), and a
+// dense board of 800 x 800 cells whose picture, JSON and document picture each pass 64 KiB.
+const char* const kHugeBoard = "A huge board\r\n2000bo2000$o!\r\n";
+std::string DenseBoard()
+{
+    return "A dense board\r\n" + Repeat("800o$", 799) + "800ob!\r\n";
+}
+const char* const kGlider = "A glider\r\nbo$2bo$3o!\r\n";
+
+// A picture past the size limit is refused rather than made; the others are still written.
+TEST(Render, PicturesPastTheLimitAreRefused)
+{
+    const struct {
+        const char* name;
+        std::string collection;
+        const char* option;
+        const char* output;
+        std::vector<const char*> written;
+        const char* message;
+    } cases[] = {
+        {"the whole document", kHugeBoard, "--png", "all.png", {}, "11476 x 11485 pixels is more than the 67,108,864"},
+        {"one board among others", std::string(kGlider) + kHugeBoard + kGlider, "--boards", "boards",
+         {"boards/1.png", "boards/3.png"}, "boards/2.png: a picture of 11466 x 11466 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const TRun run = Render(Arguments({c.option, folder / c.output, folder.Write("c.txt", c.collection)}));
+        EXPECT_EQ(run.Status, 3);
+        EXPECT_TRUE(run.Err.contains(c.message)) << run.Err.toStdString();
+        for (const char* picture : c.written)
+            EXPECT_FALSE(QImage(QString::fromStdString(folder / picture)).isNull()) << picture;
+        if (c.written.empty())
+            EXPECT_FALSE(fs::exists(folder / c.output));
+        else
+            EXPECT_FALSE(fs::exists(folder / "boards/2.png"));
+    }
+}
+
+// A write or a close that fails is exit 3 with a message, and no part of that output is left:
+// onto /dev/full, onto a full standard output, and onto a small disk that fills up, where the
+// pictures that fit are still written whole.
+TEST(Render, FailedWritesAreReportedAndLeaveNothingBehind)
+{
+    TempFolder folder;
+    fs::create_directory(folder / "disk");
+    SmallDisk disk(folder / "disk", "64k");
+    const std::string dense = folder.Write("dense.txt", std::string(kGlider) + DenseBoard() + kGlider);
+    const struct {
+        const char* name;
+        QStringList arguments;
+        bool onDisk;
+        bool fullStandardOutput;
+        QByteArray message;
+        std::vector<const char*> written;
+        std::vector<const char*> absent;
+    } cases[] = {
+        {"picture onto /dev/full", Arguments({"--png", "/dev/full", dense}), false, false,
+         "cannot write /dev/full: No space left on device", {}, {}},
+        {"JSON onto /dev/full", Arguments({"--json", "/dev/full", dense}), false, false,
+         "cannot write /dev/full: No space left on device", {}, {}},
+        {"JSON onto a full standard output", Arguments({"--json", "-", dense}), false, true,
+         "cannot write -: No space left on device", {}, {}},
+        {"picture onto a full disk", Arguments({"--png", folder / "disk/all.png", dense}), true, false,
+         "No space left on device", {}, {"disk/all.png"}},
+        {"JSON onto a full disk", Arguments({"--json", folder / "disk/all.json", dense}), true, false,
+         "No space left on device", {}, {"disk/all.json"}},
+        {"board pictures onto a full disk", Arguments({"--boards", folder / "disk/boards", dense}), true, false,
+         "cannot write " + QByteArray::fromStdString(folder / "disk/boards/2.png") + ": No space left on device",
+         {"disk/boards/1.png", "disk/boards/3.png"}, {"disk/boards/2.png"}},
+    };
+    for (const auto& c : cases) {
+        if (c.onDisk && !disk.Mounted())
+            continue;
+        SCOPED_TRACE(c.name);
+        QProcess process;
+        if (c.fullStandardOutput)
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        Start(process, c.arguments, QProcessEnvironment::systemEnvironment());
+        const TRun run = Finish(process);
+        EXPECT_EQ(run.Status, 3);
+        EXPECT_TRUE(run.Err.contains(c.message)) << run.Err.toStdString();
+        for (const char* picture : c.written)
+            EXPECT_FALSE(QImage(QString::fromStdString(folder / picture)).isNull()) << picture;
+        for (const char* output : c.absent)
+            EXPECT_FALSE(fs::exists(folder / output)) << output;
+    }
+    struct stat full {};
+    EXPECT_TRUE(::stat("/dev/full", &full) == 0 && S_ISCHR(full.st_mode)) << "a device is never removed";
+    if (!disk.Mounted())
+        GTEST_SKIP() << "the full-disk cases need to mount a small file system: " << disk.Error();
+}
+
+// The last `size` bytes of a file.
+std::string Tail(const std::string& path, std::size_t size)
+{
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(-static_cast<std::streamoff>(size), std::ios::end);
+    std::string tail(size, '\0');
+    file.read(tail.data(), static_cast<std::streamsize>(size));
+    return tail;
+}
+
+// Runs the program with its address space limited to `megabytes`.
+TRun RenderInMemory(const QStringList& arguments, rlim_t megabytes, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setChildProcessModifier([megabytes] {
+        const rlimit limit{megabytes << 20, megabytes << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    Start(process, arguments, environment);
+    return Finish(process);
+}
+
+// Under a memory limit the JSON of a hundred dense boards, larger than the limit, is written
+// whole; with less memory still, the run ends with a message and exit 1, never a crash or a
+// hang, and leaves no scratch folder and no part of an output behind.
+TEST(Render, MemoryLimits)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
+#else
+    TempFolder folder;
+    fs::create_directory(folder / "tmp");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", QString::fromStdString(folder / "tmp"));
+    const std::string collection = folder.Write("dense.txt", Repeat(DenseBoard(), 100));
+    const std::string json = folder / "dense.json";
+
+    const QStringList jsonOnly = Arguments({"--json", json, collection});
+    const QStringList withBoards = Arguments({"--json", json, "--boards", folder / "boards", collection});
+    const struct {
+        rlim_t megabytes;
+        const QStringList& arguments;
+        bool done;   // or else it may end for want of memory
+    } cases[] = {{450, jsonOnly, true}, {400, withBoards, false}, {300, withBoards, false}, {200, withBoards, false},
+                 {120, withBoards, false}};
+    int outOfMemory = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.megabytes) + " MB, " + c.arguments.join(' ').toStdString());
+        const TRun run = RenderInMemory(c.arguments, c.megabytes, environment);
+        // Whatever JSON there is, is whole.
+        const std::string end = R"("window":{"height":553,"width":591}})" "\n";
+        if (fs::exists(json)) {
+            EXPECT_EQ(Tail(json, end.size()), end);
+        }
+        if (run.Status == 0) {
+            EXPECT_GT(fs::file_size(json), c.megabytes << 20);
+        } else {
+            EXPECT_FALSE(c.done);
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_NE(run.Err, "");
+            ++outOfMemory;
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "tmp"))
+            EXPECT_NE(entry.path().filename().string().rfind("gridscribe-render-", 0), 0u) << entry.path();
+        fs::remove(json);
+        fs::remove_all(folder / "boards");
+    }
+    EXPECT_GT(outOfMemory, 0) << "no limit was small enough to run out of memory";
+#endif
 }
 
 } // namespace
