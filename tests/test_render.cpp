@@ -636,6 +636,12 @@ TEST(Render, FailedWritesAreReportedAndLeaveNothingBehind)
         GTEST_SKIP() << "the full-disk cases need to mount a small file system: " << disk.Error();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // The last `size` bytes of a file.
 std::string Tail(const std::string& path, std::size_t size)
 {
@@ -663,9 +669,8 @@ TRun RenderInMemory(const QStringList& arguments, rlim_t megabytes, const QProce
 // hang, and leaves no scratch folder and no part of an output behind.
 TEST(Render, MemoryLimits)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
-#else
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
     TempFolder folder;
     fs::create_directory(folder / "tmp");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -704,7 +709,6 @@ TEST(Render, MemoryLimits)
         fs::remove_all(folder / "boards");
     }
     EXPECT_GT(outOfMemory, 0) << "no limit was small enough to run out of memory";
-#endif
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 #include "tools/render/OutputFile.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 
@@ -57,21 +58,24 @@ bool Draw(QWidget& widget, QImage& image, const std::string& fileName, TPictureR
 }
 
 // Writes the image as a PNG file; false, with the reason in the report, when it could not, and a
-// file that was not written whole is not left behind.
+// file that was not written whole is not left behind. The image is encoded in memory first (a
+// few megabytes at most for the pictures allowed): Qt's PNG encoder loses memory when its device
+// fails part-way, and a failed write then has nothing to undo.
 bool WritePng(const QImage& image, const std::string& fileName, TPictureReport& report)
 {
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "png");
+    if (!writer.write(image)) {
+        report.Failures.push_back("cannot write " + fileName + ": " + writer.errorString().toStdString());
+        return false;
+    }
     TOutputFile file(fileName);
     if (!file.Open()) {
         report.Failures.push_back(file.Failure());
         return false;
     }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        report.Failures.push_back(file.Failed() ? file.Failure()
-                                                : "cannot write " + fileName + ": " + writer.errorString().toStdString());
-        return false;
-    }
-    if (!file.Commit()) {
+    if (file.write(encoded.data()) != encoded.size() || !file.Commit()) {
         report.Failures.push_back(file.Failure());
         return false;
     }
