@@ -1,7 +1,8 @@
 // The board view's costs: an 802 x 802 board with a random half of its cells painted and then
 // shown, or drawn whole, beside one memset over the pixels of the whole board; and the time,
 // heap and resident memory of 1,000 views (new, sized to a glider, with the glider painted,
-// shown, with a half-live 802 x 802 board never shown), beside 1,000 plain widgets.
+// shown, with as many half-live 802 x 802 boards never shown as the cell budget admits), beside
+// 1,000 plain widgets.
 
 #include "components/CellDraw.h"
 #include "platform/Application.h"
@@ -126,9 +127,8 @@ double ResidentBytes()
 // resident memory they add while they live are reported per widget and for all of them. Freed
 // memory goes back to the system between runs, so that each run's growth is its own.
 template <typename MakeOne>
-void ThousandWidgets(benchmark::State& state, MakeOne makeOne)
+void ThousandWidgets(benchmark::State& state, MakeOne makeOne, int Count = 1000)
 {
-    constexpr int Count = 1000;
     double heap = 0;
     double resident = 0;
     for (auto _ : state) {
@@ -186,12 +186,17 @@ void BM_ThousandShownNewViews(benchmark::State& state)
 }
 BENCHMARK(BM_ThousandShownNewViews)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A document of 1,000 large patterns, none of them scrolled to.
-void BM_ThousandHalfLive802Views(benchmark::State& state)
+// A document of large patterns, none of them scrolled to: as many as the views' shared cell
+// budget admits (some 800; a thousand would pass it, and the Open refuse the board past it).
+void BM_HalfLive802ViewsToTheBudget(benchmark::State& state)
 {
-    ThousandWidgets(state, [](QWidget* owner) { PaintHalfLive(*new TCellDraw(owner)); });
+    const std::size_t cells = static_cast<std::size_t>(Side) * Side;
+    const std::size_t perView = cells * sizeof(std::int32_t) + (cells + 7) / 8;
+    const int count = static_cast<int>((TCellDraw::CellMemoryBudget - TCellDraw::CellMemoryInUse()) / perView);
+    ThousandWidgets(state, [](QWidget* owner) { PaintHalfLive(*new TCellDraw(owner)); }, count);
+    state.counters["views"] = count;
 }
-BENCHMARK(BM_ThousandHalfLive802Views)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_HalfLive802ViewsToTheBudget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_ThousandPlainWidgets(benchmark::State& state)
 {

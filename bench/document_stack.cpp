@@ -1,0 +1,191 @@
+// The stack of a long document in a shown off-screen window, side by side in one run:
+// - paging: CPU per page of scrolling down by a page and painting the view, through documents of
+//   200, 10,000 and 250,000 chunks of one prose line over a glider and 10,000 chunks of a
+//   19-line paragraph over a glider;
+// - Open of 100,000 glider chunks beside the split alone of the same collection, with the heap
+//   the document holds per chunk (heap_bytes_per_chunk);
+// - Open of 10,000 paragraph chunks beside 10,000 glider chunks;
+// - zooming a document of 10,000 glider chunks in and back.
+
+#include "app/Form1.h"
+#include "app/Globals.h"
+#include "app/Splitting.h"
+#include "platform/Application.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum TKind { kGliders = 0, kParagraphs = 1 };
+
+fs::path WorkFolder()
+{
+    static const fs::path folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "gridscribe-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        fs::create_directory(fs::path(pattern) / "temp");
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+std::string Collection(int chunks, TKind kind)
+{
+    const fs::path path = WorkFolder() / ("collection-" + std::to_string(kind) + "-" + std::to_string(chunks) + ".txt");
+    if (fs::exists(path))
+        return path.string();
+    std::ofstream out(path, std::ios::binary);
+    for (int n = 1; n <= chunks; ++n) {
+        if (kind == kGliders) {
+            out << "Glider number " << n << "\r\n";
+        } else {
+            for (int line = 1; line <= 19; ++line)
+                out << "Line " << line << " of paragraph " << n << ", about as long as a line of prose\r\n";
+        }
+        out << "bo$2bo$3o!\r\n";
+    }
+    return path.string();
+}
+
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// One shown window for the whole run, as the viewer has.
+TForm1& Window()
+{
+    static TForm1* form = [] {
+        auto* made = new TForm1();
+        Form1 = made;
+        AppDir = WorkFolder().string() + "/";
+        // Nobody clicks Cancel here.
+        made->OpenProgress = nullptr;
+        made->show();
+        QCoreApplication::processEvents();
+        return made;
+    }();
+    return *form;
+}
+
+void Open(const std::string& collection)
+{
+    Window().OpenCollection(collection);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void Close()
+{
+    Window().close1->trigger();
+    QCoreApplication::processEvents();
+}
+
+void BM_PageThrough(benchmark::State& state)
+{
+    const int chunks = static_cast<int>(state.range(0));
+    const auto kind = static_cast<TKind>(state.range(1));
+    Open(Collection(chunks, kind));
+    TScrollBox& box = *Window().ScrollBox1;
+    QScrollBar& bar = *box.verticalScrollBar();
+    for (auto _ : state) {
+        if (bar.value() == bar.maximum())
+            bar.setValue(0);
+        bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCoreApplication::sendPostedEvents();
+        box.viewport()->repaint();
+    }
+    state.counters["chunks"] = chunks;
+    Close();
+}
+BENCHMARK(BM_PageThrough)
+    ->ArgNames({"chunks", "paragraphs"})
+    ->Args({200, kGliders})
+    ->Args({10000, kGliders})
+    ->Args({250000, kGliders})
+    ->Args({10000, kParagraphs})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_SplitAlone(benchmark::State& state)
+{
+    const std::string collection = Collection(static_cast<int>(state.range(0)), kGliders);
+    for (auto _ : state) {
+        SplitCollection(&Window(), collection);
+        state.PauseTiming();
+        for (const fs::directory_entry& entry : fs::directory_iterator(ScratchFolder()))
+            fs::remove(entry.path());
+        ChunkCount = 0;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SplitAlone)->ArgName("chunks")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_Open(benchmark::State& state)
+{
+    const int chunks = static_cast<int>(state.range(0));
+    const auto kind = static_cast<TKind>(state.range(1));
+    const std::string collection = Collection(chunks, kind);
+    double heapPerChunk = 0;
+    for (auto _ : state) {
+        const std::size_t before = HeapInUse();
+        Open(collection);
+        heapPerChunk = static_cast<double>(HeapInUse() - before) / chunks;
+        state.PauseTiming();
+        Close();
+        state.ResumeTiming();
+    }
+    state.counters["heap_bytes_per_chunk"] = heapPerChunk;
+}
+BENCHMARK(BM_Open)
+    ->ArgNames({"chunks", "paragraphs"})
+    ->Args({100000, kGliders})
+    ->Args({10000, kGliders})
+    ->Args({10000, kParagraphs})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void BM_ZoomInAndBack(benchmark::State& state)
+{
+    Open(Collection(static_cast<int>(state.range(0)), kGliders));
+    TForm1& form = Window();
+    form.ScrollBox1->ScrollTo(form.ScrollBox1->ContentHeight() / 2);
+    for (auto _ : state) {
+        form.Zoom(12);
+        form.Zoom(TForm1::kActualCellSize);
+    }
+    Close();
+}
+BENCHMARK(BM_ZoomInAndBack)->ArgName("chunks")->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application.Initialize(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code error;
+    fs::remove_all(WorkFolder(), error);
+    return 0;
+}
