@@ -68,20 +68,12 @@ std::size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// One shown window for the whole run, as the viewer has.
+// One shown window for the whole run, as the viewer has; main makes it.
+TForm1* TheWindow = nullptr;
+
 TForm1& Window()
 {
-    static TForm1* form = [] {
-        auto* made = new TForm1();
-        Form1 = made;
-        AppDir = WorkFolder().string() + "/";
-        // Nobody clicks Cancel here.
-        made->OpenProgress = nullptr;
-        made->show();
-        QCoreApplication::processEvents();
-        return made;
-    }();
-    return *form;
+    return *TheWindow;
 }
 
 void Open(const std::string& collection)
@@ -183,7 +175,17 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application.Initialize(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    {
+        TForm1 form;
+        TheWindow = Form1 = &form;
+        AppDir = WorkFolder().string() + "/";
+        // Nobody clicks Cancel here.
+        form.OpenProgress = nullptr;
+        form.show();
+        QCoreApplication::processEvents();
+        benchmark::RunSpecifiedBenchmarks();
+        Form1 = TheWindow = nullptr;
+    }
     benchmark::Shutdown();
     std::error_code error;
     fs::remove_all(WorkFolder(), error);
