@@ -171,9 +171,9 @@ BENCHMARK(BM_ZoomInAndBack)->ArgName("chunks")->Arg(10000)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application.Initialize(argc, argv);
+    // Qt lives in main, so that it is shut down before the program's globals go.
+    SetQtEnvironment(TScreen::Offscreen);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     {
         TForm1 form;

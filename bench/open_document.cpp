@@ -90,7 +90,9 @@ BENCHMARK(BM_OpenDocument)
 
 int main(int argc, char** argv)
 {
-    Application.Initialize(argc, argv, TScreen::Offscreen);
+    // Qt lives in main, so that it is shut down before the program's globals go.
+    SetQtEnvironment(TScreen::Offscreen);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
