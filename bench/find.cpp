@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QString>
@@ -200,7 +201,9 @@ BENCHMARK(BM_KeystrokeInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    Application.Initialize(argc, argv, TScreen::Offscreen);
+    // Qt lives in main, so that it is shut down before the program's globals go.
+    SetQtEnvironment(TScreen::Offscreen);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

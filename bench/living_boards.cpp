@@ -5,6 +5,7 @@
 // making 1,000 boards live costs beside the views alone.
 
 #include "app/Document.h"
+#include "platform/Application.h"
 #include "app/LivingBoard.h"
 #include "components/CellDraw.h"
 #include "life/Universe.h"
@@ -194,8 +195,7 @@ BENCHMARK(BM_HundredGliderUniversesOnOneThread)->Unit(benchmark::kMicrosecond)->
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetQtEnvironment(TScreen::Offscreen);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
@@ -249,9 +250,9 @@ BENCHMARK(BM_ParagraphsShapedTwice)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application.Initialize(argc, argv);
+    // Qt lives in main, so that it is shut down before the program's globals go.
+    SetQtEnvironment(TScreen::Offscreen);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
