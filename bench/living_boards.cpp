@@ -5,10 +5,10 @@
 // making 1,000 boards live costs beside the views alone.
 
 #include "app/Document.h"
-#include "platform/Application.h"
 #include "app/LivingBoard.h"
 #include "components/CellDraw.h"
 #include "life/Universe.h"
+#include "platform/Application.h"
 
 #include <benchmark/benchmark.h>
 
