@@ -7,6 +7,8 @@
 #include "components/CellDraw.h"
 #include "platform/Application.h"
 
+#include "bench/support/QtBenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -208,10 +210,5 @@ BENCHMARK(BM_ThousandPlainWidgets)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char** argv)
 {
-    SetQtEnvironment(TScreen::Offscreen);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -12,6 +12,8 @@
 #include "app/Splitting.h"
 #include "platform/Application.h"
 
+#include "bench/support/QtBenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -32,21 +34,9 @@ namespace {
 
 enum TKind { kGliders = 0, kParagraphs = 1 };
 
-fs::path WorkFolder()
-{
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "gridscribe-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        fs::create_directory(fs::path(pattern) / "temp");
-        return fs::path(pattern);
-    }();
-    return folder;
-}
-
 std::string Collection(int chunks, TKind kind)
 {
-    const fs::path path = WorkFolder() / ("collection-" + std::to_string(kind) + "-" + std::to_string(chunks) + ".txt");
+    const fs::path path = BenchFolder() / ("collection-" + std::to_string(kind) + "-" + std::to_string(chunks) + ".txt");
     if (fs::exists(path))
         return path.string();
     std::ofstream out(path, std::ios::binary);
@@ -178,7 +168,7 @@ int main(int argc, char** argv)
     {
         TForm1 form;
         TheWindow = Form1 = &form;
-        AppDir = WorkFolder().string() + "/";
+        AppDir = BenchFolder().string() + "/";
         // Nobody clicks Cancel here.
         form.OpenProgress = nullptr;
         form.show();
@@ -188,6 +178,6 @@ int main(int argc, char** argv)
     }
     benchmark::Shutdown();
     std::error_code error;
-    fs::remove_all(WorkFolder(), error);
+    fs::remove_all(BenchFolder(), error);
     return 0;
 }

@@ -15,6 +15,8 @@
 #include "platform/Application.h"
 #include "platform/Windows1251.h"
 
+#include "bench/support/QtBenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -148,19 +150,6 @@ void BM_PlainCountOfTheBytes(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCountOfTheBytes)->Unit(benchmark::kMillisecond);
 
-// A program folder of its own with its scratch folder, removed at exit.
-fs::path WorkFolder()
-{
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "gridscribe-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        fs::create_directory(fs::path(pattern) / "temp");
-        return fs::path(pattern);
-    }();
-    return folder;
-}
-
 // One keystroke of the find bar in a shown off-screen window holding 10,000 chunks, up to the
 // repaint of the window: the text changes from a word that only the first chunk holds to one
 // that only the last holds and back, so that every keystroke finds, scrolls and marks anew. What
@@ -168,7 +157,7 @@ fs::path WorkFolder()
 void BM_KeystrokeInWindow(benchmark::State& state)
 {
     const int chunks = 10'000;
-    const fs::path collection = WorkFolder() / "collection.txt";
+    const fs::path collection = BenchFolder() / "collection.txt";
     {
         std::ofstream out(collection, std::ios::binary);
         for (int n = 1; n <= chunks; ++n)
@@ -177,7 +166,7 @@ void BM_KeystrokeInWindow(benchmark::State& state)
     }
     TForm1 form;
     Form1 = &form;
-    AppDir = WorkFolder().string() + "/";
+    AppDir = BenchFolder().string() + "/";
     form.show();
     form.OpenCollection(collection.string());
     form.find1->trigger();
@@ -201,13 +190,5 @@ BENCHMARK(BM_KeystrokeInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    // Qt lives in main, so that it is shut down before the program's globals go.
-    SetQtEnvironment(TScreen::Offscreen);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code error;
-    fs::remove_all(WorkFolder(), error);
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

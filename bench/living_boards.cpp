@@ -10,6 +10,8 @@
 #include "life/Universe.h"
 #include "platform/Application.h"
 
+#include "bench/support/QtBenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -195,10 +197,5 @@ BENCHMARK(BM_HundredGliderUniversesOnOneThread)->Unit(benchmark::kMicrosecond)->
 
 int main(int argc, char** argv)
 {
-    SetQtEnvironment(TScreen::Offscreen);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

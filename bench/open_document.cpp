@@ -6,6 +6,8 @@
 #include "app/Globals.h"
 #include "platform/Application.h"
 
+#include "bench/support/QtBenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,21 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path WorkFolder()
-{
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "gridscribe-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        fs::create_directory(fs::path(pattern) / "temp");
-        return fs::path(pattern);
-    }();
-    return folder;
-}
-
 std::string WriteCollection(int chunks)
 {
-    const fs::path path = WorkFolder() / ("collection-" + std::to_string(chunks) + ".txt");
+    const fs::path path = BenchFolder() / ("collection-" + std::to_string(chunks) + ".txt");
     std::ofstream out(path, std::ios::binary);
     for (int n = 1; n <= chunks; ++n) {
         out << "Chunk " << n << ": a short paragraph of prose above its pattern,\r\n"
@@ -59,7 +49,7 @@ void BM_OpenDocument(benchmark::State& state)
 
     TForm1 form;
     Form1 = &form;
-    AppDir = WorkFolder().string() + "/";
+    AppDir = BenchFolder().string() + "/";
     form.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -90,13 +80,5 @@ BENCHMARK(BM_OpenDocument)
 
 int main(int argc, char** argv)
 {
-    // Qt lives in main, so that it is shut down before the program's globals go.
-    SetQtEnvironment(TScreen::Offscreen);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code error;
-    fs::remove_all(WorkFolder(), error);
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

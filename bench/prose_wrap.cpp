@@ -13,6 +13,8 @@
 #include "platform/ProseWrap.h"
 #include "platform/Windows1251.h"
 
+#include "bench/support/QtBenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -36,20 +38,9 @@ namespace {
 // The box's width in a window of the design size, with its border, as the count takes it.
 constexpr int kMemoWidth = 541;
 
-fs::path WorkFolder()
-{
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "gridscribe-prose-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        return fs::path(pattern);
-    }();
-    return folder;
-}
-
 std::string WriteFile(const std::string& name, const std::string& bytes)
 {
-    const fs::path path = WorkFolder() / name;
+    const fs::path path = BenchFolder() / name;
     if (!fs::exists(path))
         std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
@@ -250,13 +241,5 @@ BENCHMARK(BM_ParagraphsShapedTwice)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char** argv)
 {
-    // Qt lives in main, so that it is shut down before the program's globals go.
-    SetQtEnvironment(TScreen::Offscreen);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code error;
-    fs::remove_all(WorkFolder(), error);
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }
