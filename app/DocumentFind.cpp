@@ -73,18 +73,18 @@ void TDocumentFind::Previous()
 void TDocumentFind::Stop()
 {
     Unmark();
-    FCountTimer.stop();
-    FCount.reset();
-    FMatch.reset();
-    FCurrent.reset();
-    FOrdinal.reset();
-    FBar.SetStatus(QString());
+    DropSearch();
 }
 
 void TDocumentFind::Forget()
 {
     FFirstMarked = 1;
     FLastMarked = 0;
+    DropSearch();
+}
+
+void TDocumentFind::DropSearch()
+{
     FCountTimer.stop();
     FCount.reset();
     FMatch.reset();

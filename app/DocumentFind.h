@@ -42,6 +42,8 @@ private:
     void CountOn();
     void Mark();
     void Unmark();
+    // The match, its place and number, and the count go, and the bar says nothing.
+    void DropSearch();
     void SayWhere();
 
     TForm1& FForm;
