@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/window/CommandLine.h"
 #include "app/Unit1.h"
 #include "platform/Application.h"
 

@@ -7,9 +7,9 @@
 // - Open of 10,000 paragraph chunks beside 10,000 glider chunks;
 // - zooming a document of 10,000 glider chunks in and back.
 
-#include "app/Form1.h"
+#include "app/window/Form1.h"
 #include "app/Globals.h"
-#include "app/Splitting.h"
+#include "document/SplitCollection.h"
 #include "platform/Application.h"
 
 #include "bench/support/QtBenchmark.h"
@@ -109,7 +109,7 @@ void BM_SplitAlone(benchmark::State& state)
 {
     const std::string collection = Collection(static_cast<int>(state.range(0)), kGliders);
     for (auto _ : state) {
-        SplitCollection(&Window(), collection);
+        SplitCollection(collection);
         state.PauseTiming();
         for (const fs::directory_entry& entry : fs::directory_iterator(ScratchFolder()))
             fs::remove(entry.path());

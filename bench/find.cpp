@@ -7,10 +7,10 @@
 // search of the whole text as one string. Last, a keystroke in a shown off-screen window, up to
 // its repaint.
 
-#include "app/DocumentFind.h"
-#include "app/DocumentSearch.h"
-#include "app/FindBar.h"
-#include "app/Form1.h"
+#include "app/find/DocumentFind.h"
+#include "document/DocumentSearch.h"
+#include "app/find/FindBar.h"
+#include "app/window/Form1.h"
 #include "app/Globals.h"
 #include "platform/Application.h"
 #include "platform/Windows1251.h"

@@ -6,9 +6,12 @@
 // onto a new view.
 
 #include "app/Globals.h"
+#include "app/window/TransferGrid.h"
+#include "document/ReadLife105.h"
+#include "document/ReadRle.h"
 #include "platform/Application.h"
-#include "app/Grid.h"
-#include "app/PatternReaders.h"
+#include "document/Grid.h"
+#include "document/LoadPattern.h"
 #include "components/CellDraw.h"
 #include "platform/TextFile.h"
 
@@ -159,7 +162,7 @@ void BM_Transfer(benchmark::State& state, bool randomCells)
         BoardViews[1] = new TCellDraw(nullptr);
         BoardViews[1]->resize(0, 0);
         state.ResumeTiming();
-        TransferGrid(*BoardViews[1], {Side, Side});
+        TransferGrid(*BoardViews[1], GridPattern({Side, Side}));
     }
     delete BoardViews[1];
     BoardViews.clear();

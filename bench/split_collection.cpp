@@ -5,7 +5,8 @@
 // Windows-1251 Ukrainian, RLE runs with their headers, Life 1.05 runs with theirs.
 
 #include "app/Globals.h"
-#include "app/Splitting.h"
+#include "document/PatternLine.h"
+#include "document/SplitCollection.h"
 #include "platform/TextFile.h"
 
 #include <benchmark/benchmark.h>
@@ -107,7 +108,7 @@ struct Workbench {
         bool pattern = false;
         while (reader.NextLine(line)) {
             lines.emplace_back(line);
-            const bool linePattern = IsPatternLine(nullptr, line);
+            const bool linePattern = IsPatternLine(line);
             chunkFiles += linePattern != pattern;
             pattern = linePattern;
         }
@@ -167,7 +168,7 @@ void BM_SplitCollection(benchmark::State& state)
 {
     Workbench& bench = Bench();
     for (auto _ : state) {
-        SplitCollection(nullptr, bench.collection);
+        SplitCollection(bench.collection);
         state.PauseTiming();
         state.counters["chunks"] = ChunkCount;
         state.counters["files"] = bench.chunkFiles;
@@ -183,7 +184,7 @@ void BM_IsPatternLine(benchmark::State& state)
 {
     std::vector<std::string> lines;
     for (const std::string& line : Bench().lines)
-        if (state.range(0) == 0 || IsPatternLine(nullptr, line))
+        if (state.range(0) == 0 || IsPatternLine(line))
             lines.push_back(line);
     std::int64_t bytes = 0;
     for (const std::string& line : lines)
@@ -191,7 +192,7 @@ void BM_IsPatternLine(benchmark::State& state)
     for (auto _ : state) {
         int patterns = 0;
         for (const std::string& line : lines)
-            patterns += IsPatternLine(nullptr, line);
+            patterns += IsPatternLine(line);
         benchmark::DoNotOptimize(patterns);
     }
     state.SetBytesProcessed(state.iterations() * bytes);

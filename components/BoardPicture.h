@@ -10,25 +10,17 @@
 // interior of every painted cell, the pixels of its square off the grid lines, which in the last
 // column and row include the border's.
 
+#include "life/Universe.h"
+
 #include <QRect>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// The cells of a running board, one bit per cell: bit c % 64 of Bits[r * WordsPerRow + c / 64]
-// is the cell in column c of row r, for columns 0 to Columns - 1 and rows 0 to Rows - 1.
-struct TLiveCells {
-    int Columns = 0;
-    int Rows = 0;
-    std::size_t WordsPerRow = 0;
-    std::vector<std::uint64_t> Bits;
-
-    bool At(int column, int row) const
-    {
-        return (Bits[static_cast<std::size_t>(row) * WordsPerRow + static_cast<std::size_t>(column >> 6)] >> (column & 63)) & 1;
-    }
-};
+// The cells of a running board, one bit per cell, as the Life engine reads them: columns 0 to
+// Area.Width - 1 and rows 0 to Area.Height - 1 of the board.
+using TLiveCells = life::CellRows;
 
 struct TBoardPicture {
     int Columns;

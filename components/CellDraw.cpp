@@ -115,6 +115,14 @@ void TCellDraw::SetCellSize(TCellSize value)
     Change(FCellSize, value);
 }
 
+void TCellDraw::SetBoardSize(TBoardSize width, TBoardSize height)
+{
+    FBoardWidth = width;
+    FBoardHeight = height;
+    Rebuild();
+    repaint();
+}
+
 void TCellDraw::Zoom(TCellSize cellSize)
 {
     const auto heldWhole = [this](TCellSize size) {
@@ -163,7 +171,7 @@ TBoardPicture TCellDraw::Picture() const
 
 void TCellDraw::SetLiveCells(std::shared_ptr<const TLiveCells> live)
 {
-    if (live && (live->Columns < FHeldColumns || live->Rows < FHeldRows))
+    if (live && (live->Area.Width < FHeldColumns || live->Area.Height < FHeldRows))
         live.reset();
     if (live == FLive)
         return;

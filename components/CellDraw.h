@@ -9,6 +9,7 @@
 // cell changes, the cells take no memory at all. The cells and the pixels are always those of a
 // board drawn in full at every size change and painted at every cell change.
 
+#include "components/BoardPicture.h"
 #include "components/CellPalette.h"
 #include "platform/Graphics.h"
 
@@ -19,7 +20,6 @@
 #include <vector>
 
 struct TBoardPicture;
-struct TLiveCells;
 
 using TBoardSize = std::int32_t;   // 1 to 2147483647
 using TCellSize = std::int32_t;    // 2 to 2147483647
@@ -75,6 +75,9 @@ public:
     void SetBoardWidth(TBoardSize value);
     void SetBoardHeight(TBoardSize value);
     void SetCellSize(TCellSize value);
+    // Gives the board `width` columns and `height` rows with every cell dead, resized to the
+    // board and repainted, also when it had that size already.
+    void SetBoardSize(TBoardSize width, TBoardSize height);
     // Draws the board with cells of `cellSize` pixels, 1 and up, keeping its cells, their paint
     // and the part of the board held: a size at which that part would no longer be held whole is
     // lowered to the largest at which it is. At one pixel a cell the cells are drawn bare, navy

@@ -13,7 +13,9 @@
 #include "platform/Application.h"
 
 #include "app/Globals.h"
-#include "app/PatternReaders.h"
+#include "app/window/TransferGrid.h"
+#include "document/Document.h"
+#include "document/LoadPattern.h"
 #include "components/CellDraw.h"
 
 #include <QApplication>
@@ -90,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TCellDraw view;
     view.resize(0, 0);
     BoardViews = {nullptr, &view};
-    LoadPattern(nullptr, path, 1);
+    LoadPattern(path, 1);
+    if (Document.Chunk(1).HasBoard())
+        TransferGrid(view, Document.Chunk(1).Pattern);
     BoardViews.clear();
 
     if (verdict == TPatternFormat::None) {

@@ -10,10 +10,11 @@
 // - 1.txt, 1.lif, 2.txt, ... concatenated are exactly the delivered lines, each with CR LF.
 
 #include "FuzzSupport.h"
+#include "document/PatternLine.h"
 #include "support/LineModel.h"
 
 #include "app/Globals.h"
-#include "app/Splitting.h"
+#include "document/SplitCollection.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<bool> kinds;
     int toProse = 0;
     for (const std::string& line : lines) {
-        const bool pattern = IsPatternLine(nullptr, line);
+        const bool pattern = IsPatternLine(line);
         FUZZ_CHECK(pattern == ModelIsPatternLine(line));
         if (!kinds.empty() && kinds.back() && !pattern)
             ++toProse;
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     ChunkCount = -7;
-    SplitCollection(nullptr, collection);
+    SplitCollection(collection);
     FUZZ_CHECK(ChunkCount == 1 + toProse);
 
     std::set<std::string> expectedNames;
@@ -133,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             else
                 FUZZ_CHECK(!content.empty());
             for (const std::string& line : ChunkLines(content))
-                FUZZ_CHECK(IsPatternLine(nullptr, line) == pattern);
+                FUZZ_CHECK(IsPatternLine(line) == pattern);
             joined += content;
         }
     }

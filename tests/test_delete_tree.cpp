@@ -1,6 +1,6 @@
 // DeleteTree on real folders: what goes, what stays, and what the result reports.
 
-#include "app/DeleteTree.h"
+#include "document/DeleteTree.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ TEST(DeleteTree, EmptiesEveryDepthAndKeepsTheFolder)
     WriteBytes(root + "/sub/deeper/deepest/three", "f");
     WriteBytes(temp / "beside", "g");
 
-    EXPECT_TRUE(DeleteTree(nullptr, root, true, false, false));
+    EXPECT_TRUE(DeleteTree(root, true, false, false));
     EXPECT_TRUE(fs::is_directory(root));
     EXPECT_TRUE(EntriesOf(root).empty());
     EXPECT_EQ(ReadBytes(temp / "beside"), "g");   // ".." is never followed
@@ -90,9 +90,9 @@ TEST(DeleteTree, PathFormsThatNameTheSameFolderBehaveAlike)
         // The scratch folder path as the program builds it: two separators at the seam.
         const std::string path = temp.Path() + "//temp" + suffix;
 
-        EXPECT_TRUE(DeleteTree(nullptr, path, true, false, false));
+        EXPECT_TRUE(DeleteTree(path, true, false, false));
         EXPECT_TRUE(EntriesOf(temp / "temp").empty());
-        EXPECT_TRUE(DeleteTree(nullptr, path, true, false, true));
+        EXPECT_TRUE(DeleteTree(path, true, false, true));
         EXPECT_FALSE(Exists(temp / "temp"));
     }
 }
@@ -101,9 +101,9 @@ TEST(DeleteTree, EmptyFolderIsTrueAndRemovedOnlyWhenAsked)
 {
     TempFolder temp;
     MakeFolder(temp / "empty");
-    EXPECT_TRUE(DeleteTree(nullptr, temp / "empty", true, false, false));
+    EXPECT_TRUE(DeleteTree(temp / "empty", true, false, false));
     EXPECT_TRUE(fs::is_directory(temp / "empty"));
-    EXPECT_TRUE(DeleteTree(nullptr, temp / "empty", false, true, true));
+    EXPECT_TRUE(DeleteTree(temp / "empty", false, true, true));
     EXPECT_FALSE(Exists(temp / "empty"));
 }
 
@@ -113,7 +113,7 @@ TEST(DeleteTree, NoFolderAtThePathIsFalseAndTouchesNothing)
     const std::string file = temp.Write("file.txt", "stays");
     for (const std::string& path : {temp / "missing", file, file + "/", std::string()}) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(DeleteTree(nullptr, path, true, false, true));
+        EXPECT_FALSE(DeleteTree(path, true, false, true));
     }
     EXPECT_EQ(ReadBytes(file), "stays");
 }
@@ -132,7 +132,7 @@ TEST(DeleteTree, SymbolicLinksAreRemovedAndNeverFollowed)
     fs::create_symlink(temp / "outfile.txt", temp / "temp/filelink");
     fs::create_symlink(temp / "nowhere", temp / "temp/dangling");
 
-    EXPECT_TRUE(DeleteTree(nullptr, temp / "temp", true, false, false));
+    EXPECT_TRUE(DeleteTree(temp / "temp", true, false, false));
     EXPECT_TRUE(EntriesOf(temp / "temp").empty());
     EXPECT_EQ(ReadBytes(temp / "outside/keep.txt"), "kept");
     EXPECT_EQ(ReadBytes(temp / "outside/inner/deep.txt"), "kept too");
@@ -157,7 +157,7 @@ TEST(DeleteTree, FoldersWithoutPermissionsAreOpenedEmptiedAndRemoved)
     ::chmod((root + "/locked").c_str(), 0);
 
     EXPECT_UNPRIVILEGED([&] {
-        return DeleteTree(nullptr, root, true, false, false) && EntriesOf(root).empty();
+        return DeleteTree(root, true, false, false) && EntriesOf(root).empty();
     });
 }
 
@@ -170,7 +170,7 @@ TEST(DeleteTree, WithoutResetAFailureStaysAndTheFoldersAboveStay)
     ::chmod((root + "/sub").c_str(), 0555);   // its file cannot go without a reset
 
     EXPECT_UNPRIVILEGED([&] {
-        return !DeleteTree(nullptr, root, false, false, true) && Exists(root + "/sub/held");
+        return !DeleteTree(root, false, false, true) && Exists(root + "/sub/held");
     });
 }
 
@@ -199,7 +199,7 @@ TEST(DeleteTree, StopOnFailureEndsTheWalkAtTheFirstFailure)
         }
 
         EXPECT_UNPRIVILEGED([&] {
-            const bool result = DeleteTree(nullptr, root, false, stop, true);
+            const bool result = DeleteTree(root, false, stop, true);
             if (stop && result)
                 return false;
             return EntriesOf(root) == expectedLeft && Exists(root + "/locked/held");
@@ -221,7 +221,7 @@ int EmptyAcrossMounts(void* context)
         ::mount((temp / "outside").c_str(), (root + "/bound").c_str(), nullptr, MS_BIND, nullptr) != 0)
         return 2;
     WriteBytes(root + "/disk/on another file system", "stays");
-    DeleteTree(nullptr, root, true, false, false);
+    DeleteTree(root, true, false, false);
     const bool kept = ReadBytes(root + "/disk/on another file system") == "stays" &&
                       ReadBytes(temp / "outside/deep/file") == "stays too";
     const bool rest = !Exists(root + "/plain") && !Exists(root + "/sub");
@@ -262,7 +262,7 @@ TEST(DeleteTree, ALinkInTheFoldersPlaceIsNotFollowed)
     WriteBytes(temp / "outside/keep", "kept");
     fs::create_directory_symlink(temp / "outside", temp / "temp");
     for (const std::string suffix : {"", "/"}) {
-        EXPECT_FALSE(DeleteTree(nullptr, temp / "temp" + suffix, true, false, false));
+        EXPECT_FALSE(DeleteTree(temp / "temp" + suffix, true, false, false));
         EXPECT_EQ(ReadBytes(temp / "outside/keep"), "kept");
     }
 }

@@ -2,7 +2,7 @@
 // makes of the same values, and of the whole document as Qt's JSON classes build it, for real
 // documents opened in a real window.
 
-#include "app/Document.h"
+#include "document/Document.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
 #include "platform/Memo.h"
@@ -152,11 +152,11 @@ QJsonValue Format(const TChunkRecord& record)
     return QJsonValue::Null;
 }
 
-QJsonObject Board(const TCellDraw& view, const TChunkRecord& record)
+QJsonObject Board(const TCellDraw& view)
 {
     QJsonArray live;
-    for (int row = 0; row < record.HeldRows; ++row)
-        for (int column = 0; column < record.HeldColumns; ++column)
+    for (int row = 0; row < view.HeldRows(); ++row)
+        for (int column = 0; column < view.HeldColumns(); ++column)
             if (view.Cell(column, row) != 0)
                 live.append(QJsonArray{column, row});
     QJsonObject board = Place(view);
@@ -182,7 +182,7 @@ QJsonObject QtDocumentJson(const TForm1& form, const std::optional<QString>& err
         chunks.append(QJsonObject{{"number", static_cast<int>(n)},
                                   {"prose", prose},
                                   {"format", Format(record)},
-                                  {"board", Board(*view, record)}});
+                                  {"board", Board(*view)}});
     }
     return {
         {"window", QJsonObject{{"width", form.Width()}, {"height", form.Height()}}},

@@ -2,9 +2,9 @@
 // the find bar and its keys, the marks in the prose boxes, where the view goes, and what the bar
 // says.
 
-#include "app/Document.h"
-#include "app/DocumentFind.h"
-#include "app/FindBar.h"
+#include "document/Document.h"
+#include "app/find/DocumentFind.h"
+#include "app/find/FindBar.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
 #include "platform/Memo.h"

@@ -1,7 +1,10 @@
 // The grid and its transfer onto a board view.
 
-#include "app/Grid.h"
-#include "app/PatternReaders.h"
+#include "document/Grid.h"
+#include "app/window/TransferGrid.h"
+#include "document/ReadLife105.h"
+#include "document/ReadRle.h"
+#include "document/LoadPattern.h"
 #include "components/CellDraw.h"
 #include "support/PatternBoard.h"
 #include "support/TempFolder.h"
@@ -72,7 +75,7 @@ TEST(Transfer, ZeroFiguresCopyOneCell)
     StoreCell(1, 1, 1);
     StoreCell(2, 1, 1);
     StoreCell(1, 2, 1);
-    TransferGrid(board.View(), {0, 0});
+    TransferGrid(board.View(), GridPattern({0, 0}));
     ExpectBoard(board.View(), 2, 2, {{1, 1}});
 }
 
@@ -83,7 +86,7 @@ TEST(Transfer, GridCellGoesToTheSameViewCell)
     TestBoard board;
     ClearGrid();
     StoreCell(3, 2, 1);
-    TransferGrid(board.View(), {2, 3});
+    TransferGrid(board.View(), GridPattern({2, 3}));
     ExpectBoard(board.View(), 5, 4, {{3, 2}});
     const TBitmap& bitmap = board->Bitmap();
     EXPECT_EQ(bitmap.Pixel(3 * 7 + 1, 2 * 7 + 1), clNavy);
@@ -113,7 +116,7 @@ TEST(Transfer, SetsTheHeightBeforeTheWidth)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board.View()));
     board->installEventFilter(&paints);
     ClearGrid();
-    TransferGrid(board.View(), {3, 5});
+    TransferGrid(board.View(), GridPattern({3, 5}));
     EXPECT_EQ(paints.sizes, (std::vector<std::pair<int, int>>{{320 * 7, 5 * 7}, {7 * 7, 5 * 7}}));
 }
 
@@ -124,7 +127,7 @@ TEST(Transfer, BoardOfTheHeldSizeIsSizedToIt)
     ClearGrid();
     StoreCell(1, 1, 1);
     StoreCell(318, 238, 1);
-    TransferGrid(board.View(), {238, 318});
+    TransferGrid(board.View(), GridPattern({238, 318}));
     ExpectBoard(board.View(), 320, 240, {{1, 1}, {318, 238}});
 }
 
@@ -135,10 +138,10 @@ TEST(Transfer, TwoPatternsInARowShareNothing)
     TestBoard first(1);
     TestBoard second(2);
     TestBoard third(3);
-    ReadRle(nullptr, folder.Write("1.lif", "3o$3o!"), 1);
-    ReadRle(nullptr, folder.Write("2.lif", "o$bo!"), 2);
+    ShowOn(1, ReadRle(folder.Write("1.lif", "3o$3o!")));
+    ShowOn(2, ReadRle(folder.Write("2.lif", "o$bo!")));
     ExpectBoard(second.View(), 6, 4, {{1, 1}, {2, 2}});
-    ReadLife105(nullptr, folder.Write("3.lif", ".*\n*"), 3);
+    ShowOn(3, ReadLife105(folder.Write("3.lif", ".*\n*")));
     ExpectBoard(third.View(), 4, 5, {{2, 1}, {1, 2}});
 }
 
@@ -150,7 +153,7 @@ TEST(Transfer, FiguresPastTheGridCopyDeadCellsBeyondIt)
     ClearGrid();
     StoreRun(1, 1, kGridSize, 1);
     StoreRun(1, kGridSize, kGridSize, 1);
-    TransferGrid(board.View(), {1000, 1000});
+    TransferGrid(board.View(), GridPattern({1000, 1000}));
     EXPECT_EQ(board->BoardHeight(), 1002);
     EXPECT_EQ(board->BoardWidth(), 1002);
     TCellSet expected;
@@ -167,7 +170,7 @@ TEST(Transfer, LargestFiguresGiveTheLargestBoard)
 {
     TestBoard board;
     ClearGrid();
-    TransferGrid(board.View(), {kMaxInteger, kMaxInteger});
+    TransferGrid(board.View(), GridPattern({kMaxInteger, kMaxInteger}));
     EXPECT_EQ(board->BoardHeight(), kMaxInteger);
     EXPECT_EQ(board->BoardWidth(), kMaxInteger);
     EXPECT_GT(board->width(), 0);

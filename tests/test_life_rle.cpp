@@ -1,7 +1,10 @@
 // Writing the universe as RLE, read back by the program's own RLE reader.
 
-#include "app/Grid.h"
-#include "app/PatternReaders.h"
+#include "document/Grid.h"
+#include "support/PatternBoard.h"
+#include "document/ReadLife105.h"
+#include "document/ReadRle.h"
+#include "document/LoadPattern.h"
 #include "life/RleWriter.h"
 #include "life/Universe.h"
 #include "platform/TextFile.h"

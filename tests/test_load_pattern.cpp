@@ -1,14 +1,18 @@
 // LoadPattern: the verdict on real files, the one reader it hands a file to, and its failures.
 
 #include "app/Globals.h"
-#include "app/Grid.h"
-#include "app/PatternReaders.h"
+#include "document/ReadLife105.h"
+#include "document/ReadRle.h"
+#include "document/Grid.h"
+#include "document/LoadPattern.h"
 #include "components/CellDraw.h"
 #include "platform/EInOutError.h"
 #include "support/PatternBoard.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,7 +84,7 @@ TEST(LoadPattern, HandsRleToTheRleReader)
     TempFolder folder;
     TestBoard board(3);
     // Decoded as Life 1.05 the second line would give a board 12 columns wide.
-    LoadPattern(nullptr, folder.Write("3.lif", "bo$2bo$3o!\r\n.*.........\r\n"), 3);
+    LoadAndShow(folder.Write("3.lif", "bo$2bo$3o!\r\n.*.........\r\n"), 3);
     ExpectBoard(board.View(), 7, 5, {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}});
 }
 
@@ -88,7 +92,7 @@ TEST(LoadPattern, HandsLife105ToTheLife105Reader)
 {
     TempFolder folder;
     TestBoard board(2);
-    LoadPattern(nullptr, folder.Write("2.lif", "#Life 1.05\r\n.*.\r\n..*\r\n***\r\n"), 2);
+    LoadAndShow(folder.Write("2.lif", "#Life 1.05\r\n.*.\r\n..*\r\n***\r\n"), 2);
     ExpectBoard(board.View(), 5, 6, {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}});
 }
 
@@ -98,9 +102,9 @@ TEST(LoadPattern, MissingOrUnknownFileTouchesNothing)
     TempFolder folder;
     TestBoard board;
     StoreCell(5, 7, 1);
-    LoadPattern(nullptr, folder / "1.lif", 1);
+    LoadAndShow(folder / "1.lif", 1);
     ExpectUntouched(board.View());
-    LoadPattern(nullptr, folder.Write("1.lif", "3o!\n..*"), 1);
+    LoadAndShow(folder.Write("1.lif", "3o!\n..*"), 1);
     ExpectUntouched(board.View());
     EXPECT_EQ(Grid[4][6], 1);
 }
@@ -110,7 +114,7 @@ TEST(LoadPattern, BoardOfTheNewViewsSizeIsSizedToIt)
 {
     TempFolder folder;
     TestBoard board(1);
-    LoadPattern(nullptr, folder.Write("1.lif", "o237$315bo!"), 1);
+    LoadAndShow(folder.Write("1.lif", "o237$315bo!"), 1);
     ExpectBoard(board.View(), 320, 240, {{1, 1}, {316, 238}});
 }
 
@@ -121,10 +125,10 @@ TEST(LoadPattern, FailingReadRaisesAndLeavesTheViewAlone)
     if (::access("/proc/self/mem", R_OK) != 0)
         GTEST_SKIP() << "no /proc/self/mem";
     TestBoard board;
-    EXPECT_THROW(LoadPattern(nullptr, "/proc/self/mem", 1), EInOutError);
+    EXPECT_THROW(LoadAndShow("/proc/self/mem", 1), EInOutError);
     ExpectUntouched(board.View());
-    EXPECT_THROW(ReadRle(nullptr, "/proc/self/mem", 1), EInOutError);
-    EXPECT_THROW(ReadLife105(nullptr, "/proc/self/mem", 1), EInOutError);
+    EXPECT_THROW(ReadRle("/proc/self/mem"), EInOutError);
+    EXPECT_THROW(ReadLife105("/proc/self/mem"), EInOutError);
     ExpectUntouched(board.View());
 }
 
@@ -142,9 +146,11 @@ TEST(LoadPattern, FailingOpenRaisesAndLeavesGridAndViewAlone)
         [](void* data) {
             const std::string& path = static_cast<Context*>(data)->path;
             int failures = 0;
-            for (void (*call)(TForm1*, const std::string&, int) : {LoadPattern, ReadRle, ReadLife105}) {
+            const std::function<void()> calls[] = {[&] { LoadAndShow(path, 1); }, [&] { ReadRle(path); },
+                                                    [&] { ReadLife105(path); }};
+            for (const std::function<void()>& call : calls) {
                 try {
-                    call(nullptr, path, 1);
+                    call();
                     ++failures;
                 } catch (const EInOutError&) {
                 }

@@ -1,9 +1,9 @@
 // File, Open and File, Close on a shown window with real collections: the stack of prose boxes
 // and boards, what a second Open, a cancelled dialog and a failure leave, and what Close frees.
 
-#include "app/Document.h"
+#include "document/Document.h"
 #include "app/Globals.h"
-#include "app/OpenProgress.h"
+#include "app/window/OpenProgress.h"
 #include "components/CellDraw.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"

@@ -2,9 +2,9 @@
 // command line and the exporter call, and the exporter itself all show the same document. Also
 // the command line, the title, the keys, and how a collection's text encoding is decided.
 
-#include "app/Document.h"
+#include "document/Document.h"
 #include "app/Globals.h"
-#include "app/Splitting.h"
+#include "document/SplitCollection.h"
 #include "components/CellDraw.h"
 #include "platform/Memo.h"
 #include "support/FormFixture.h"

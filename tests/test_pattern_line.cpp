@@ -1,6 +1,7 @@
 // IsPatternLine: a line with a marker and no forbidden byte is a pattern line.
 
-#include "app/Splitting.h"
+#include "document/SplitCollection.h"
+#include "document/PatternLine.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ class PatternLineCase : public testing::TestWithParam<LineCase> {};
 TEST_P(PatternLineCase, Classifies)
 {
     const LineCase& c = GetParam();
-    EXPECT_EQ(IsPatternLine(nullptr, c.line), c.pattern);
+    EXPECT_EQ(IsPatternLine(c.line), c.pattern);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, PatternLineCase, testing::ValuesIn(kLines),
@@ -106,10 +107,10 @@ TEST(PatternLineBytes, EveryByteHasItsClass)
         const std::string alone(1, static_cast<char>(byte));
         const bool forbidden = Contains(kForbidden, byte);
         const bool marker = Contains(kSingleMarkers, byte);
-        EXPECT_EQ(IsPatternLine(nullptr, alone), marker) << "byte " << byte;
-        EXPECT_EQ(IsPatternLine(nullptr, "." + alone), !forbidden) << "byte " << byte;
-        EXPECT_EQ(IsPatternLine(nullptr, alone + "."), !forbidden) << "byte " << byte;
-        EXPECT_EQ(IsPatternLine(nullptr, "#" + alone), !forbidden && (marker || byte == 'L'))
+        EXPECT_EQ(IsPatternLine(alone), marker) << "byte " << byte;
+        EXPECT_EQ(IsPatternLine("." + alone), !forbidden) << "byte " << byte;
+        EXPECT_EQ(IsPatternLine(alone + "."), !forbidden) << "byte " << byte;
+        EXPECT_EQ(IsPatternLine("#" + alone), !forbidden && (marker || byte == 'L'))
             << "byte " << byte;
     }
 }
@@ -118,12 +119,12 @@ TEST(PatternLineBytes, EveryByteHasItsClass)
 TEST(PatternLineBytes, LongLineIsReadToItsEnd)
 {
     std::string line(1 << 20, 'O');
-    EXPECT_TRUE(IsPatternLine(nullptr, line));
+    EXPECT_TRUE(IsPatternLine(line));
     line.back() = 'x';
-    EXPECT_FALSE(IsPatternLine(nullptr, line));
+    EXPECT_FALSE(IsPatternLine(line));
     std::string marked(1 << 20, '!');
     marked.replace(marked.size() - 2, 2, "#L");
-    EXPECT_TRUE(IsPatternLine(nullptr, marked));
+    EXPECT_TRUE(IsPatternLine(marked));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // ReadLife105 on real files: each case is a file's text and the board it must give.
 
-#include "app/PatternReaders.h"
+#include "document/LoadPattern.h"
+#include "document/ReadLife105.h"
 #include "components/CellDraw.h"
 #include "support/PatternBoard.h"
 #include "support/TempFolder.h"
@@ -16,7 +17,7 @@ TEST_P(ReadLife105Boards, GiveTheirBoard)
     const TBoardCase& c = GetParam();
     TempFolder folder;
     TestBoard board;
-    ReadLife105(nullptr, folder.Write("1.lif", c.Text), 1);
+    ShowOn(1, ReadLife105(folder.Write("1.lif", c.Text)));
     ExpectBoard(board.View(), c.Columns, c.Rows, c.Live);
 }
 

@@ -1,7 +1,9 @@
 // ReadRle on real files: each case is a file's text and the board it must give.
 
-#include "app/Grid.h"
-#include "app/PatternReaders.h"
+#include "document/Grid.h"
+#include "document/ReadLife105.h"
+#include "document/ReadRle.h"
+#include "document/LoadPattern.h"
 #include "components/CellDraw.h"
 #include "platform/TextFile.h"
 #include "support/LineModel.h"
@@ -26,7 +28,7 @@ TEST_P(ReadRleBoards, GiveTheirBoard)
     const TBoardCase& c = GetParam();
     TempFolder folder;
     TestBoard board;
-    ReadRle(nullptr, folder.Write("1.lif", c.Text), 1);
+    ShowOn(1, ReadRle(folder.Write("1.lif", c.Text)));
     ExpectBoard(board.View(), c.Columns, c.Rows, c.Live);
 }
 
@@ -112,7 +114,7 @@ TEST(ReadRle, HugeRunFillsTheGridRowAndTheViewItHolds)
 {
     TempFolder folder;
     TestBoard board;
-    ReadRle(nullptr, folder.Write("1.lif", "2147483647o$2147483647o!"), 1);
+    ShowOn(1, ReadRle(folder.Write("1.lif", "2147483647o$2147483647o!")));
     for (int x = 1; x <= kGridSize; ++x) {
         ASSERT_EQ(Grid[x - 1][0], 1) << x;
         ASSERT_EQ(Grid[x - 1][1], 1) << x;

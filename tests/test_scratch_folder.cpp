@@ -2,7 +2,7 @@
 // its place, two windows take turns at its lock, and the program finds its folder by bytes.
 
 #include "app/Globals.h"
-#include "app/ScratchFolderGuard.h"
+#include "document/ScratchFolderGuard.h"
 #include "platform/Application.h"
 #include "support/FormFixture.h"
 

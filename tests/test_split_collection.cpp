@@ -2,7 +2,7 @@
 // operation leaves behind. Real files in a real scratch folder.
 
 #include "app/Globals.h"
-#include "app/Splitting.h"
+#include "document/SplitCollection.h"
 #include "platform/EInOutError.h"
 #include "support/TempFolder.h"
 
@@ -51,7 +51,7 @@ protected:
 
     int Split(std::string_view collection)
     {
-        SplitCollection(nullptr, folder.Write("collection.txt", collection));
+        SplitCollection(folder.Write("collection.txt", collection));
         return ChunkCount;
     }
 
@@ -177,7 +177,7 @@ int SplitFailing(void* context)
     const FailingRun& run = *static_cast<const FailingRun*>(context);
     const int openBefore = OpenFileCount();
     try {
-        SplitCollection(nullptr, run.collection);
+        SplitCollection(run.collection);
         return kNoException;
     } catch (const EInOutError& error) {
         const std::string message = error.what();

@@ -1,7 +1,7 @@
 // Matching text in prose, and finding it in a document's chunks: case, Cyrillic, overlapping
 // matches, matches at a line's end or in the middle of long prose, and none at all.
 
-#include "app/DocumentSearch.h"
+#include "document/DocumentSearch.h"
 
 #include <gtest/gtest.h>
 

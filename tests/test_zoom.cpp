@@ -2,7 +2,7 @@
 // kept, the stack laid out again, the chunk at the top of the view kept there, and actual size
 // giving back the very pixels Open drew.
 
-#include "app/Document.h"
+#include "document/Document.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
 #include "platform/Memo.h"

@@ -3,7 +3,7 @@
 // "temp" in it, and the messages it shows collected instead of shown. Its real file dialog can be
 // answered as a user would answer it.
 
-#include "app/Form1.h"
+#include "app/window/Form1.h"
 #include "support/TempFolder.h"
 
 #include <QString>

@@ -1,7 +1,10 @@
 #include "support/PatternBoard.h"
 
 #include "app/Globals.h"
+#include "app/window/TransferGrid.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
+#include "document/LoadPattern.h"
 
 #include <gtest/gtest.h>
 
@@ -45,4 +48,18 @@ void ExpectBoard(const TCellDraw& view, int columns, int rows, const TCellSet& l
     EXPECT_EQ(view.width(), columns * view.CellSize());
     EXPECT_EQ(view.height(), rows * view.CellSize());
     EXPECT_EQ(LiveCells(view), live);
+}
+
+void ShowOn(int number, const std::optional<TPattern>& pattern)
+{
+    if (pattern)
+        TransferGrid(*BoardViews.at(static_cast<std::size_t>(number)), *pattern);
+}
+
+void LoadAndShow(const std::string& fileName, int number)
+{
+    LoadPattern(fileName, number);
+    const TChunkRecord& record = Document.Chunk(number);
+    if (record.HasBoard())
+        ShowOn(number, record.Pattern);
 }

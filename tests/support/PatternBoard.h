@@ -7,6 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "document/Pattern.h"
+
+#include <optional>
+
 class TCellDraw;
 
 // A new view stored in BoardViews[number] (the vector grown to hold it) and given 0 x 0 pixels,
@@ -45,3 +49,10 @@ void PrintTo(const TBoardCase& c, std::ostream* out);
 
 // Checks the board size, the view's pixel size (the board size times CellSize) and the live cells.
 void ExpectBoard(const TCellDraw& view, int columns, int rows, const TCellSet& live);
+
+// What the Open command does with a pattern a reader decoded: shows it on BoardViews[number].
+// Nothing happens without a pattern (a missing file).
+void ShowOn(int number, const std::optional<TPattern>& pattern);
+// LoadPattern of chunk `number`, then its pattern shown on BoardViews[number] when the verdict
+// gives it a board, as the Open command does.
+void LoadAndShow(const std::string& fileName, int number);

@@ -4,7 +4,7 @@
 // (ModelLines). The fuzz programs and the unit tests hold the real readers, which are built for
 // speed, against these.
 
-#include "app/PatternReaders.h"
+#include "document/LoadPattern.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,9 +1,9 @@
 #include "tools/render/DocumentJson.h"
 
-#include "app/Document.h"
-#include "app/Form1.h"
+#include "document/Document.h"
+#include "app/window/Form1.h"
 #include "app/Globals.h"
-#include "app/LivingBoard.h"
+#include "app/boards/LivingBoard.h"
 #include "components/CellDraw.h"
 #include "platform/Memo.h"
 #include "platform/ScrollBox.h"
@@ -40,18 +40,18 @@ TJsonValue Format(const TChunkRecord& record)
     return nullptr;
 }
 
-// The cells holding a value other than 0, row by row, each row from the left, in the part of the
-// board that the view holds; outside it every cell stays 0.
+// The pattern's live cells that the view shows, row by row, each row from the left: none when
+// the board could not be shown, and none outside the part of the board the view holds.
 void LiveCells(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record)
 {
     json.Array([&](TJsonWriter& live) {
-        for (int row = 0; row < record.HeldRows; ++row)
-            for (int column = 0; column < record.HeldColumns; ++column)
-                if (view.Cell(column, row) != 0)
-                    live.Array([&](TJsonWriter& cell) {
-                        cell.Integer(column);
-                        cell.Integer(row);
-                    });
+        record.Pattern.ForEachCell([&](const life::Cell& cell) {
+            if (view.Cell(cell.X, cell.Y) != 0)
+                live.Array([&](TJsonWriter& json) {
+                    json.Integer(cell.X);
+                    json.Integer(cell.Y);
+                });
+        });
     });
 }
 
@@ -59,8 +59,8 @@ void LiveCells(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& rec
 void RunCells(TJsonWriter& json, const TLiveCells& cells)
 {
     json.Array([&](TJsonWriter& live) {
-        for (int row = 0; row < cells.Rows; ++row)
-            for (int column = 0; column < cells.Columns; ++column)
+        for (int row = 0; row < cells.Area.Height; ++row)
+            for (int column = 0; column < cells.Area.Width; ++column)
                 if (cells.At(column, row))
                     live.Array([&](TJsonWriter& cell) {
                         cell.Integer(column);

@@ -1,6 +1,6 @@
 #include "tools/render/MatchesJson.h"
 
-#include "app/Document.h"
+#include "document/Document.h"
 #include "app/Globals.h"
 #include "platform/TextMatch.h"
 #include "tools/render/JsonWriter.h"

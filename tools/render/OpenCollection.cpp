@@ -1,6 +1,6 @@
 #include "tools/render/OpenCollection.h"
 
-#include "app/Form1.h"
+#include "app/window/Form1.h"
 #include "platform/Application.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "tools/render/Pictures.h"
 
-#include "app/Form1.h"
+#include "app/window/Form1.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
 #include "platform/Graphics.h"

@@ -2,7 +2,7 @@
 // The exporter's progress while the collection opens: one line on standard error, rewritten in
 // place, when standard error is a terminal that someone watches.
 
-#include "app/OpenProgress.h"
+#include "app/window/OpenProgress.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "tools/render/ScratchFolder.h"
 
-#include "app/DeleteTree.h"
+#include "document/DeleteTree.h"
 
 #include <cerrno>
 #include <cstring>
@@ -64,5 +64,5 @@ TScratchFolder::TScratchFolder(TScratchFolder&& other) noexcept
 TScratchFolder::~TScratchFolder()
 {
     if (FRemoveAtEnd)
-        DeleteTree(nullptr, FPath, true, false, true);
+        DeleteTree(FPath, true, false, true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The folder the exporter's chunk files go to.
 
-#include "app/ScratchFolderGuard.h"
+#include "document/ScratchFolderGuard.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,0 +1,181 @@
+#include "app/find/DocumentFind.h"
+
+#include "app/find/FindBar.h"
+#include "app/window/Form1.h"
+#include "app/Globals.h"
+#include "platform/Memo.h"
+
+#include <QLocale>
+
+namespace {
+
+// One turn of the count: short enough that the window answers the next key at once.
+constexpr auto kCountSlice = std::chrono::milliseconds(8);
+
+TMemo* MemoOf(int chunk)
+{
+    return chunk >= 1 && chunk < static_cast<int>(MemoViews.size()) ? MemoViews[chunk] : nullptr;
+}
+
+} // namespace
+
+TDocumentFind::TDocumentFind(TForm1& form, TFindBar& bar) : FForm(form), FBar(bar)
+{
+    FCountTimer.setInterval(0);
+    connect(&FCountTimer, &QTimer::timeout, this, &TDocumentFind::CountOn);
+}
+
+TDocumentFind::~TDocumentFind() = default;
+
+void TDocumentFind::Search()
+{
+    const QString text = FBar.Text();
+    const TTextPlace from = FCurrent.value_or(TTextPlace{FForm.ChunksInView().first, 0});
+    Unmark();
+    FCountTimer.stop();
+    FCount.reset();
+    FCurrent.reset();
+    FOrdinal.reset();
+    FWrapped = false;
+    FMatch = text.isEmpty() ? nullptr : std::make_shared<const TTextMatch>(text, FBar.MatchCase());
+    if (!FMatch) {
+        FBar.SetStatus(QString());
+        return;
+    }
+    FCount = std::make_unique<TMatchCount>(Document, FMatch);
+    FForward = true;
+    Show(FindForward(Document, *FMatch, from));
+    FCountTimer.start();
+}
+
+void TDocumentFind::Next()
+{
+    if (!FMatch) {
+        Search();
+        return;
+    }
+    FForward = true;
+    if (!FCurrent)
+        return Show(FindForward(Document, *FMatch, {FForm.ChunksInView().first, 0}));
+    Show(FindForward(Document, *FMatch, {FCurrent->Chunk, FCurrent->Position + 1}));
+}
+
+void TDocumentFind::Previous()
+{
+    if (!FMatch) {
+        Search();
+        return;
+    }
+    FForward = false;
+    Show(FindBackward(Document, *FMatch, FCurrent.value_or(TTextPlace{FForm.ChunksInView().first, 0})));
+}
+
+void TDocumentFind::Stop()
+{
+    Unmark();
+    DropSearch();
+}
+
+void TDocumentFind::Forget()
+{
+    FFirstMarked = 1;
+    FLastMarked = 0;
+    DropSearch();
+}
+
+void TDocumentFind::DropSearch()
+{
+    FCountTimer.stop();
+    FCount.reset();
+    FMatch.reset();
+    FCurrent.reset();
+    FOrdinal.reset();
+    FBar.SetStatus(QString());
+}
+
+void TDocumentFind::ViewMoved()
+{
+    if (FMatch)
+        Mark();
+}
+
+// Brings the view to the match found (or says there is none) and marks the boxes in view.
+void TDocumentFind::Show(const std::optional<TFoundText>& found)
+{
+    FCurrent.reset();
+    FOrdinal.reset();
+    FWrapped = false;
+    if (found) {
+        FCurrent = found->Place;
+        FWrapped = found->Wrapped;
+        if (FCount)
+            if (const std::optional<qsizetype> before = FCount->Before(*FCurrent))
+                FOrdinal = *before + 1;
+        if (TMemo* memo = MemoOf(FCurrent->Chunk))
+            FForm.ScrollIntoView(FCurrent->Chunk, memo->RowPlace(FCurrent->Position), TForm1::TViewPlace::Nearest);
+    }
+    Mark();
+    SayWhere();
+}
+
+void TDocumentFind::CountOn()
+{
+    if (!FCount) {
+        FCountTimer.stop();
+        return;
+    }
+    if (FCount->Advance(kCountSlice))
+        FCountTimer.stop();
+    if (FCurrent && !FOrdinal)
+        if (const std::optional<qsizetype> before = FCount->Before(*FCurrent))
+            FOrdinal = *before + 1;
+    SayWhere();
+}
+
+void TDocumentFind::Mark()
+{
+    const auto [first, last] = FForm.ChunksInView();
+    for (int n = FFirstMarked; n <= FLastMarked; ++n)
+        if (n < first || n > last)
+            if (TMemo* memo = MemoOf(n))
+                memo->SetHighlight(nullptr);
+    for (int n = first; n <= last; ++n)
+        if (TMemo* memo = MemoOf(n))
+            memo->SetHighlight(FMatch, FCurrent && FCurrent->Chunk == n ? FCurrent->Position : -1);
+    FFirstMarked = first;
+    FLastMarked = last;
+}
+
+void TDocumentFind::Unmark()
+{
+    for (int n = FFirstMarked; n <= FLastMarked; ++n)
+        if (TMemo* memo = MemoOf(n))
+            memo->SetHighlight(nullptr);
+    FFirstMarked = 1;
+    FLastMarked = 0;
+}
+
+void TDocumentFind::SayWhere()
+{
+    if (!FMatch) {
+        FBar.SetStatus(QString());
+        return;
+    }
+    const QLocale locale;
+    const bool counted = FCount && FCount->Done();
+    const qsizetype total = FCount ? FCount->Counted() : 0;
+    if (!FCurrent) {
+        FBar.SetStatus(tr("not found"));
+        return;
+    }
+    QString status;
+    if (!FOrdinal)
+        status = tr("counting, %1 so far").arg(locale.toString(total));
+    else if (counted)
+        status = tr("%1 of %2").arg(locale.toString(*FOrdinal), locale.toString(total));
+    else
+        status = tr("%1 of at least %2").arg(locale.toString(*FOrdinal), locale.toString(std::max(total, *FOrdinal)));
+    if (FWrapped)
+        status += FForward ? tr(", from the top again") : tr(", from the end again");
+    FBar.SetStatus(status);
+}

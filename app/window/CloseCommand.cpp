@@ -1,0 +1,34 @@
+#include "app/window/Form1.h"
+
+#include "app/find/DocumentFind.h"
+#include "app/Globals.h"
+#include "app/boards/LivingBoard.h"
+#include "document/ScratchFolderGuard.h"
+#include "components/CellDraw.h"
+#include "platform/Application.h"
+#include "platform/Memo.h"
+
+void TForm1::close1Click(QObject* /*Sender*/)
+{
+    // No board steps while the views go.
+    StopEveryBoard();
+    FFind->Forget();
+    // The scroll box forgets the stack before its controls go.
+    ScrollBox1->Clear();
+    // Every view the arrays hold goes, however many that is: after an Open that failed
+    // part-way they hold fewer chunks than ChunkCount, or none.
+    const std::size_t held = std::max(BoardViews.size(), MemoViews.size());
+    for (std::size_t n = 1; n < held; ++n) {
+        if (n < BoardViews.size())
+            delete BoardViews[n];
+        if (n < MemoViews.size())
+            delete MemoViews[n];
+    }
+    if (const std::optional<std::string> busy = EmptyScratchFolder())
+        Application.ShowMessage(QString::fromLocal8Bit(busy->c_str()));
+    ForgetDocument();
+    close1->setEnabled(false);
+    setWindowTitle(kCaption);
+    // The next document's boards are made at actual size.
+    FZoomedCellSize = kActualCellSize;
+}

@@ -1,0 +1,44 @@
+// The one layout of the stack: every chunk's prose box at the left, its board centred below it,
+// each placed from the running top. Open places the chunks as it makes them; the zoom lays the
+// whole stack out again.
+
+#include "app/window/StackLayout.h"
+
+#include "app/Globals.h"
+#include "app/window/Form1.h"
+#include "components/CellDraw.h"
+#include "document/Document.h"
+#include "platform/Memo.h"
+
+std::int64_t TForm1::PlaceProse(int number, std::int64_t top)
+{
+    TChunkRecord& record = Document.Chunk(number);
+    const TMemo& memo = *MemoViews[static_cast<std::size_t>(number)];
+    record.Prose = {kMemoLeft, top, memo.width(), std::int64_t{memo.LineCount()} * kLineHeight};
+    return top + record.Prose.Height + kMemoGap;
+}
+
+std::int64_t TForm1::PlaceBoard(int number, std::int64_t top)
+{
+    TChunkRecord& record = Document.Chunk(number);
+    const TCellDraw& view = *BoardViews[static_cast<std::size_t>(number)];
+    record.Board = {BoardLeft(Width(), view.width()), top, view.width(), view.height()};
+    return top + record.Board.Height + kBoardGap;
+}
+
+void TForm1::LayOutStack()
+{
+    // The stack holds a prose box and then a board for every chunk made, in chunk order; an Open
+    // that failed part-way may have left the last chunk's prose box without its board.
+    const int controls = ScrollBox1->ControlCount();
+    std::int64_t top = kFirstTop;
+    for (int n = 1; 2 * n - 2 < controls; ++n) {
+        top = PlaceProse(n, top);
+        ScrollBox1->SetPlace(2 * n - 2, Document.Chunk(n).Prose);
+        if (2 * n - 1 >= controls)
+            break;
+        top = PlaceBoard(n, top);
+        ScrollBox1->SetPlace(2 * n - 1, Document.Chunk(n).Board);
+    }
+    ScrollBox1->PlacesChanged();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The layout's measures: where the stack of prose boxes and boards stands in the scroll box.
+// The layout itself is the main window's (PlaceProse, PlaceBoard, LayOutStack).
+
+#include <algorithm>
+
+constexpr int kFirstTop = 3;
+constexpr int kMemoLeft = 10;
+constexpr int kMemoMargin = 40;
+constexpr int kLineHeight = 14;
+constexpr int kMemoGap = 2;
+constexpr int kBoardGap = 30;
+constexpr int kLeastBoardLeft = 10;
+
+// A board centred on half the window's outer width, never left of kLeastBoardLeft.
+inline int BoardLeft(int windowWidth, int boardWidth)
+{
+    return std::max(windowWidth / 2 - boardWidth / 2, kLeastBoardLeft);
+}

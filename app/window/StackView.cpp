@@ -1,0 +1,61 @@
+// Where the stack of prose boxes and boards stands in the scroll box's view: which chunks are in
+// view, and scrolling a place of a chunk into it. Everything that moves the view to a chunk goes
+// through here.
+
+#include "app/window/Form1.h"
+
+#include "document/Document.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// The chunks laid out in the stack; after an Open that failed part-way, fewer than ChunkCount.
+int LaidOut()
+{
+    return std::max(0, static_cast<int>(Document.Chunks.size()) - 1);
+}
+
+// The first chunk whose prose box starts below content row `y`: the stack's boxes stand in the
+// order of their chunks.
+int FirstChunkBelow(std::int64_t y)
+{
+    const auto begin = Document.Chunks.begin() + 1;
+    const auto after = std::partition_point(begin, Document.Chunks.end(),
+                                            [y](const TChunkRecord& chunk) { return chunk.Prose.Top <= y; });
+    return static_cast<int>(after - begin) + 1;
+}
+
+} // namespace
+
+std::pair<int, int> TForm1::ChunksInView() const
+{
+    if (LaidOut() < 1)
+        return {1, 0};
+    const std::int64_t top = ScrollBox1->Position();
+    const std::int64_t bottom = top + ScrollBox1->viewport()->height() - 1;
+    const int first = std::max(1, FirstChunkBelow(top) - 1);
+    const int last = std::max(first, FirstChunkBelow(bottom) - 1);
+    return {first, last};
+}
+
+void TForm1::ScrollIntoView(int chunk, const TPlace& area, TViewPlace place)
+{
+    if (chunk < 1 || chunk > LaidOut())
+        return;
+    const TPlace& prose = Document.Chunks[static_cast<std::size_t>(chunk)].Prose;
+    const std::int64_t top = prose.Top + area.Top;
+    if (place == TViewPlace::Top) {
+        ScrollBox1->ScrollTo(top);
+        return;
+    }
+    const std::int64_t page = ScrollBox1->viewport()->height();
+    if (top < ScrollBox1->Position() || top + area.Height > ScrollBox1->Position() + page)
+        ScrollBox1->ScrollTo(top - page / 3);
+    QScrollBar* across = ScrollBox1->horizontalScrollBar();
+    const int left = prose.Left + area.Left;
+    if (left < across->value() || left + area.Width > across->value() + ScrollBox1->viewport()->width())
+        across->setValue(prose.Left);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Showing a chunk's decoded pattern on its board view.
+
+class TCellDraw;
+struct TPattern;
+
+// Sizes `view` to H + 2 rows and W + 2 columns (both at most 2147483647) of dead cells, and
+// gives it the pattern's live cells; column 0 and row 0 stay an empty margin, and cells beyond
+// the part of the board the view holds stay out.
+void TransferGrid(TCellDraw& view, const TPattern& pattern);

@@ -1,0 +1,18 @@
+#include "document/ChunkFiles.h"
+
+std::string AppDir;
+int ChunkCount = 0;
+std::string ScratchFolderOverride;
+
+std::string ScratchFolder()
+{
+    if (!ScratchFolderOverride.empty())
+        return ScratchFolderOverride;
+    // Without a program folder there is no scratch folder: "/temp" at the root is not ours.
+    return AppDir.empty() ? std::string() : AppDir + "/temp";
+}
+
+std::string ChunkFileName(int number, const char* extension)
+{
+    return ScratchFolder() + "/" + std::to_string(number) + extension;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The shown document: the collection's name and encoding and, for every chunk, everything a
+// chunk is beyond its views: its prose, the verdict on its pattern chunk file, the pattern its
+// reader decoded, the rule its board runs under, and where its prose box and board stand. Open
+// fills it as it makes the chunks, Close clears it, and everything that needs a chunk's facts
+// (the window, the living boards, the search, the exporter) takes them from here.
+
+#include "document/BoardRule.h"
+#include "document/Pattern.h"
+#include "platform/Place.h"
+#include "platform/Utf8.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TChunkRecord {
+    TChunkFormat Format = TChunkFormat::Absent;
+    // The pattern as its reader decoded it; empty when no reader ran.
+    TPattern Pattern;
+    // Where the prose box and the board view stand in the scroll box's content, as the layout
+    // worked them out: a widget's own geometry cannot hold a place below 16,777,215 pixels.
+    TPlace Prose;
+    TPlace Board;
+    // The prose as its box holds it, lines joined by '\n': the box's own loaded text, shared with
+    // it rather than copied. What a user types into a box being edited is not part of it.
+    QString ProseText;
+
+    // Whether the chunk's pattern is in a notation a reader decodes, so that its board shows it.
+    bool HasBoard() const { return Format == TChunkFormat::Rle || Format == TChunkFormat::Life105; }
+    // The rule the chunk's board runs under, found in its prose the first time it is asked for.
+    const TBoardRule& Rule();
+
+private:
+    std::optional<TBoardRule> FRule;
+};
+
+struct TDocument {
+    // The collection's path, in the file system's own bytes; empty while no document is shown.
+    std::string FileName;
+    // How the collection's text is shown, decided once for the whole collection: UTF-8 when it
+    // is well-formed UTF-8 holding at least one character of more than one byte (Windows-1251
+    // Cyrillic practically never is), else Windows-1251. The chunk files keep the bytes as read.
+    TTextEncoding Encoding = TTextEncoding::Windows1251;
+    // Element N belongs to chunk N; element 0 stays empty, as in the view arrays. A chunk's
+    // record is made when its chunk is, so the records are the chunks shown.
+    std::vector<TChunkRecord> Chunks;
+
+    // The number of chunks shown: ChunkCount once an Open has made them all, fewer after an Open
+    // that was stopped or failed part-way.
+    int Made() const { return Chunks.empty() ? 0 : static_cast<int>(Chunks.size()) - 1; }
+    // The record of chunk `number`, made (empty) when it is not there yet.
+    TChunkRecord& Chunk(int number);
+};
+
+extern TDocument Document;

@@ -1,0 +1,93 @@
+#include "document/DocumentSearch.h"
+
+#include <algorithm>
+
+namespace {
+
+int LastChunk(const TDocument& document)
+{
+    return static_cast<int>(document.Chunks.size()) - 1;
+}
+
+// A long prose is counted a piece at a time, so that the time budget holds inside it too.
+constexpr qsizetype kCountedPiece = qsizetype{1} << 20;
+
+} // namespace
+
+std::optional<TFoundText> FindForward(const TDocument& document, const TTextMatch& match, TTextPlace from)
+{
+    const int last = LastChunk(document);
+    if (last < 1 || match.Empty())
+        return std::nullopt;
+    from.Chunk = std::clamp(from.Chunk, 1, last);
+    for (int n = from.Chunk; n <= last; ++n) {
+        const qsizetype at = match.IndexIn(document.Chunks[n].ProseText, n == from.Chunk ? from.Position : 0);
+        if (at >= 0)
+            return TFoundText{{n, at}, false};
+    }
+    for (int n = 1; n <= from.Chunk; ++n) {
+        if (n == from.Chunk && from.Position <= 0)
+            break;
+        const qsizetype at = match.IndexIn(document.Chunks[n].ProseText, 0, n == from.Chunk ? from.Position - 1 : -1);
+        if (at >= 0)
+            return TFoundText{{n, at}, true};
+    }
+    return std::nullopt;
+}
+
+std::optional<TFoundText> FindBackward(const TDocument& document, const TTextMatch& match, TTextPlace before)
+{
+    const int last = LastChunk(document);
+    if (last < 1 || match.Empty())
+        return std::nullopt;
+    before.Chunk = std::clamp(before.Chunk, 1, last);
+    for (int n = before.Chunk; n >= 1; --n) {
+        const QString& prose = document.Chunks[n].ProseText;
+        const qsizetype at = match.LastIndexIn(prose, n == before.Chunk ? before.Position : prose.size());
+        if (at >= 0)
+            return TFoundText{{n, at}, false};
+    }
+    for (int n = last; n >= before.Chunk; --n) {
+        const QString& prose = document.Chunks[n].ProseText;
+        const qsizetype at = match.LastIndexIn(prose, prose.size());
+        if (at >= 0 && (n > before.Chunk || at >= before.Position))
+            return TFoundText{{n, at}, true};
+    }
+    return std::nullopt;
+}
+
+TMatchCount::TMatchCount(const TDocument& document, std::shared_ptr<const TTextMatch> match)
+    : FDocument(document), FMatch(std::move(match)), FBefore(2, 0)
+{
+    FBefore.reserve(document.Chunks.size());
+}
+
+bool TMatchCount::Advance(std::chrono::steady_clock::duration budget)
+{
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    while (!Done()) {
+        const QString& prose = FDocument.Chunks[FChunk].ProseText;
+        const qsizetype end = std::min(FPosition + kCountedPiece, prose.size());
+        if (FPosition < end)
+            FInChunk += FMatch->CountIn(prose, FPosition, end - 1);
+        FPosition = end;
+        if (FPosition >= prose.size()) {
+            FBefore.push_back(FBefore.back() + FInChunk);
+            ++FChunk;
+            FPosition = 0;
+            FInChunk = 0;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+    }
+    return Done();
+}
+
+std::optional<qsizetype> TMatchCount::Before(TTextPlace place) const
+{
+    if (place.Chunk < 1 || place.Chunk > FChunk || place.Chunk >= static_cast<int>(FBefore.size()))
+        return std::nullopt;
+    const QString& prose = FDocument.Chunks[place.Chunk].ProseText;
+    const qsizetype inChunk = place.Position > 0 ? FMatch->CountIn(prose, 0, place.Position - 1) : 0;
+    return FBefore[place.Chunk] + inChunk;
+}

@@ -1,0 +1,120 @@
+// LoadPattern: tells RLE text from Life 1.05 text by the characters and character pairs that
+// occur anywhere in the file, then hands the file to the matching reader. No header or comment
+// is interpreted, and it makes no difference on which line a character stands. The pattern
+// fuzzer holds the verdict against the plain one in tests/support/PatternModel.cpp.
+
+#include "document/LoadPattern.h"
+
+#include "document/Document.h"
+#include "document/ReadLife105.h"
+#include "document/ReadRle.h"
+#include "platform/FileSystem.h"
+#include "platform/TextFile.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The twelve detection flags: the four RLE characters, and the eight Life 1.05 pairs in their
+// four kinds (asterisk, small o, digit zero, capital O), each kind in both orders.
+struct TDetectionFlags {
+    bool Dollar = false, SmallB = false, Bang = false, SmallO = false;
+    bool DotAsterisk = false, AsteriskDot = false;
+    bool DotSmallO = false, SmallODot = false;
+    bool DotZero = false, ZeroDot = false;
+    bool DotCapitalO = false, CapitalODot = false;
+
+    void SeeCharacter(char c)
+    {
+        switch (c) {
+        case '$': Dollar = true; break;
+        case 'b': SmallB = true; break;
+        case '!': Bang = true; break;
+        case 'o': SmallO = true; break;
+        default: break;
+        }
+    }
+
+    void SeePair(char first, char second)
+    {
+        if (first == '.') {
+            switch (second) {
+            case '*': DotAsterisk = true; break;
+            case 'o': DotSmallO = true; break;
+            case '0': DotZero = true; break;
+            case 'O': DotCapitalO = true; break;
+            default: break;
+            }
+        } else if (second == '.') {
+            switch (first) {
+            case '*': AsteriskDot = true; break;
+            case 'o': SmallODot = true; break;
+            case '0': ZeroDot = true; break;
+            case 'O': CapitalODot = true; break;
+            default: break;
+            }
+        }
+    }
+
+    // A pair never spans two lines: the last character of a line starts none.
+    void SeeLine(std::string_view line)
+    {
+        for (std::size_t p = 0; p < line.size(); ++p) {
+            SeeCharacter(line[p]);
+            if (p + 1 < line.size())
+                SeePair(line[p], line[p + 1]);
+        }
+    }
+
+    // RLE needs all four characters; Life 1.05 needs both orders of one kind, and two kinds do
+    // not combine. A file that meets both rules is RLE.
+    TPatternFormat Verdict() const
+    {
+        if (Dollar && SmallB && Bang && SmallO)
+            return TPatternFormat::Rle;
+        if ((DotAsterisk && AsteriskDot) || (DotSmallO && SmallODot) || (DotZero && ZeroDot)
+            || (DotCapitalO && CapitalODot))
+            return TPatternFormat::Life105;
+        return TPatternFormat::None;
+    }
+};
+
+} // namespace
+
+TPatternFormat DetectPatternFormat(const std::string& fileName)
+{
+    TDetectionFlags flags;
+    TTextReader file(fileName);
+    std::string_view line;
+    // The whole file is read, even once the verdict can no longer change.
+    while (file.NextLine(line))
+        flags.SeeLine(line);
+    file.Close();
+    return flags.Verdict();
+}
+
+void LoadPattern(const std::string& fileName, int number)
+{
+    // A missing file is the ordinary case of a chunk without pattern lines.
+    // The verdict is recorded as it is reached: a file the detection cannot read stays
+    // "unreadable" in the document's record.
+    TChunkRecord& record = Document.Chunk(number);
+    record.Format = TChunkFormat::Absent;
+    if (!FileExists(fileName))
+        return;
+    record.Format = TChunkFormat::Unreadable;
+    switch (DetectPatternFormat(fileName)) {
+    case TPatternFormat::Rle:
+        record.Format = TChunkFormat::Rle;
+        record.Pattern = ReadRle(fileName).value_or(TPattern());
+        break;
+    case TPatternFormat::Life105:
+        record.Format = TChunkFormat::Life105;
+        record.Pattern = ReadLife105(fileName).value_or(TPattern());
+        break;
+    case TPatternFormat::None:
+        record.Format = TChunkFormat::None;
+        break;
+    }
+}

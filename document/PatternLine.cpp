@@ -1,0 +1,76 @@
+#include "document/PatternLine.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// The class of one Windows-1251 byte. "#" has a class of its own: it is the first byte of the
+// one two-byte marker "#L".
+enum : std::uint8_t {
+    kMarker = 1,
+    kForbidden = 2,
+    kHash = 4,
+};
+
+// Small Cyrillic letters that mark a line as prose, in the rows of the Ukrainian keyboard:
+// the small Ukrainian alphabet without "ґ" ($B4).
+constexpr std::uint8_t kCyrillicSmall[] = {
+    0xE9, 0xF6, 0xF3, 0xEA, 0xE5, 0xED, 0xE3, 0xF8, 0xF9, 0xE7, 0xF5, 0xBF,   // й ц у к е н г ш щ з х ї
+    0xF4, 0xB3, 0xE2, 0xE0, 0xEF, 0xF0, 0xEE, 0xEB, 0xE4, 0xE6, 0xBA,         // ф і в а п р о л д ж є
+    0xFF, 0xF7, 0xF1, 0xEC, 0xE8, 0xF2, 0xFC, 0xE1, 0xFE,                     // я ч с м и т ь б ю
+};
+
+constexpr std::array<std::uint8_t, 256> MakeClasses()
+{
+    std::array<std::uint8_t, 256> classes{};
+    for (const char c : std::string_view("$.*o0bO"))
+        classes[static_cast<unsigned char>(c)] = kMarker;
+    // Small Latin letters, except the markers "b" and "o".
+    for (char c = 'a'; c <= 'z'; ++c)
+        if (c != 'b' && c != 'o')
+            classes[static_cast<unsigned char>(c)] = kForbidden;
+    for (const char c : std::string_view(":/[];,(@\\"))
+        classes[static_cast<unsigned char>(c)] = kForbidden;
+    for (const std::uint8_t c : kCyrillicSmall)
+        classes[c] = kForbidden;
+    classes['#'] = kHash;
+    return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
+
+} // namespace
+
+// A pattern line holds at least one marker and no forbidden byte. One pass gathers the classes
+// of all bytes, in four independent accumulators so that the table look-ups of neighbouring
+// bytes overlap; it stops after the first block of 16 bytes that holds a forbidden byte, since
+// such a line is prose whatever markers it holds. Only a line with a "#", no single-byte
+// marker and no forbidden byte needs a second look, for "#L".
+bool IsPatternLine(std::string_view line)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t size = line.size();
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    std::size_t i = 0;
+    while (size - i >= 16) {
+        for (std::size_t end = i + 16; i != end; i += 4) {
+            a |= kClasses[bytes[i]];
+            b |= kClasses[bytes[i + 1]];
+            c |= kClasses[bytes[i + 2]];
+            d |= kClasses[bytes[i + 3]];
+        }
+        if ((a | b | c | d) & kForbidden)
+            return false;
+    }
+    for (; i != size; ++i)
+        a |= kClasses[bytes[i]];
+
+    const unsigned seen = a | b | c | d;
+    if (seen & kForbidden)
+        return false;
+    if (seen & kMarker)
+        return true;
+    return (seen & kHash) != 0 && line.find("#L") != std::string_view::npos;
+}
