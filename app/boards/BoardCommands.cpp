@@ -2,6 +2,8 @@
 // copy it while it has the focus, and a right-click opens its menu. Keys it does not take
 // (Escape, the arrows, paging) go on to the scroll box as everywhere else.
 
+#include "app/boards/BoardCommands.h"
+
 #include "app/boards/LivingBoard.h"
 
 #include "components/CellDraw.h"
@@ -16,6 +18,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +63,19 @@ QAction* AddCommand(QMenu& menu, const QString& caption, const QKeySequence& key
 
 } // namespace
 
+const std::vector<TBoardCommand>& BoardCommands()
+{
+    static const std::vector<TBoardCommand> commands = {
+        {QStringLiteral("&Run"), QStringLiteral("&Pause"), {Qt::Key_Return, Qt::Key_Enter},
+         [](TLivingBoard& board) { board.ToggleRun(); }},
+        {QStringLiteral("&Step"), {}, {Qt::Key_Space, Qt::Key_N}, [](TLivingBoard& board) { board.Step(1); }},
+        {QStringLiteral("Step &10"), {}, {Qt::SHIFT | Qt::Key_Space}, [](TLivingBoard& board) { board.Step(10); }},
+        {QStringLiteral("R&eset"), {}, {Qt::Key_R}, [](TLivingBoard& board) { board.Reset(); }, false, true},
+        {QStringLiteral("&Copy as RLE"), {}, {Qt::CTRL | Qt::Key_C}, [](TLivingBoard& board) { board.CopyAsRle(); }, true},
+    };
+    return commands;
+}
+
 void TLivingBoard::CopyAsRle()
 {
     const std::string text = Rle();
@@ -69,32 +86,48 @@ void TLivingBoard::CopyAsRle()
 
 bool TLivingBoard::HandleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    modifiers &= ~Qt::KeypadModifier;
-    std::function<void()> command;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier)
-        command = [this] { ToggleRun(); };
-    else if ((key == Qt::Key_Space || key == Qt::Key_N) && modifiers == Qt::NoModifier)
-        command = [this] { Step(1); };
-    else if (key == Qt::Key_Space && modifiers == Qt::ShiftModifier)
-        command = [this] { Step(10); };
-    else if (key == Qt::Key_R && modifiers == Qt::NoModifier)
-        command = [this] { Reset(); };
-    else if (key == Qt::Key_C && modifiers == Qt::ControlModifier)
-        command = [this] { CopyAsRle(); };
-    if (!command)
-        return false;
-    Application.RunCommand(command);
-    return true;
+    const QKeyCombination pressed(modifiers & ~Qt::KeypadModifier, static_cast<Qt::Key>(key));
+    for (const TBoardCommand& command : BoardCommands()) {
+        if (std::find(command.Keys.begin(), command.Keys.end(), pressed) == command.Keys.end())
+            continue;
+        Application.RunCommand([this, &command] { command.Run(*this); });
+        return true;
+    }
+    return false;
+}
+
+// The board's keys are the board's while it has the focus, whatever the window binds: every key
+// of a command, with any modifiers, and one with Ctrl only with Ctrl.
+bool TLivingBoard::OwnsKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    for (const TBoardCommand& command : BoardCommands())
+        for (const QKeyCombination combination : command.Keys)
+            if (combination.key() == key
+                && (!(combination.keyboardModifiers() & Qt::ControlModifier) || (modifiers & Qt::ControlModifier)))
+                return true;
+    return false;
 }
 
 void TLivingBoard::ShowMenu(const QPoint& globalPosition)
 {
     QMenu menu;
-    AddCommand(menu, FRunning ? QStringLiteral("&Pause") : QStringLiteral("&Run"), Qt::Key_Return,
-               [this] { ToggleRun(); });
-    AddCommand(menu, QStringLiteral("&Step"), Qt::Key_Space, [this] { Step(1); });
-    AddCommand(menu, QStringLiteral("Step &10"), Qt::SHIFT | Qt::Key_Space, [this] { Step(10); });
-    AddCommand(menu, QStringLiteral("R&eset"), Qt::Key_R, [this] { Reset(); });
+    for (const TBoardCommand& command : BoardCommands()) {
+        if (command.AfterSeparator)
+            menu.addSeparator();
+        const QString caption = FRunning && !command.RunningCaption.isEmpty() ? command.RunningCaption : command.Caption;
+        AddCommand(menu, caption, command.Keys.front(), [this, &command] { command.Run(*this); });
+        if (command.SpeedsAfter)
+            AddSpeeds(menu);
+    }
+    if (!AtStart()) {
+        menu.addSeparator();
+        menu.addAction(Readout())->setEnabled(false);
+    }
+    menu.exec(globalPosition);
+}
+
+void TLivingBoard::AddSpeeds(QMenu& menu)
+{
     QMenu* speeds = menu.addMenu(QStringLiteral("Spee&d"));
     auto* group = new QActionGroup(speeds);
     for (const int speed : kSpeeds) {
@@ -104,13 +137,6 @@ void TLivingBoard::ShowMenu(const QPoint& globalPosition)
         group->addAction(action);
         connect(action, &QAction::triggered, &menu, [this, speed] { SetSpeed(speed); });
     }
-    menu.addSeparator();
-    AddCommand(menu, QStringLiteral("&Copy as RLE"), Qt::CTRL | Qt::Key_C, [this] { CopyAsRle(); });
-    if (!AtStart()) {
-        menu.addSeparator();
-        menu.addAction(Readout())->setEnabled(false);
-    }
-    menu.exec(globalPosition);
 }
 
 // The mark lies under the board, in the board's parent, within that parent's present size, so
@@ -139,12 +165,8 @@ bool TLivingBoard::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
-        // The board's keys are the board's while it has the focus, whatever the window binds.
         auto* key = static_cast<QKeyEvent*>(event);
-        const int code = key->key();
-        const bool ours = code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Space
-            || code == Qt::Key_N || code == Qt::Key_R || (code == Qt::Key_C && key->modifiers() & Qt::ControlModifier);
-        if (ours)
+        if (OwnsKey(key->key(), key->modifiers()))
             event->accept();
         return false;
     }

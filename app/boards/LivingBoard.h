@@ -26,6 +26,7 @@
 #include <string>
 
 class QLabel;
+class QMenu;
 class TCellDraw;
 
 class TLivingBoard : public QObject {
@@ -107,6 +108,8 @@ private:
     void Show(TFrame frame);
     void UpdateReadout();
     void ShowMenu(const QPoint& globalPosition);
+    void AddSpeeds(QMenu& menu);
+    static bool OwnsKey(int key, Qt::KeyboardModifiers modifiers);
     void ShowFocusMark(bool shown);
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
