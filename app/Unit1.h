@@ -1,9 +1,9 @@
 #pragma once
 // The main window's unit: the window, the shared globals and the document routines.
 
-#include "document/DeleteTree.h"
-#include "app/window/Form1.h"
 #include "app/Globals.h"
+#include "app/window/Form1.h"
+#include "document/DeleteTree.h"
 #include "document/Grid.h"
 #include "document/LoadPattern.h"
 #include "document/SplitCollection.h"

@@ -1,5 +1,5 @@
-#include "app/window/CommandLine.h"
 #include "app/Unit1.h"
+#include "app/window/CommandLine.h"
 #include "platform/Application.h"
 
 #include <QTimer>

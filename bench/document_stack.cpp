@@ -7,8 +7,8 @@
 // - Open of 10,000 paragraph chunks beside 10,000 glider chunks;
 // - zooming a document of 10,000 glider chunks in and back.
 
-#include "app/window/Form1.h"
 #include "app/Globals.h"
+#include "app/window/Form1.h"
 #include "document/SplitCollection.h"
 #include "platform/Application.h"
 

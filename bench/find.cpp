@@ -8,10 +8,10 @@
 // its repaint.
 
 #include "app/find/DocumentFind.h"
-#include "document/DocumentSearch.h"
 #include "app/find/FindBar.h"
-#include "app/window/Form1.h"
 #include "app/Globals.h"
+#include "app/window/Form1.h"
+#include "document/DocumentSearch.h"
 #include "platform/Application.h"
 #include "platform/Windows1251.h"
 

@@ -4,9 +4,9 @@
 // glider board alone and 100 glider universes stepped one after another on one thread; and what
 // making 1,000 boards live costs beside the views alone.
 
-#include "document/Document.h"
 #include "app/boards/LivingBoard.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
 #include "life/Universe.h"
 #include "platform/Application.h"
 

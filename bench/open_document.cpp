@@ -2,8 +2,8 @@
 // of the window: 2,000 and 10,000 chunks of two prose lines over a glider. peak_rss_MB is the
 // process's peak resident size so far.
 
-#include "app/window/Form1.h"
 #include "app/Globals.h"
+#include "app/window/Form1.h"
 #include "platform/Application.h"
 
 #include "bench/support/QtBenchmark.h"

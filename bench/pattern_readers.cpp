@@ -7,12 +7,12 @@
 
 #include "app/Globals.h"
 #include "app/window/TransferGrid.h"
+#include "components/CellDraw.h"
+#include "document/Grid.h"
+#include "document/LoadPattern.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
 #include "platform/Application.h"
-#include "document/Grid.h"
-#include "document/LoadPattern.h"
-#include "components/CellDraw.h"
 #include "platform/TextFile.h"
 
 #include <benchmark/benchmark.h>

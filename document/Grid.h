@@ -1,7 +1,8 @@
 #pragma once
-// Grid: the one work area the pattern readers decode into before a pattern is shown, and the
-// steps every read shares: clear it, store cells under one bounds rule, and transfer it onto the
-// chunk's board view.
+// Grid: the one work area the pattern readers decode into, and the steps every read shares:
+// clear it, store cells under one bounds rule, and take the decoded pattern from it.
+
+#include "document/Pattern.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -66,16 +67,10 @@ constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{a} + b, kMaxInteger));
 }
 
-// What a read hands to the transfer: the height figure H and the width figure W.
-struct TFigures {
-    std::int32_t Height = 0;
-    std::int32_t Width = 0;
-};
 
 // The decoded cells, taken from the grid for the chunk's record: every live cell of columns 1 to
 // W + 1 and rows 1 to H + 1 inside the grid, the part of the grid a board of W + 2 by H + 2 cells
 // covers, row by row.
-struct TPattern;
 TPattern GridPattern(TFigures figures);
 
 // The course of every read: nothing when the file is missing; otherwise open it, clear the

@@ -2,7 +2,6 @@
 // A chunk's pattern as its reader decoded it: the verdict on its notation, the figures the board
 // is sized by, and its live cells.
 
-#include "document/Grid.h"
 #include "life/Universe.h"
 
 #include <bit>
@@ -12,6 +11,12 @@
 // The verdict on a chunk's pattern chunk file: no file at all, a file the detection could not
 // finish reading, or the detection's answer.
 enum class TChunkFormat { Absent, Unreadable, None, Rle, Life105 };
+
+// What a read gives for the board's size: the height figure H and the width figure W.
+struct TFigures {
+    std::int32_t Height = 0;
+    std::int32_t Width = 0;
+};
 
 struct TPattern {
     // The height and width figures the board is sized by: H + 2 rows and W + 2 columns.

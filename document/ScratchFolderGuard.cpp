@@ -1,7 +1,7 @@
 #include "document/ScratchFolderGuard.h"
 
-#include "document/CollectionCheck.h"
 #include "document/ChunkFiles.h"
+#include "document/CollectionCheck.h"
 #include "document/DeleteTree.h"
 #include "platform/EInOutError.h"
 #include "platform/FileSystem.h"

@@ -1,5 +1,5 @@
-#include "document/Document.h"
 #include "document/ChunkFiles.h"
+#include "document/Document.h"
 #include "document/PatternLine.h"
 #include "document/SplitCollection.h"
 #include "platform/TextFile.h"

@@ -8,15 +8,15 @@
 //   (columns and rows 1 to 800), and the view is as large as the part of the board it holds.
 
 #include "FuzzSupport.h"
+#include "platform/Application.h"
 #include "support/LineModel.h"
 #include "support/PatternModel.h"
-#include "platform/Application.h"
 
 #include "app/Globals.h"
 #include "app/window/TransferGrid.h"
+#include "components/CellDraw.h"
 #include "document/Document.h"
 #include "document/LoadPattern.h"
-#include "components/CellDraw.h"
 
 #include <QApplication>
 

@@ -9,8 +9,8 @@
 // - every line of N.txt is prose and every line of N.lif pattern;
 // - 1.txt, 1.lif, 2.txt, ... concatenated are exactly the delivered lines, each with CR LF.
 
-#include "FuzzSupport.h"
 #include "document/PatternLine.h"
+#include "FuzzSupport.h"
 #include "support/LineModel.h"
 
 #include "app/Globals.h"

@@ -10,10 +10,10 @@
 
 constexpr int faReadOnly = 0x01;
 constexpr int faHidden = 0x02;
-constexpr int faSysFile = 0x04;
-constexpr int faVolumeID = 0x08;
 constexpr int faDirectory = 0x10;
 constexpr int faArchive = 0x20;
+// Every attribute bit, as the platform numbers them (its system and volume bits included, which
+// no entry here has).
 constexpr int faAnyFile = 0x3F;
 
 // True for an existing entry that is not a folder (a symbolic link counts by its target).

@@ -62,7 +62,6 @@ public:
     // destroys it.
     void Add(QWidget* control, const TPlace& place);
     int ControlCount() const { return static_cast<int>(FStack.size()); }
-    const TPlace& PlaceOf(int index) const { return FStack[static_cast<std::size_t>(index)].Place; }
     // Moves the control at `index` (keeping the order above); PlacesChanged() then brings the
     // extent and the controls in view up to date, once for any number of moves.
     void SetPlace(int index, const TPlace& place);

@@ -2,9 +2,9 @@
 // makes of the same values, and of the whole document as Qt's JSON classes build it, for real
 // documents opened in a real window.
 
-#include "document/Document.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
 #include "platform/Memo.h"
 #include "support/FormFixture.h"
 #include "tools/render/DocumentJson.h"

@@ -2,11 +2,11 @@
 // the find bar and its keys, the marks in the prose boxes, where the view goes, and what the bar
 // says.
 
-#include "document/Document.h"
 #include "app/find/DocumentFind.h"
 #include "app/find/FindBar.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
 #include "platform/Memo.h"
 #include "support/FormFixture.h"
 

@@ -1,11 +1,11 @@
 // The grid and its transfer onto a board view.
 
-#include "document/Grid.h"
 #include "app/window/TransferGrid.h"
+#include "components/CellDraw.h"
+#include "document/Grid.h"
+#include "document/LoadPattern.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
-#include "document/LoadPattern.h"
-#include "components/CellDraw.h"
 #include "support/PatternBoard.h"
 #include "support/TempFolder.h"
 

@@ -1,14 +1,14 @@
 // Writing the universe as RLE, read back by the program's own RLE reader.
 
 #include "document/Grid.h"
-#include "support/PatternBoard.h"
+#include "document/LoadPattern.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
-#include "document/LoadPattern.h"
 #include "life/RleWriter.h"
 #include "life/Universe.h"
 #include "platform/TextFile.h"
 #include "support/LifePatterns.h"
+#include "support/PatternBoard.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,18 +2,18 @@
 // shows and what Reset gives back, the chunk's rule, Copy as RLE read back through the RLE
 // reader, and Close while boards run.
 
+#include "app/boards/LivingBoard.h"
+#include "app/Globals.h"
+#include "components/CellDraw.h"
 #include "document/BoardRule.h"
-#include "support/PatternBoard.h"
+#include "document/Grid.h"
+#include "document/LoadPattern.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
-#include "app/Globals.h"
-#include "document/Grid.h"
-#include "app/boards/LivingBoard.h"
-#include "document/LoadPattern.h"
-#include "components/CellDraw.h"
 #include "platform/Application.h"
 #include "platform/TextFile.h"
 #include "support/FormFixture.h"
+#include "support/PatternBoard.h"
 #include "support/ReferenceLife.h"
 
 #include <gtest/gtest.h>

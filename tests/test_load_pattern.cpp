@@ -1,11 +1,11 @@
 // LoadPattern: the verdict on real files, the one reader it hands a file to, and its failures.
 
 #include "app/Globals.h"
-#include "document/ReadLife105.h"
-#include "document/ReadRle.h"
+#include "components/CellDraw.h"
 #include "document/Grid.h"
 #include "document/LoadPattern.h"
-#include "components/CellDraw.h"
+#include "document/ReadLife105.h"
+#include "document/ReadRle.h"
 #include "platform/EInOutError.h"
 #include "support/PatternBoard.h"
 #include "support/TempFolder.h"

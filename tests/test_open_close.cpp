@@ -1,10 +1,10 @@
 // File, Open and File, Close on a shown window with real collections: the stack of prose boxes
 // and boards, what a second Open, a cancelled dialog and a failure leave, and what Close frees.
 
-#include "document/Document.h"
 #include "app/Globals.h"
 #include "app/window/OpenProgress.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
 #include "support/FormFixture.h"

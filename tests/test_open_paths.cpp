@@ -2,10 +2,10 @@
 // command line and the exporter call, and the exporter itself all show the same document. Also
 // the command line, the title, the keys, and how a collection's text encoding is decided.
 
-#include "document/Document.h"
 #include "app/Globals.h"
-#include "document/SplitCollection.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
+#include "document/SplitCollection.h"
 #include "platform/Memo.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"

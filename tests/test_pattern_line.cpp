@@ -1,7 +1,7 @@
 // IsPatternLine: a line with a marker and no forbidden byte is a pattern line.
 
-#include "document/SplitCollection.h"
 #include "document/PatternLine.h"
+#include "document/SplitCollection.h"
 
 #include <gtest/gtest.h>
 

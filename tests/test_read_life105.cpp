@@ -1,8 +1,8 @@
 // ReadLife105 on real files: each case is a file's text and the board it must give.
 
+#include "components/CellDraw.h"
 #include "document/LoadPattern.h"
 #include "document/ReadLife105.h"
-#include "components/CellDraw.h"
 #include "support/PatternBoard.h"
 #include "support/TempFolder.h"
 

@@ -1,14 +1,14 @@
 // ReadRle on real files: each case is a file's text and the board it must give.
 
+#include "components/CellDraw.h"
 #include "document/Grid.h"
+#include "document/LoadPattern.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
-#include "document/LoadPattern.h"
-#include "components/CellDraw.h"
 #include "platform/TextFile.h"
 #include "support/LineModel.h"
-#include "support/PatternModel.h"
 #include "support/PatternBoard.h"
+#include "support/PatternModel.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,10 @@
 // kept, the stack laid out again, the chunk at the top of the view kept there, and actual size
 // giving back the very pixels Open drew.
 
-#include "document/Document.h"
 #include "app/Globals.h"
+#include "app/window/StackView.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
 #include "platform/Memo.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
@@ -104,7 +105,7 @@ TEST(Zoom, TheChunkAtTheTopOfTheViewStaysThere)
         form.zoomIn1->trigger();
         form.zoomIn1->trigger();
         FormFixture::Settle();
-        EXPECT_EQ(form.ChunksInView().first, 120);
+        EXPECT_EQ(ChunksInView(*form.ScrollBox1).first, 120);
         EXPECT_EQ(form.ScrollBox1->Position(), Document.Chunk(120).Prose.Top + anchor.offset);
         EXPECT_EQ(BoardViews[120]->mapTo(form.ScrollBox1->viewport(), QPoint(0, 0)).y(), 16 - anchor.offset);
     }

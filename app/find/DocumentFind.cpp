@@ -1,8 +1,8 @@
 #include "app/find/DocumentFind.h"
 
 #include "app/find/FindBar.h"
-#include "app/window/Form1.h"
 #include "app/Globals.h"
+#include "app/window/StackView.h"
 #include "platform/Memo.h"
 
 #include <QLocale>
@@ -19,7 +19,7 @@ TMemo* MemoOf(int chunk)
 
 } // namespace
 
-TDocumentFind::TDocumentFind(TForm1& form, TFindBar& bar) : FForm(form), FBar(bar)
+TDocumentFind::TDocumentFind(TScrollBox& box, TFindBar& bar) : FBox(box), FBar(bar)
 {
     FCountTimer.setInterval(0);
     connect(&FCountTimer, &QTimer::timeout, this, &TDocumentFind::CountOn);
@@ -30,7 +30,7 @@ TDocumentFind::~TDocumentFind() = default;
 void TDocumentFind::Search()
 {
     const QString text = FBar.Text();
-    const TTextPlace from = FCurrent.value_or(TTextPlace{FForm.ChunksInView().first, 0});
+    const TTextPlace from = FCurrent.value_or(TTextPlace{ChunksInView(FBox).first, 0});
     Unmark();
     FCountTimer.stop();
     FCount.reset();
@@ -56,7 +56,7 @@ void TDocumentFind::Next()
     }
     FForward = true;
     if (!FCurrent)
-        return Show(FindForward(Document, *FMatch, {FForm.ChunksInView().first, 0}));
+        return Show(FindForward(Document, *FMatch, {ChunksInView(FBox).first, 0}));
     Show(FindForward(Document, *FMatch, {FCurrent->Chunk, FCurrent->Position + 1}));
 }
 
@@ -67,7 +67,7 @@ void TDocumentFind::Previous()
         return;
     }
     FForward = false;
-    Show(FindBackward(Document, *FMatch, FCurrent.value_or(TTextPlace{FForm.ChunksInView().first, 0})));
+    Show(FindBackward(Document, *FMatch, FCurrent.value_or(TTextPlace{ChunksInView(FBox).first, 0})));
 }
 
 void TDocumentFind::Stop()
@@ -112,7 +112,7 @@ void TDocumentFind::Show(const std::optional<TFoundText>& found)
             if (const std::optional<qsizetype> before = FCount->Before(*FCurrent))
                 FOrdinal = *before + 1;
         if (TMemo* memo = MemoOf(FCurrent->Chunk))
-            FForm.ScrollIntoView(FCurrent->Chunk, memo->RowPlace(FCurrent->Position), TForm1::TViewPlace::Nearest);
+            ScrollIntoView(FBox, FCurrent->Chunk, memo->RowPlace(FCurrent->Position), TViewPlace::Nearest);
     }
     Mark();
     SayWhere();
@@ -134,7 +134,7 @@ void TDocumentFind::CountOn()
 
 void TDocumentFind::Mark()
 {
-    const auto [first, last] = FForm.ChunksInView();
+    const auto [first, last] = ChunksInView(FBox);
     for (int n = FFirstMarked; n <= FLastMarked; ++n)
         if (n < first || n > last)
             if (TMemo* memo = MemoOf(n))

@@ -13,13 +13,13 @@
 #include <optional>
 
 class TFindBar;
-class TForm1;
+class TScrollBox;
 
 class TDocumentFind : public QObject {
     Q_OBJECT
 
 public:
-    TDocumentFind(TForm1& form, TFindBar& bar);
+    TDocumentFind(TScrollBox& box, TFindBar& bar);
     ~TDocumentFind() override;
 
     // Finds the bar's text anew: from the match shown, or from the top of the view when none is.
@@ -46,7 +46,7 @@ private:
     void DropSearch();
     void SayWhere();
 
-    TForm1& FForm;
+    TScrollBox& FBox;
     TFindBar& FBar;
     std::shared_ptr<const TTextMatch> FMatch;
     std::optional<TTextPlace> FCurrent;

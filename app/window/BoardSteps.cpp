@@ -2,6 +2,7 @@
 // the view, passing over the boards of size 0 (chunks without a pattern).
 
 #include "app/window/Form1.h"
+#include "app/window/StackView.h"
 
 #include "document/Document.h"
 
@@ -37,6 +38,6 @@ void TForm1::StepBoard(int direction)
     if (n < 1 || n > made)
         return;
     const TPlace& prose = Document.Chunks[static_cast<std::size_t>(n)].Prose;
-    ScrollIntoView(n, {board(n).Left - prose.Left, board(n).Top - prose.Top, board(n).Width, board(n).Height},
+    ScrollIntoView(*ScrollBox1, n, {board(n).Left - prose.Left, board(n).Top - prose.Top, board(n).Width, board(n).Height},
                    TViewPlace::Top);
 }

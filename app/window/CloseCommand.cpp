@@ -1,10 +1,10 @@
 #include "app/window/Form1.h"
 
+#include "app/boards/LivingBoard.h"
 #include "app/find/DocumentFind.h"
 #include "app/Globals.h"
-#include "app/boards/LivingBoard.h"
-#include "document/ScratchFolderGuard.h"
 #include "components/CellDraw.h"
+#include "document/ScratchFolderGuard.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
 

@@ -1,12 +1,12 @@
 #include "app/window/Form1.h"
 
+#include "app/boards/LivingBoard.h"
 #include "app/find/DocumentFind.h"
 #include "app/find/FindBar.h"
 #include "app/Globals.h"
 #include "app/window/OpenProgress.h"
-#include "app/boards/LivingBoard.h"
-#include "document/ScratchFolderGuard.h"
 #include "app/window/WindowIcon.h"
+#include "document/ScratchFolderGuard.h"
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
 
@@ -129,7 +129,7 @@ TForm1::TForm1()
     connect(previousBoard1, &QAction::triggered, this,
             [this] { Application.RunCommand([this] { previousBoard1Click(previousBoard1); }); });
 
-    FFind = std::make_unique<TDocumentFind>(*this, *FindBar1);
+    FFind = std::make_unique<TDocumentFind>(*ScrollBox1, *FindBar1);
     connect(FindBar1, &TFindBar::Changed, this, [this] { Application.RunCommand([this] { FFind->Search(); }); });
     connect(FindBar1, &TFindBar::NextRequested, this, [this] { Application.RunCommand([this] { FFind->Next(); }); });
     connect(FindBar1, &TFindBar::PreviousRequested, this, [this] { Application.RunCommand([this] { FFind->Previous(); }); });

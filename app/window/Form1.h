@@ -89,13 +89,6 @@ public:
     int Width() const;
     int Height() const;
 
-    // The chunks whose prose box or board is in view, first and last (none when first > last).
-    std::pair<int, int> ChunksInView() const;
-    // Scrolls so that `area` of a chunk (its top measured from the top of the chunk's prose box)
-    // is in view: at the top of the view, or, when it is not in view already, a third of the way
-    // down with what leads up to it above.
-    enum class TViewPlace { Top, Nearest };
-    void ScrollIntoView(int chunk, const TPlace& area, TViewPlace place);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

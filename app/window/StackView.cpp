@@ -2,7 +2,7 @@
 // view, and scrolling a place of a chunk into it. Everything that moves the view to a chunk goes
 // through here.
 
-#include "app/window/Form1.h"
+#include "app/window/StackView.h"
 
 #include "document/Document.h"
 
@@ -30,32 +30,32 @@ int FirstChunkBelow(std::int64_t y)
 
 } // namespace
 
-std::pair<int, int> TForm1::ChunksInView() const
+std::pair<int, int> ChunksInView(const TScrollBox& box)
 {
     if (LaidOut() < 1)
         return {1, 0};
-    const std::int64_t top = ScrollBox1->Position();
-    const std::int64_t bottom = top + ScrollBox1->viewport()->height() - 1;
+    const std::int64_t top = box.Position();
+    const std::int64_t bottom = top + box.viewport()->height() - 1;
     const int first = std::max(1, FirstChunkBelow(top) - 1);
     const int last = std::max(first, FirstChunkBelow(bottom) - 1);
     return {first, last};
 }
 
-void TForm1::ScrollIntoView(int chunk, const TPlace& area, TViewPlace place)
+void ScrollIntoView(TScrollBox& box, int chunk, const TPlace& area, TViewPlace place)
 {
     if (chunk < 1 || chunk > LaidOut())
         return;
     const TPlace& prose = Document.Chunks[static_cast<std::size_t>(chunk)].Prose;
     const std::int64_t top = prose.Top + area.Top;
     if (place == TViewPlace::Top) {
-        ScrollBox1->ScrollTo(top);
+        box.ScrollTo(top);
         return;
     }
-    const std::int64_t page = ScrollBox1->viewport()->height();
-    if (top < ScrollBox1->Position() || top + area.Height > ScrollBox1->Position() + page)
-        ScrollBox1->ScrollTo(top - page / 3);
-    QScrollBar* across = ScrollBox1->horizontalScrollBar();
+    const std::int64_t page = box.viewport()->height();
+    if (top < box.Position() || top + area.Height > box.Position() + page)
+        box.ScrollTo(top - page / 3);
+    QScrollBar* across = box.horizontalScrollBar();
     const int left = prose.Left + area.Left;
-    if (left < across->value() || left + area.Width > across->value() + ScrollBox1->viewport()->width())
+    if (left < across->value() || left + area.Width > across->value() + box.viewport()->width())
         across->setValue(prose.Left);
 }

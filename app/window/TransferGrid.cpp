@@ -1,7 +1,7 @@
 #include "app/window/TransferGrid.h"
 
 #include "components/CellDraw.h"
-#include "document/Pattern.h"
+#include "document/Grid.h"
 
 void TransferGrid(TCellDraw& view, const TPattern& pattern)
 {

@@ -3,10 +3,11 @@
 
 #include "app/window/Form1.h"
 
-#include "document/Document.h"
 #include "app/Globals.h"
 #include "app/window/StackLayout.h"
+#include "app/window/StackView.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +57,7 @@ void TForm1::Zoom(int cellSize)
     const int chunks = (controls + 1) / 2;
     TViewAnchor anchor;
     if (chunks > 0) {
-        anchor.Chunk = std::min(ChunksInView().first, chunks);
+        anchor.Chunk = std::min(ChunksInView(*ScrollBox1).first, chunks);
         const TChunkRecord& record = Document.Chunk(anchor.Chunk);
         const std::int64_t position = ScrollBox1->Position();
         anchor.InProse = position < record.Board.Top || 2 * anchor.Chunk > controls;

@@ -1,10 +1,10 @@
 #include "tools/render/DocumentJson.h"
 
-#include "document/Document.h"
-#include "app/window/Form1.h"
-#include "app/Globals.h"
 #include "app/boards/LivingBoard.h"
+#include "app/Globals.h"
+#include "app/window/Form1.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
 #include "platform/Memo.h"
 #include "platform/ScrollBox.h"
 #include "tools/render/JsonWriter.h"

@@ -1,7 +1,7 @@
 #include "tools/render/MatchesJson.h"
 
-#include "document/Document.h"
 #include "app/Globals.h"
+#include "document/Document.h"
 #include "platform/TextMatch.h"
 #include "tools/render/JsonWriter.h"
 

@@ -1,7 +1,7 @@
 #include "tools/render/Pictures.h"
 
-#include "app/window/Form1.h"
 #include "app/Globals.h"
+#include "app/window/Form1.h"
 #include "components/CellDraw.h"
 #include "platform/Graphics.h"
 #include "tools/render/OutputFile.h"

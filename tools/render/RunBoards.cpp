@@ -1,7 +1,7 @@
 #include "tools/render/RunBoards.h"
 
-#include "app/Globals.h"
 #include "app/boards/LivingBoard.h"
+#include "app/Globals.h"
 #include "components/CellDraw.h"
 
 #include <exception>
