@@ -72,8 +72,6 @@ Universe::~Universe() = default;
 void Universe::SetThreadCount(unsigned count)
 {
     threadCount_ = std::max(1u, count);
-    if (workers_ && workers_->Threads() != threadCount_)
-        workers_.reset();
 }
 
 void Universe::Clear()
@@ -205,15 +203,9 @@ void Universe::StepOnce()
             tile->Summary[next].ChangedEdges = 0;
         }
     }
-    if (threadCount_ > 1 && due_.size() >= ParallelTiles) {
-        if (!workers_)
-            workers_ = std::make_unique<Workers>(threadCount_);
-        workers_->Run(due_.size(), TilesPerChunk, [this](std::size_t first, std::size_t last) {
-            EvolveTiles(first, last);
-        });
-    } else {
+    const auto evolve = [this](std::size_t first, std::size_t last) { EvolveTiles(first, last); };
+    if (threadCount_ <= 1 || due_.size() < ParallelTiles || !RunOnSharedWorkers(threadCount_, due_.size(), TilesPerChunk, evolve))
         EvolveTiles(0, due_.size());
-    }
     parity_ = next;
     ++generation_;
     Prune();

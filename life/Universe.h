@@ -20,9 +20,10 @@
 // const members may run on several threads at once while no non-const member runs. Different
 // universes are independent, so a universe may be stepped on a worker thread while another thread
 // works with another one. A step of a large pattern shares its tiles among helper threads that
-// the universe starts once, at the first step that is large enough, and keeps; a small pattern
-// is stepped on the calling thread alone. The instruction set in use (Kernel.h) is the whole
-// process's; it is meant to be set by benchmarks and tests before they step.
+// every universe of the process shares (made at the first step that is large enough, and kept);
+// a small pattern, or a step that finds them busy with another universe, is stepped on the
+// calling thread alone. The instruction set in use (Kernel.h) is the whole process's; it is
+// meant to be set by benchmarks and tests before they step.
 
 #include "life/Kernel.h"
 #include "life/Rule.h"
@@ -78,7 +79,6 @@ public:
 
 struct Tile;
 class TileIndex;
-class Workers;
 
 class Universe {
 public:
@@ -146,7 +146,6 @@ private:
     std::unique_ptr<TileIndex> tiles_;
     std::vector<Tile*> due_;     // the tiles evolved in the step under way
     std::vector<std::pair<std::uint32_t, std::uint32_t>> wanted_;   // the tiles a step adds
-    std::unique_ptr<Workers> workers_;
 };
 
 class Universe::Snapshot {

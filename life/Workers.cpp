@@ -1,6 +1,8 @@
 #include "life/Workers.h"
 
 #include <chrono>
+#include <map>
+#include <memory>
 
 namespace life {
 
@@ -87,6 +89,28 @@ void Workers::Help()
         // The job stays alive while this round has ranges left: its thread waits for them.
         Work(seen, *job, count, chunk);
     }
+}
+
+bool RunOnSharedWorkers(unsigned threads, std::size_t count, std::size_t chunk, const Workers::Job& job)
+{
+    struct Shared {
+        std::mutex use;
+        std::unique_ptr<Workers> workers;
+    };
+    static std::mutex registry;
+    static std::map<unsigned, Shared> pools;
+    Shared* shared;
+    {
+        const std::lock_guard lock(registry);
+        shared = &pools[threads];
+    }
+    const std::unique_lock lock(shared->use, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    if (!shared->workers)
+        shared->workers = std::make_unique<Workers>(threads);
+    shared->workers->Run(count, chunk, job);
+    return true;
 }
 
 }  // namespace life

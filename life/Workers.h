@@ -54,4 +54,10 @@ private:
     std::atomic<std::size_t> done_{0};   // items of the round done
 };
 
+// Runs job(first, last) as Workers::Run does on the helpers that every universe of the process
+// shares for steps of `threads` threads, made at the first such step; true once every range is
+// done. When another universe's step holds those helpers it runs nothing and gives false, and
+// the caller steps alone: the process keeps one set of helpers, however many universes step.
+bool RunOnSharedWorkers(unsigned threads, std::size_t count, std::size_t chunk, const Workers::Job& job);
+
 }  // namespace life

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -379,6 +381,33 @@ TEST(Universe, ThreadsGiveTheSameGenerations)
         shared.Step(10);
         ASSERT_EQ(shared.LiveCells(), alone.LiveCells()) << "generation " << alone.Generation();
     }
+}
+
+// Universes stepped at once on several threads share one set of helpers: whichever step finds
+// them busy goes on alone, and every universe still reaches the same generations.
+TEST(Universe, UniversesSteppingAtOnceShareTheHelpers)
+{
+    const std::vector<Cell> cells = Soup(0, 0, 1200, 1200, 0.35, 9);
+    Universe alone;
+    alone.SetThreadCount(1);
+    alone.Load(cells);
+    alone.Step(12);
+    std::vector<std::unique_ptr<Universe>> universes;
+    for (int i = 0; i < 3; ++i) {
+        universes.push_back(std::make_unique<Universe>());
+        universes.back()->SetThreadCount(4);
+        universes.back()->Load(cells);
+    }
+    std::vector<std::thread> threads;
+    for (auto& universe : universes)
+        threads.emplace_back([&universe] {
+            for (int i = 0; i < 12; ++i)
+                universe->Step(1);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const auto& universe : universes)
+        EXPECT_EQ(universe->LiveCells(), alone.LiveCells());
 }
 
 }  // namespace
