@@ -1,8 +1,5 @@
 #include "platform/Memo.h"
 
-#include "platform/TextFile.h"
-#include "platform/Windows1251.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -34,24 +31,6 @@ const QColor kProseColor = Qt::black;
 const QColor kMatchColor(255, 255, 0);
 const QColor kCurrentMatchColor(255, 150, 50);
 
-// The part of a line too long to show that is shown: its first kLongestShownLine bytes, less a
-// UTF-8 character they would cut.
-std::string_view ShownPart(std::string_view line, TTextEncoding encoding)
-{
-    std::size_t size = TMemo::kLongestShownLine;
-    if (encoding == TTextEncoding::Utf8)
-        while (size > 0 && (static_cast<unsigned char>(line[size]) & 0xC0) == 0x80)
-            --size;
-    return line.substr(0, size);
-}
-
-QString Decoded(std::string_view bytes, TTextEncoding encoding)
-{
-    if (encoding == TTextEncoding::Utf8)
-        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return DecodeWindows1251(bytes);
-}
-
 } // namespace
 
 TMemo::TMemo(QWidget* parent) : QWidget(parent)
@@ -66,23 +45,13 @@ TMemo::~TMemo() = default;
 
 void TMemo::LoadFromFile(const std::string& fileName, TTextEncoding encoding)
 {
-    TTextReader reader(fileName);
-    reader.SetLineLimit(kLongestShownLine);
-    TProseText prose;
-    bool cut = false;
-    std::string_view line;
-    while (reader.NextLine(line)) {
-        if (line.size() <= kLongestShownLine) {
-            prose.AddLine(Decoded(line, encoding));
-        } else {
-            prose.AddLine(Decoded(ShownPart(line, encoding), encoding) + QChar(0x2026));
-            cut = true;
-        }
-    }
-    reader.Close();
-    prose.Squeeze();
-    FProse = std::move(prose);
-    FLinesCut = cut;
+    SetProse(ReadProseFile(fileName, encoding));
+}
+
+void TMemo::SetProse(const TProse& prose)
+{
+    FProse.SetText(prose.Text);
+    FLinesCut = prose.Cut;
     FAnchor = FCursor = 0;
     FCurrent = -1;
     setToolTip(Editable() ? QString()

@@ -12,6 +12,7 @@
 // read-only, and its text can be selected with the mouse and copied.
 
 #include "platform/Graphics.h"
+#include "platform/ProseFile.h"
 #include "platform/ProseText.h"
 #include "platform/ScrollBox.h"
 #include "platform/TextMatch.h"
@@ -31,7 +32,7 @@ class TMemo : public QWidget, public TTallControl {
 
 public:
     // A line longer than this many bytes is shown cut after them, with an ellipsis.
-    static constexpr std::size_t kLongestShownLine = std::size_t{1} << 24;
+    static constexpr std::size_t kLongestShownLine = ::kLongestShownLine;
     // The most text, and the longest line, that the box hands to an editor.
     static constexpr qsizetype kMostEditableText = 256 * 1024;
     static constexpr qsizetype kLongestEditableLine = 16 * 1024;
@@ -43,6 +44,8 @@ public:
     // (blank lines are never delivered) and decoded from `encoding`. Throws EInOutError when the
     // file cannot be read.
     void LoadFromFile(const std::string& fileName, TTextEncoding encoding = TTextEncoding::Windows1251);
+    // Replaces the text with prose read before, sharing its text.
+    void SetProse(const TProse& prose);
 
     // Whether the last load cut a line longer than kLongestShownLine.
     bool LinesCut() const { return FLinesCut; }

@@ -18,6 +18,30 @@ void TProseText::AddLine(QStringView line)
     FWidth = -1;
 }
 
+void TProseText::SetText(const QString& text)
+{
+    *this = TProseText();
+    FText = text;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(QChar('\n'), start);
+        const qsizetype length = (end < 0 ? text.size() : end) - start;
+        FStarts.push_back(start);
+        FAdvances.push_back(std::numeric_limits<qreal>::quiet_NaN());
+        FLongest = std::max(FLongest, length);
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    if (text.isEmpty()) {
+        FStarts.clear();
+        FAdvances.clear();
+    }
+    // Squeezing the text would copy a shared one.
+    FStarts.shrink_to_fit();
+    FAdvances.shrink_to_fit();
+}
+
 void TProseText::Squeeze()
 {
     FText.squeeze();

@@ -18,6 +18,8 @@ class TProseText {
 public:
     // Adds a line at the end.
     void AddLine(QStringView line);
+    // Replaces everything with the lines of `text`, joined by '\n'; the text is shared, not copied.
+    void SetText(const QString& text);
     // Gives back the room that adding lines kept in reserve.
     void Squeeze();
 

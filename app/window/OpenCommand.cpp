@@ -10,6 +10,7 @@
 #include "components/CellDraw.h"
 #include "document/Document.h"
 #include "document/LoadPattern.h"
+#include "document/ReadCollection.h"
 #include "document/ScratchFolderGuard.h"
 #include "document/SplitCollection.h"
 #include "platform/Application.h"
@@ -90,9 +91,8 @@ void TForm1::OpenCollection(const std::string& fileName)
         MemoViews[n] = memo;
         memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
         memo->move(kMemoLeft, memo->y());
-        memo->LoadFromFile(ChunkFileName(n, ".txt"), Document.Encoding);
+        memo->SetProse(ReadChunkProse(n));
         proseCut = proseCut || memo->LinesCut();
-        record.ProseText = memo->LoadedText();
         memo->resize(memo->width(), WidgetHeight(std::int64_t{memo->LineCount()} * kLineHeight));
         memo->SetBorderStyle(bsNone);
         memo->SetColor(ScrollBox1->Color());
