@@ -109,11 +109,6 @@ CellHash CellHash::Of(std::span<const Cell> cells, Cell origin)
     return CellHash(sum);
 }
 
-CellHash CellHash::At(std::int64_t x, std::int64_t y)
-{
-    return CellHash(Multiply(Power(BaseA, x), Power(BaseB, y)));
-}
-
 CellHash CellHash::Shifted(std::int64_t dx, std::int64_t dy) const
 {
     return CellHash(Multiply(value_, Multiply(Power(BaseA, dx), Power(BaseB, dy))));

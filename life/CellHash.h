@@ -21,8 +21,6 @@ public:
     // The cells moved so that `origin` lies at (0, 0). Fast when the cells lie within 2^24 cells
     // of it to the east and south, as they do when `origin` is the corner of their box.
     static CellHash Of(std::span<const Cell> cells, Cell origin = {});
-    // The hash of the single cell (x, y).
-    static CellHash At(std::int64_t x, std::int64_t y);
 
     // The hash of the same set moved by (dx, dy).
     CellHash Shifted(std::int64_t dx, std::int64_t dy) const;

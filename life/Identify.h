@@ -17,9 +17,10 @@
 // at which a pattern settles counts the escaping ships out from the moment they exist: their
 // cells, traced back along their flight, are taken out of the hashes of earlier generations too.
 //
-// A puffer leaves debris behind, so it never comes round again as a whole; its front does. The
-// cells within FrontDepth cells of each side of the box are hashed as a front, and a front that
-// comes back a period on, moved, while cells pile up behind it, is a puffer's.
+// A puffer leaves debris behind, so it never comes round again as a whole; its front does
+// (Fronts.h): a front that comes back a period on, moved, while cells pile up behind it, is a
+// puffer's engine, and the puffer's period is the multiple of it after which its newest debris
+// comes back too.
 //
 // Threads: Identify runs on the calling thread and shares nothing, so several may run at once;
 // another thread stops it through the stop token.
@@ -91,10 +92,8 @@ struct Identity {
     StopReason Stopped = StopReason::None;
 };
 
-// Spaceships are taken out once this many cells lie between them and the rest's box.
+// Spaceships are taken out once more than this many cells lie between them and the rest's box.
 inline constexpr std::int64_t ClearMargin = 10;
-// A puffer's front is the cells this near to the side of the box it moves towards.
-inline constexpr std::int64_t FrontDepth = 12;
 
 // Identifies the pattern of `cells` (in any order, repeats allowed) under `rule`.
 Identity Identify(std::span<const Cell> cells, const Rule& rule, const IdentifyLimits& limits = {},
