@@ -7,6 +7,7 @@
 
 #include "document/BoardRule.h"
 #include "document/Pattern.h"
+#include "life/Identify.h"
 #include "platform/Place.h"
 #include "platform/Utf8.h"
 
@@ -27,6 +28,8 @@ struct TChunkRecord {
     // The prose as its box holds it, lines joined by '\n': the box's own loaded text, shared with
     // it rather than copied. What a user types into a box being edited is not part of it.
     QString ProseText;
+    // What the pattern is, once it has been identified.
+    std::optional<life::Identity> Identity;
 
     // Whether the chunk's pattern is in a notation a reader decodes, so that its board shows it.
     bool HasBoard() const { return Format == TChunkFormat::Rle || Format == TChunkFormat::Life105; }

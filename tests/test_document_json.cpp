@@ -33,7 +33,14 @@ void Emit(TJsonWriter& json, const QJsonValue& value)
     switch (value.type()) {
     case QJsonValue::Null: json.Write(nullptr); return;
     case QJsonValue::Bool: json.Write(value.toBool()); return;
-    case QJsonValue::Double: json.Write(static_cast<long long>(value.toInteger())); return;
+    case QJsonValue::Double:
+        // Whole numbers that an integer holds go as the integers the writer is given for them,
+        // the rest as numbers.
+        if (const double number = value.toDouble(); number != static_cast<double>(value.toInteger()))
+            json.Write(number);
+        else
+            json.Write(static_cast<long long>(value.toInteger()));
+        return;
     case QJsonValue::String: json.Write(value.toString()); return;
     case QJsonValue::Array:
         json.Array([&](TJsonWriter& elements) {
@@ -106,6 +113,7 @@ TEST(JsonWriter, WritesEveryValueAsQtDoes)
         {"integers",
          QJsonArray{0, -1, 7, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
                     qint64{9007199254740993}, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}},
+        {"numbers that are not whole", QJsonArray{0.5, 42.666666666666664, 22.4, 1e-7, -3.25e300, 0.1 + 0.2}},
         {"null and booleans", QJsonArray{QJsonValue::Null, true, false}},
         {"plain and escaped strings",
          QJsonArray{"", "rle", controls, "\"quoted\" \\ / \x7f", cyrillic, QString::fromUtf8("😀 \xef\xbf\xbe \xef\xbf\xbf")}},
@@ -120,7 +128,7 @@ TEST(JsonWriter, WritesEveryValueAsQtDoes)
         SCOPED_TRACE(c.name);
         const QJsonDocument document =
             c.value.isObject() ? QJsonDocument(c.value.toObject()) : QJsonDocument(c.value.toArray());
-        EXPECT_EQ(Streamed([&](TJsonWriter& json) { Emit(json, c.value); }), AsQtWritesIt(document));
+        EXPECT_EQ(Streamed([&](TJsonWriter& json) { Emit(json, c.value); }).toStdString(), AsQtWritesIt(document).toStdString());
     }
 }
 

@@ -265,6 +265,45 @@ TEST(Render, FindListsEveryMatchByChunkLineAndColumnAndLeavesTheRestAsItWas)
     EXPECT_TRUE(run.Out.contains("\"matches\":[[1,1,3]]")) << run.Out.toStdString();
 }
 
+// With --identify every board says what its pattern is, with the figures its kind has; a rule
+// that cannot run gives no identity, and without --identify the document is as before.
+TEST(Render, IdentifyTellsEveryBoardsKind)
+{
+    TempFolder folder;
+    const std::string collection = folder.Write(
+        "kinds.txt", "A blinker\r\nbo$bo$bo!\r\nA glider\r\nbo$2bo$3o!\r\nThe diehard\r\n"
+                     "x = 8, y = 3\r\n6bob$2o6b$bo3b3o!\r\nThe R-pentomino\r\nb2o$2ob$bo!\r\n"
+                     "Wires\r\nx = 3, y = 2, rule = WireWorld\r\nbo$3o!\r\n");
+    const TRun plain = Render(Arguments({"--json", "-", collection}));
+    ASSERT_EQ(plain.Status, 0) << plain.Err.toStdString();
+    EXPECT_FALSE(plain.Out.contains("\"identity\""));
+    const TRun run = Render(Arguments({"--json", "-", "--identify", collection}));
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QJsonArray chunks = Json(run.Out)["chunks"].toArray();
+    ASSERT_EQ(chunks.size(), 5);
+    const auto identity = [&](int chunk) { return chunks[chunk - 1].toObject()["board"].toObject()["identity"].toObject(); };
+    const QJsonObject blinker = identity(1);
+    EXPECT_EQ(blinker["kind"], "oscillator");
+    EXPECT_EQ(blinker["period"], 2);
+    EXPECT_EQ(blinker["populationRange"], (QJsonArray{3, 3}));
+    EXPECT_EQ(blinker["boundingBox"], (QJsonObject{{"x", 1}, {"y", 1}, {"width", 3}, {"height", 3}}));
+    const QJsonObject glider = identity(2);
+    EXPECT_EQ(glider["kind"], "spaceship");
+    EXPECT_EQ(glider["speed"], "c/4 diagonal");
+    EXPECT_EQ(glider["displacement"], (QJsonArray{1, 1}));
+    EXPECT_EQ(identity(3)["kind"], "dies");
+    EXPECT_EQ(identity(3)["diesAt"], 130);
+    EXPECT_FALSE(identity(3).contains("period"));
+    EXPECT_EQ(identity(4)["kind"], "settles");
+    EXPECT_EQ(identity(4)["settlesAt"], 1103);
+    EXPECT_TRUE(identity(5).isEmpty());
+    EXPECT_FALSE(chunks[4].toObject()["board"].toObject().contains("identity"));
+
+    const TRun alone = Render(Arguments({"--identify", collection}));
+    EXPECT_EQ(alone.Status, 2);
+    EXPECT_TRUE(alone.Err.contains("--identify needs --json")) << alone.Err.toStdString();
+}
+
 TEST(Render, RunsOffScreenWhenTheCallerSetsNoPlatform)
 {
     TempFolder folder;

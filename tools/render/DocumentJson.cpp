@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/window/Form1.h"
 #include "components/CellDraw.h"
+#include "document/ChunkIdentity.h"
 #include "document/Document.h"
 #include "platform/Memo.h"
 #include "platform/ScrollBox.h"
@@ -77,6 +78,48 @@ QString RuleText(TLivingBoard& board)
     return QString::fromStdString(rule.Rule ? life::RuleText(*rule.Rule) : rule.Text);
 }
 
+// What the pattern is, with the figures that apply to its kind.
+void Identity(TJsonWriter& json, const life::Identity& identity)
+{
+    using life::PatternKind;
+    const PatternKind kind = identity.Kind;
+    const bool periodic = kind == PatternKind::StillLife || kind == PatternKind::Oscillator || kind == PatternKind::Spaceship
+        || kind == PatternKind::Settles || kind == PatternKind::Gun || kind == PatternKind::Puffer;
+    const bool moving = kind == PatternKind::Spaceship || kind == PatternKind::Puffer;
+    std::vector<TJsonMember> members{{"kind", KindName(kind)}};
+    if (periodic) {
+        members.push_back({"period", static_cast<long long>(identity.Period)});
+        members.push_back({"populationRange", [&](TJsonWriter& range) {
+                               range.Array([&](TJsonWriter& bounds) {
+                                   bounds.Integer(static_cast<long long>(identity.PopulationMin));
+                                   bounds.Integer(static_cast<long long>(identity.PopulationMax));
+                               });
+                           }});
+        members.push_back({"heat", identity.Heat});
+    }
+    if (moving) {
+        members.push_back({"displacement", [&](TJsonWriter& displacement) {
+                               displacement.Array([&](TJsonWriter& d) {
+                                   d.Integer(identity.Dx);
+                                   d.Integer(identity.Dy);
+                               });
+                           }});
+        members.push_back({"speed", QString::fromStdString(identity.Speed)});
+    }
+    if (kind == PatternKind::Settles)
+        members.push_back({"settlesAt", static_cast<long long>(identity.SettlesAt)});
+    if (kind == PatternKind::Dies)
+        members.push_back({"diesAt", static_cast<long long>(identity.DiesAt)});
+    if (identity.Box.Width > 0)
+        members.push_back({"boundingBox", [&](TJsonWriter& box) {
+                               box.Object({{"x", identity.Box.Left},
+                                           {"y", identity.Box.Top},
+                                           {"width", static_cast<long long>(identity.Box.Width)},
+                                           {"height", static_cast<long long>(identity.Box.Height)}});
+                           }});
+    json.Object(members);
+}
+
 void Board(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record, bool run)
 {
     std::vector<TJsonMember> board = Place(view, record.Board);
@@ -93,6 +136,8 @@ void Board(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record,
         board.push_back({"live", [&](TJsonWriter& live) { RunCells(live, *living->ShownCells()); }});
     else
         board.push_back({"live", [&](TJsonWriter& live) { LiveCells(live, view, record); }});
+    if (record.Identity)
+        board.push_back({"identity", [&](TJsonWriter& identity) { Identity(identity, *record.Identity); }});
     json.Object(board);
 }
 

@@ -3,9 +3,11 @@
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -33,6 +35,7 @@ void TJsonWriter::Write(const TJsonValue& value)
     case TJsonValue::TKind::Null: Put("null", 4); break;
     case TJsonValue::TKind::Bool: value.FInteger ? Put("true", 4) : Put("false", 5); break;
     case TJsonValue::TKind::Integer: PutInteger(value.FInteger); break;
+    case TJsonValue::TKind::Number: PutNumber(value.FNumber); break;
     case TJsonValue::TKind::String: PutString(value.FText); break;
     case TJsonValue::TKind::Write: break;
     }
@@ -100,6 +103,16 @@ void TJsonWriter::Separate()
     if (FCommaNext.back())
         Put(',');
     FCommaNext.back() = true;
+}
+
+void TJsonWriter::PutNumber(double value)
+{
+    if (!std::isfinite(value)) {
+        Put("null", 4);
+        return;
+    }
+    const QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    Put(text.constData(), static_cast<std::size_t>(text.size()));
 }
 
 void TJsonWriter::PutInteger(long long value)

@@ -7,7 +7,7 @@
 
 const char* const kUsageLine =
     "usage: gridscribe-render [--json FILE|-] [--png FILE] [--boards DIR] [--scratch DIR] [--generations N]\n"
-    "                         [--find TEXT [--match-case]] [--quiet] COLLECTION";
+    "                         [--find TEXT [--match-case]] [--identify] [--quiet] COLLECTION";
 
 const char* const kHelpText =
     "Opens COLLECTION in Gridscribe's main window, off-screen, and writes what it shows.\n"
@@ -28,6 +28,10 @@ const char* const kHelpText =
     "                 chunk's prose box and columns in characters, both from 1), as the find bar\n"
     "                 finds it: case does not count, in any alphabet; matches may overlap\n"
     "  --match-case   with --find, case counts\n"
+    "  --identify     add to every board of the JSON an \"identity\": what its pattern is (empty,\n"
+    "                 still life, oscillator, spaceship, dies, settles, gun, puffer or unsettled),\n"
+    "                 with its period, displacement and speed, when it settles or dies, its\n"
+    "                 bounding box, population range and heat, as they apply\n"
     "  --quiet        print no progress line while the collection opens (one is printed to\n"
     "                 standard error when it is a terminal)\n"
     "  --help         print this text\n"
@@ -121,6 +125,10 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             options.MatchCase = true;
             continue;
         }
+        if (argument == "--identify") {
+            options.Identify = true;
+            continue;
+        }
         const TValueOption* option = FindValueOption(argument);
         if (!option)
             return TUsageError{"unknown option " + argument};
@@ -145,6 +153,8 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     } else if (options.MatchCase) {
         return TUsageError{"--match-case needs --find"};
     }
+    if (options.Identify && !options.Json)
+        return TUsageError{"--identify needs --json, where the identities go"};
     if (collections.empty())
         return TUsageError{"no collection given"};
     if (collections.size() > 1)

@@ -25,6 +25,8 @@ struct TRenderOptions {
     // The text whose matches in the prose the JSON lists (UTF-8), and whether case counts.
     std::optional<std::string> Find;
     bool MatchCase = false;
+    // Every board is identified (what kind of pattern it is) and the JSON says so.
+    bool Identify = false;
     // No progress line on standard error.
     bool Quiet = false;
     std::string Collection;

@@ -2,6 +2,9 @@
 // window shows as data and as pictures.
 
 #include "app/Unit1.h"
+#include "components/CellDraw.h"
+#include "document/ChunkIdentity.h"
+#include "document/Document.h"
 #include "platform/Application.h"
 #include "platform/TextMatch.h"
 #include "tools/render/DocumentJson.h"
@@ -78,6 +81,16 @@ std::optional<std::string> OutputOverCollection(const TRenderOptions& options)
     return std::nullopt;
 }
 
+// Every board's pattern, as Open showed it, identified into its chunk's record.
+void IdentifyBoards()
+{
+    for (int n = 1; n <= Document.Made() && n < static_cast<int>(BoardViews.size()); ++n) {
+        TChunkRecord& record = Document.Chunk(n);
+        if (const TCellDraw* view = BoardViews[static_cast<std::size_t>(n)]; view && record.HasBoard())
+            record.Identity = IdentifyChunk(record, view->HeldColumns(), view->HeldRows());
+    }
+}
+
 // Opens the collection and writes the outputs; returns the exit status.
 int Render(const TRenderOptions& options)
 {
@@ -90,6 +103,9 @@ int Render(const TRenderOptions& options)
             Complain(message);
         ran = stopped.empty();
     }
+
+    if (options.Identify)
+        IdentifyBoards();
 
     bool written = true;
     if (options.Json) {
