@@ -4,9 +4,13 @@
 
 #include "app/boards/BoardCommands.h"
 
+#include "app/boards/BoardIdentifier.h"
+#include "app/boards/IdentityDetails.h"
 #include "app/boards/LivingBoard.h"
 
 #include "components/CellDraw.h"
+#include "document/ChunkIdentity.h"
+#include "document/Document.h"
 #include "platform/Application.h"
 
 #include <QActionGroup>
@@ -72,6 +76,7 @@ const std::vector<TBoardCommand>& BoardCommands()
         {QStringLiteral("Step &10"), {}, {Qt::SHIFT | Qt::Key_Space}, [](TLivingBoard& board) { board.Step(10); }},
         {QStringLiteral("R&eset"), {}, {Qt::Key_R}, [](TLivingBoard& board) { board.Reset(); }, false, true},
         {QStringLiteral("&Copy as RLE"), {}, {Qt::CTRL | Qt::Key_C}, [](TLivingBoard& board) { board.CopyAsRle(); }, true},
+        {QStringLiteral("&Identify"), {}, {Qt::Key_I}, [](TLivingBoard& board) { board.Identify(); }},
     };
     return commands;
 }
@@ -82,6 +87,53 @@ void TLivingBoard::CopyAsRle()
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     // Copying waited for the step under way; a running board goes on.
     Pump();
+}
+
+// What the pattern is, when known, and the shown generation once the board has left its start.
+// A board not identified yet is identified next, for the tooltip after this one.
+QString TLivingBoard::ToolTip()
+{
+    QStringList lines;
+    if (const std::optional<life::Identity>& identity = Document.Chunk(FNumber).Identity)
+        lines.append(QString::fromStdString(life::Describe(*identity)));
+    else if (TBoardIdentifier* identifier = TBoardIdentifier::OfWindow())
+        identifier->Ask(FNumber);
+    if (!AtStart())
+        lines.append(Readout());
+    return lines.join(QChar('\n'));
+}
+
+void TLivingBoard::Identify()
+{
+    TBoardIdentifier* identifier = TBoardIdentifier::OfWindow();
+    const bool known = Document.Chunk(FNumber).Identity.has_value();
+    if (!known && identifier && identifier->Running() && !identifier->Tried(FNumber)) {
+        if (!FIdentityAsked) {
+            FIdentityAsked = true;
+            connect(identifier, &TBoardIdentifier::Identified, this, [this](int number) {
+                if (number == FNumber && FIdentityAsked)
+                    ShowIdentity();
+            });
+        }
+        identifier->Ask(FNumber);
+        return;
+    }
+    if (!known && Document.Chunk(FNumber).HasBoard())
+        Document.Chunk(FNumber).Identity = IdentifyChunk(Document.Chunk(FNumber), FView->HeldColumns(), FView->HeldRows());
+    ShowIdentity();
+}
+
+void TLivingBoard::ShowIdentity()
+{
+    FIdentityAsked = false;
+    const std::optional<life::Identity>& identity = Document.Chunk(FNumber).Identity;
+    if (!identity) {
+        const TBoardRule& rule = Rule();
+        Application.ShowMessage(rule.Rule ? QStringLiteral("This board has no pattern to identify.")
+                                          : QString::fromStdString(rule.Problem));
+        return;
+    }
+    Application.ShowMessage(IdentityDetails(*identity));
 }
 
 bool TLivingBoard::HandleKey(int key, Qt::KeyboardModifiers modifiers)
@@ -184,11 +236,13 @@ bool TLivingBoard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ContextMenu:
         ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
-    case QEvent::ToolTip:
-        if (AtStart())
+    case QEvent::ToolTip: {
+        const QString text = ToolTip();
+        if (text.isEmpty())
             return false;
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Readout(), FView);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, FView);
         return true;
+    }
     default:
         return false;
     }

@@ -53,6 +53,8 @@ public:
     void Reset();
     void SetSpeed(int generationsPerSecond);
     void CopyAsRle();
+    // Shows what the pattern is, in full: at once when it is known, else once it has been found.
+    void Identify();
 
     // The current generation of the whole universe as RLE; the start pattern before any step.
     std::string Rle();
@@ -104,6 +106,7 @@ private:
     void Work(std::uint64_t id, std::uint64_t generations, bool timed, life::Rect area);
     TFrame MakeFrame(const life::Rect& area) const;
     QString ToolTip();
+    void ShowIdentity();
     void Finished(std::uint64_t id, bool proceed);
     void Show(TFrame frame);
     void UpdateReadout();
@@ -128,6 +131,8 @@ private:
     QLabel* FReadout = nullptr;
     // A thin frame around the board, outside its cells, while the board has the focus.
     QPointer<QWidget> FFocusMark;
+    // The identity is shown once the background has found it.
+    bool FIdentityAsked = false;
 
     // Shared with the step under way.
     std::mutex FMutex;

@@ -1,5 +1,6 @@
 #include "app/window/Form1.h"
 
+#include "app/boards/BoardIdentifier.h"
 #include "app/boards/LivingBoard.h"
 #include "app/find/DocumentFind.h"
 #include "app/Globals.h"
@@ -10,7 +11,8 @@
 
 void TForm1::close1Click(QObject* /*Sender*/)
 {
-    // No board steps while the views go.
+    // Nothing is identified and no board steps while the views go.
+    FIdentifier->Stop();
     StopEveryBoard();
     FFind->Forget();
     // The scroll box forgets the stack before its controls go.

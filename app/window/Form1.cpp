@@ -1,10 +1,12 @@
 #include "app/window/Form1.h"
 
+#include "app/boards/BoardIdentifier.h"
 #include "app/boards/LivingBoard.h"
 #include "app/find/DocumentFind.h"
 #include "app/find/FindBar.h"
 #include "app/Globals.h"
 #include "app/window/OpenProgress.h"
+#include "app/window/StackView.h"
 #include "app/window/WindowIcon.h"
 #include "document/ScratchFolderGuard.h"
 #include "platform/Application.h"
@@ -130,12 +132,16 @@ TForm1::TForm1()
             [this] { Application.RunCommand([this] { previousBoard1Click(previousBoard1); }); });
 
     FFind = std::make_unique<TDocumentFind>(*ScrollBox1, *FindBar1);
+    FIdentifier = new TBoardIdentifier([this] { return ChunksInView(*ScrollBox1); }, this);
     connect(FindBar1, &TFindBar::Changed, this, [this] { Application.RunCommand([this] { FFind->Search(); }); });
     connect(FindBar1, &TFindBar::NextRequested, this, [this] { Application.RunCommand([this] { FFind->Next(); }); });
     connect(FindBar1, &TFindBar::PreviousRequested, this, [this] { Application.RunCommand([this] { FFind->Previous(); }); });
     connect(FindBar1, &TFindBar::CloseRequested, this, [this] { Application.RunCommand([this] { CloseFindBar(); }); });
     // The boxes that come into view get their marks.
-    connect(ScrollBox1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FFind->ViewMoved(); });
+    connect(ScrollBox1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        FFind->ViewMoved();
+        FIdentifier->ViewMoved();
+    });
     connect(ScrollBox1->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FFind->ViewMoved(); });
 
     // The document's keys (paging, Home and End, the arrows) go to the scroll box unless a prose
@@ -181,6 +187,7 @@ void TForm1::Exit1Click(QObject* /*Sender*/)
 
 void TForm1::FormClose(QObject* /*Sender*/)
 {
+    FIdentifier->Stop();
     StopEveryBoard();
     if (const std::optional<std::string> busy = EmptyScratchFolder())
         Application.ShowMessage(QString::fromLocal8Bit(busy->c_str()));

@@ -16,6 +16,7 @@
 #include <memory>
 #include <utility>
 
+class TBoardIdentifier;
 class TDocumentFind;
 class TFindBar;
 
@@ -81,6 +82,10 @@ public:
     // if any, cuts the collection into chunk files and stacks its prose boxes and boards. The menu
     // command, the command line, a dropped file and the exporter all open a collection here.
     void OpenCollection(const std::string& fileName);
+    // Whether every Open has its boards identified in the background: the viewer's choice; the
+    // exporter identifies when asked, and tests say when they want it.
+    bool IdentifyInBackground = false;
+    TBoardIdentifier& Identifier() const { return *FIdentifier; }
     // Makes what shows an Open's progress; the viewer's shows a dialog with Cancel.
     std::function<std::unique_ptr<TOpenProgress>()> OpenProgress;
 
@@ -112,5 +117,6 @@ private:
     void StepBoard(int direction);
 
     std::unique_ptr<TDocumentFind> FFind;
+    TBoardIdentifier* FIdentifier;   // a child of the window
     int FZoomedCellSize = kActualCellSize;
 };

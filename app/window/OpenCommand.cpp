@@ -1,5 +1,6 @@
 #include "app/window/Form1.h"
 
+#include "app/boards/BoardIdentifier.h"
 #include "app/boards/LivingBoard.h"
 #include "app/find/DocumentFind.h"
 #include "app/find/FindBar.h"
@@ -119,6 +120,8 @@ void TForm1::OpenCollection(const std::string& fileName)
     }
     progress.reset();
     close1->setEnabled(true);
+    if (IdentifyInBackground)
+        FIdentifier->Start();
     // A search still open goes on in the new document.
     if (FindBar1->isVisible())
         FFind->Search();

@@ -1,0 +1,84 @@
+// Boards identified in the background after an Open: every board's record gets its answer, the
+// tooltip and the Identify command say what the pattern is, and Close drops what is under way.
+
+#include "app/boards/BoardIdentifier.h"
+#include "app/boards/LivingBoard.h"
+#include "app/Globals.h"
+#include "components/CellDraw.h"
+#include "document/Document.h"
+#include "support/FormFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <filesystem>
+
+namespace {
+
+const char* const kKinds = "A glider\r\nbo$2bo$3o!\r\nA blinker\r\nbo$bo$bo!\r\nThe diehard\r\n6bob$2o6b$bo3b3o!\r\n"
+                           "Wires\r\nx = 3, y = 2, rule = WireWorld\r\nbo$3o!\r\n";
+
+TLivingBoard& BoardOf(int number)
+{
+    return *TLivingBoard::Of(BoardViews.at(static_cast<std::size_t>(number)));
+}
+
+TEST(BoardIdentifier, IdentifiesEveryBoardAfterTheOpen)
+{
+    FormFixture fixture;
+    fixture.Form().IdentifyInBackground = true;
+    fixture.Open(kKinds);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.Form().Identifier().Finished(); }, 20000));
+    ASSERT_EQ(Document.Made(), 4);
+    ASSERT_TRUE(Document.Chunk(1).Identity);
+    EXPECT_EQ(life::Describe(*Document.Chunk(1).Identity), "Spaceship, c/4 diagonal, period 4");
+    EXPECT_EQ(life::Describe(*Document.Chunk(2).Identity), "Oscillator, period 2");
+    EXPECT_EQ(life::Describe(*Document.Chunk(3).Identity), "Dies at generation 130");
+    // A rule that cannot run here is not identified.
+    EXPECT_FALSE(Document.Chunk(4).Identity);
+
+    // The Identify key gives the full account, the rule it ran under included.
+    FormFixture::Messages().clear();
+    BoardViews[2]->setFocus();
+    QTest::keyClick(BoardViews[2], Qt::Key_I);
+    ASSERT_EQ(FormFixture::Messages().size(), 1);
+    EXPECT_TRUE(FormFixture::Messages().front().startsWith("Oscillator, period 2\n")) << FormFixture::Messages().front().toStdString();
+    EXPECT_TRUE(FormFixture::Messages().front().contains("Rule: B3/S23"));
+    BoardOf(4).Identify();
+    EXPECT_TRUE(FormFixture::Messages().back().contains("WireWorld")) << FormFixture::Messages().back().toStdString();
+}
+
+// Without the background, the Identify command finds the answer itself.
+TEST(BoardIdentifier, IdentifyWithoutTheBackgroundFindsItAtOnce)
+{
+    FormFixture fixture;
+    fixture.Open(kKinds);
+    EXPECT_FALSE(Document.Chunk(3).Identity);
+    BoardOf(3).Identify();
+    ASSERT_FALSE(FormFixture::Messages().isEmpty());
+    EXPECT_TRUE(FormFixture::Messages().back().startsWith("Dies at generation 130"));
+}
+
+// Close while boards are being identified: nothing comes back into the next document, and the
+// scratch folder is empty.
+TEST(BoardIdentifier, CloseWhileIdentifyingLeavesNothingBehind)
+{
+    FormFixture fixture;
+    fixture.Form().IdentifyInBackground = true;
+    std::string collection;
+    for (int n = 0; n < 200; ++n)
+        collection += "An R-pentomino\r\nb2o$2ob$bo!\r\n";
+    fixture.Open(collection);
+    QTest::qWait(20);
+    fixture.Form().close1Click(nullptr);
+    EXPECT_EQ(Document.Made(), 0);
+    fixture.Open(kKinds);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.Form().Identifier().Finished(); }, 20000));
+    EXPECT_EQ(Document.Made(), 4);
+    EXPECT_EQ(life::Describe(*Document.Chunk(2).Identity), "Oscillator, period 2");
+    fixture.Form().close1Click(nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(fixture.Scratch()));
+}
+
+} // namespace
