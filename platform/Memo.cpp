@@ -67,6 +67,11 @@ TMemo::~TMemo() = default;
 void TMemo::LoadFromFile(const std::string& fileName, TTextEncoding encoding)
 {
     TTextReader reader(fileName);
+    LoadFromFile(reader, encoding);
+}
+
+void TMemo::LoadFromFile(TTextReader& reader, TTextEncoding encoding)
+{
     reader.SetLineLimit(kLongestShownLine);
     TProseText prose;
     bool cut = false;

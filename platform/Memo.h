@@ -23,6 +23,7 @@
 #include <string>
 
 class QPlainTextEdit;
+class TTextReader;
 
 enum TBorderStyle { bsNone, bsSingle };
 
@@ -43,6 +44,8 @@ public:
     // (blank lines are never delivered) and decoded from `encoding`. Throws EInOutError when the
     // file cannot be read.
     void LoadFromFile(const std::string& fileName, TTextEncoding encoding = TTextEncoding::Windows1251);
+    // The same for the file an open reader reads, which is closed at the end.
+    void LoadFromFile(TTextReader& file, TTextEncoding encoding = TTextEncoding::Windows1251);
 
     // Whether the last load cut a line longer than kLongestShownLine.
     bool LinesCut() const { return FLinesCut; }

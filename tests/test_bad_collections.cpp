@@ -298,7 +298,7 @@ const BadCollection kCases[] = {
          return Write(scene, kGoodCollection);
      },
      "other users can write to it", 0,
-     [](Scene& scene) { EXPECT_TRUE(fs::is_empty(scene.fixture.Scratch())); }},
+     [](Scene& scene) { EXPECT_TRUE(EmptyButItsLock(scene.fixture.Scratch())); }},
     // A collection that is one of the scratch folder's files, by any path or name, is refused
     // before anything is written, and stays as it was.
     {"CollectionIsAChunkFileName",
@@ -408,7 +408,7 @@ TEST_P(BadCollectionTest, OpenCopesAndTheWindowStaysUsable)
         FormFixture::Settle();
         EXPECT_EQ(ChunkCount, 0);
         EXPECT_TRUE(BoardViews.empty());
-        EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+        EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
         EXPECT_FALSE(form.close1->isEnabled());
     }
     EXPECT_EQ(Outside(fixture.Temp().Path(), scene.own), before);
@@ -419,7 +419,7 @@ TEST_P(BadCollectionTest, OpenCopesAndTheWindowStaysUsable)
         scene.repair();
     ExpectGoodOpenAndClose(fixture);
     EXPECT_EQ(ChunkCount, 0);
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
     EXPECT_EQ(Outside(outside.Path()), outsideBefore);
 }
 
@@ -465,12 +465,20 @@ TEST(BadCollectionDisk, FullDiskWhileChunkFilesAreWritten)
         << FormFixture::Messages()[0].toStdString();
     EXPECT_GT(ChunkCount, 1);
     EXPECT_TRUE(BoardViews.empty());
-    EXPECT_FALSE(form.close1->isEnabled());
-    EXPECT_FALSE(fs::is_empty(fixture.Scratch()));
+    EXPECT_FALSE(EmptyButItsLock(fixture.Scratch()));
 
-    // Open again, which closes what the failed Open left, with a collection that fits.
+    // Close is there to give the disk back at once, and says nothing more.
+    ASSERT_TRUE(form.close1->isEnabled());
+    form.close1->trigger();
+    FormFixture::Settle();
+    EXPECT_EQ(FormFixture::Messages().size(), 1);
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
+    EXPECT_FALSE(form.close1->isEnabled());
+    EXPECT_EQ(ChunkCount, 0);
+
+    // A collection that fits opens and closes.
     ExpectGoodOpenAndClose(fixture);
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
     EXPECT_EQ(Outside(fixture.Temp().Path(), {fixture.Temp() / "collection.txt"}), before);
 }
 

@@ -170,7 +170,7 @@ TEST(OpenCommand, CancellingEnablesCloseAndClosesWhatWasShown)
     EXPECT_EQ(ChunkCount, 0);
     EXPECT_TRUE(BoardViews.empty());
     EXPECT_TRUE(ShownControls(fixture.Form()).isEmpty());
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
     EXPECT_TRUE(FormFixture::Messages().isEmpty());
 }
 
@@ -204,7 +204,7 @@ TEST(CloseCommand, FreesEveryViewEmptiesTheScratchFolderAndDisablesItself)
     EXPECT_EQ(ChunkCount, 0);
     EXPECT_FALSE(form.close1->isEnabled());
     EXPECT_TRUE(fs::is_directory(fixture.Scratch()));
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
     EXPECT_EQ(form.ScrollBox1->Client()->size(), QSize(0, 0));
     EXPECT_FALSE(form.ScrollBox1->verticalScrollBar()->isVisible());
 }
@@ -216,7 +216,7 @@ TEST(CloseCommand, ExitWithADocumentShownEmptiesTheScratchFolder)
     fixture.Form().Exit1->trigger();
     FormFixture::Settle();
     EXPECT_FALSE(fixture.Form().isVisible());
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
     EXPECT_EQ(ChunkCount, 3);   // the document is not closed first: it goes with the window
 }
 
@@ -261,7 +261,7 @@ TEST(OpenCommand, ADocumentTallerThanQtsLargestWidgetIsShownWholeToItsEnd)
     form.close1->trigger();
     FormFixture::Settle();
     EXPECT_TRUE(ShownControls(form).isEmpty());
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
 }
 
 TEST(OpenCommand, AProseBoxTallerThanQtsLargestWidgetIsShownWholeAndTheBoardAfterItReached)
@@ -395,7 +395,7 @@ int ReaderFailsAtChunk2(void* context)
     failures.Check(FormFixture::Messages().size() == 1 && FormFixture::Messages().first().contains("2.lif"),
                    "one message naming the file");
     failures.Check(form.isVisible(), "window open");
-    failures.Check(!form.close1->isEnabled(), "Close stays disabled");
+    failures.Check(form.close1->isEnabled(), "Close enabled, to empty the chunk files written");
     failures.Check(ChunkCount == 3, "ChunkCount as the split set it");
     failures.Check(MemoViews.size() == 3 && BoardViews.size() == 3, "views of chunks 1 and 2 kept");
     failures.Check(ShownControls(form).size() == 4, "four controls shown");

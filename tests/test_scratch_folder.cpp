@@ -56,7 +56,7 @@ public:
             return;
         FChild = ::fork();
         if (FChild == 0) {
-            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            const int fd = ::open((folder + "/" + kLockFileName).c_str(), O_RDWR | O_CREAT, 0600);
             const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
             (void)!::write(ready[1], &locked, 1);
             ::usleep(static_cast<useconds_t>(holdMilliseconds) * 1000);
@@ -81,12 +81,13 @@ private:
     bool FLocked = false;
 };
 
-// Every file in the folder with its bytes.
+// Every file in the folder with its bytes, but the lock file.
 std::map<std::string, std::string> Contents(const std::string& folder)
 {
     std::map<std::string, std::string> contents;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        contents[entry.path().filename().string()] = ReadBytes(entry.path().string());
+        if (entry.path().filename() != kLockFileName)
+            contents[entry.path().filename().string()] = ReadBytes(entry.path().string());
     return contents;
 }
 
@@ -167,7 +168,7 @@ TEST(ScratchFolder, TwoWindowsTakeTurns)
     fixture.Form().close1->trigger();
     FormFixture::Settle();
     EXPECT_TRUE(FormFixture::Messages().isEmpty());
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
 }
 
 // Without a program folder there is no scratch folder: the Open says so, and Close and exit look
@@ -221,7 +222,7 @@ TEST(ScratchFolder, ProgramFolderWhoseNameIsNotUtf8)
         out.append(buffer, got);
     EXPECT_EQ(::pclose(program), 0) << out;
     EXPECT_NE(out.find("AppDir=" + folder + "/\n"), std::string::npos) << out;
-    EXPECT_TRUE(fs::is_empty(folder + "/temp"));
+    EXPECT_TRUE(EmptyButItsLock(folder + "/temp"));
 }
 
 // The file dialog remembers its folders in Qt's settings; a test run keeps them out of the

@@ -14,6 +14,7 @@
 #include "components/CellDraw.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
+#include "platform/TextFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -66,9 +67,54 @@ void TForm1::OpenCollection(const std::string& fileName)
         repaint();
     std::unique_ptr<TOpenProgress> progress = OpenProgress ? OpenProgress() : nullptr;
     // The scratch folder is this window's alone until the views are made from its chunk files.
-    const TScratchFolderLock scratch = ClaimScratchFolder(fileName);
-    SplitCollection(fileName);
+    TScratchClaim claim = ClaimScratchFolder(fileName);
+    // From here on chunk files may be written, and Close empties them however the Open ends.
+    QStringList notes;
+    try {
+        notes = MakeDocument(fileName, claim, progress.get());
+    } catch (const std::bad_alloc&) {
+        close1->setEnabled(true);
+        const int made = Document.Made();
+        throw std::runtime_error("There is not enough memory to open '" + fileName + "': " +
+                                 (made > 0 ? "chunks 1 to " + std::to_string(made) + " of " + std::to_string(ChunkCount) +
+                                                 " are shown."
+                                           : std::string("nothing of it is shown.")));
+    } catch (...) {
+        close1->setEnabled(true);
+        throw;
+    }
+    progress.reset();
+    close1->setEnabled(true);
+    // A search still open goes on in the new document.
+    if (FindBar1->isVisible())
+        FFind->Search();
+    for (const QString& note : notes)
+        Application.ShowMessage(note);
+}
+
+QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& claim, TOpenProgress* progress)
+{
+    QStringList notes;
+    // The collection read is the file that was checked, as far as it reached then.
+    const std::uint64_t size = claim.Collection.Size;
+    TTextReader collection(std::move(claim.Collection.File), fileName);
+    collection.SetSizeLimit(size);
+    const TChunkFolder folder = claim.Scratch.Folder();
+    TSplitProgress splitting;
+    if (progress)
+        splitting = [progress, size](std::uint64_t read) { return progress->Splitting(read, size); };
+    const bool whole = SplitCollection(collection, folder, splitting);
+    if (collection.Overran())
+        notes.append(QStringLiteral("'%1' went on past the %2 bytes it held when the Open began (it grew meanwhile, "
+                                    "or its reading has no end); it is read up to there.")
+                         .arg(QFile::decodeName(fileName.c_str()))
+                         .arg(size));
+    if (!whole) {
+        notes.append(QStringLiteral("Opening was stopped while the collection was read; nothing of it is shown."));
+        return notes;
+    }
     Document.FileName = fileName;
+    Document.Identity = claim.Collection.Identity;
     setWindowTitle(BareName(fileName) + QStringLiteral(" - ") + kCaption);
 
     // The stack is worked out in the content's 64-bit rows; the scroll box puts in view the
@@ -90,7 +136,9 @@ void TForm1::OpenCollection(const std::string& fileName)
         MemoViews[n] = memo;
         memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
         memo->move(kMemoLeft, memo->y());
-        memo->LoadFromFile(ChunkFileName(n, ".txt"), Document.Encoding);
+        const std::string prose = ChunkName(n, ".txt");
+        TTextReader proseFile(folder.Descriptor, prose, folder.Shown(prose));
+        memo->LoadFromFile(proseFile, Document.Encoding);
         proseCut = proseCut || memo->LinesCut();
         record.ProseText = memo->LoadedText();
         memo->resize(memo->width(), WidgetHeight(std::int64_t{memo->LineCount()} * kLineHeight));
@@ -104,7 +152,7 @@ void TForm1::OpenCollection(const std::string& fileName)
         view->resize(0, 0);
         view->move(view->x(), static_cast<int>(std::min(boardTop, TScrollBox::kLargestWidget)));
         new TLivingBoard(view, n);
-        LoadPattern(ChunkFileName(n, ".lif"), n);
+        LoadPattern(folder, ChunkName(n, ".lif"), n);
         if (record.HasBoard())
             TransferGrid(*view, record.Pattern);
         top = PlaceBoard(n, boardTop);
@@ -117,13 +165,9 @@ void TForm1::OpenCollection(const std::string& fileName)
         if (progress && !progress->Made(n, count))
             break;
     }
-    progress.reset();
-    close1->setEnabled(true);
-    // A search still open goes on in the new document.
-    if (FindBar1->isVisible())
-        FFind->Search();
     if (made < count)
-        Application.ShowMessage(QStringLiteral("Opening was stopped: chunks 1 to %1 of %2 are shown.").arg(made).arg(count));
+        notes.append(QStringLiteral("Opening was stopped: chunks 1 to %1 of %2 are shown.").arg(made).arg(count));
     if (proseCut)
-        Application.ShowMessage(QStringLiteral("Some prose lines are too long to show whole; they are shown cut."));
+        notes.append(QStringLiteral("Some prose lines are too long to show whole; they are shown cut."));
+    return notes;
 }
