@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,6 +74,7 @@ private:
         if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             return errno == ENOENT || Failed(name, errno);   // gone already, or it stays
         if (FOptions.Protect && TFileIdentity::Of(info) == *FOptions.Protect) {
+            FProtectedMet = true;
             if (FOptions.Report)
                 FOptions.Report->ProtectedMet = true;
             return false;
@@ -92,11 +94,19 @@ private:
         const std::optional<TMount> mount = MountOf(child);
         const bool same = ::fstat(child, &opened) == 0 && TFileIdentity::Of(opened) == TFileIdentity::Of(info) &&
                           mount && *mount == FMount;
+        const bool metBefore = std::exchange(FProtectedMet, false);
         const bool emptied = same && EmptyBelow(child, false);
+        const bool holdsProtected = FProtectedMet;
+        FProtectedMet = FProtectedMet || metBefore;
         ::close(child);
         if (!same)
             return Failed(name, EXDEV);
-        return emptied && (::unlinkat(folder, name, AT_REMOVEDIR) == 0 || Failed(name, errno));
+        if (!emptied)
+            return false;
+        if (::unlinkat(folder, name, AT_REMOVEDIR) == 0)
+            return true;
+        // A folder that stays for the protected file in it is no failure of its own.
+        return holdsProtected ? false : Failed(name, errno);
     }
 
     // Notes an entry that stays; always false.
@@ -113,6 +123,7 @@ private:
 
     const TDeleteOptions& FOptions;
     const TMount FMount;
+    bool FProtectedMet = false;   // in the folder being walked, at any depth
 };
 
 } // namespace

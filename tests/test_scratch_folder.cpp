@@ -1,7 +1,11 @@
-// The scratch folder through the real Open, Close and exit: nothing is emptied through a link in
-// its place, two windows take turns at its lock, and the program finds its folder by bytes.
+// The scratch folder through the real Open, Close and exit: nothing is written or emptied through
+// a link in its place, also one swapped in while the work runs, nor in a program folder others
+// can change; two windows take turns at its lock, which nobody else can hold; the open collection
+// is never deleted; and the program finds its folder by bytes.
 
 #include "app/Globals.h"
+#include "app/window/OpenProgress.h"
+#include "components/CellDraw.h"
 #include "document/ScratchFolderGuard.h"
 #include "platform/Application.h"
 #include "support/FormFixture.h"
@@ -21,9 +25,17 @@
 #include <map>
 #include <thread>
 
+#include <grp.h>
+#include <limits.h>
+#include <poll.h>
+
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,7 +103,260 @@ std::map<std::string, std::string> Contents(const std::string& folder)
     return contents;
 }
 
+// Swaps two names at once, as another program may do at any moment.
+bool Exchange(const std::string& a, const std::string& b)
+{
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+// An Open's progress that runs `atStart` where the split starts, after the collection and the
+// scratch folder were checked: the moment for another program's swap.
+class TAtSplitStart final : public TOpenProgress {
+public:
+    explicit TAtSplitStart(std::function<void()> atStart) : FAtStart(std::move(atStart)) {}
+    bool Splitting(std::uint64_t, std::uint64_t) override
+    {
+        if (FAtStart)
+            std::exchange(FAtStart, nullptr)();
+        return true;
+    }
+    bool Made(int, int) override { return true; }
+
+private:
+    std::function<void()> FAtStart;
+};
+
+// A folder outside with files named as chunk files are, and one named otherwise.
+std::map<std::string, std::string> FillOutside(const TempFolder& outside)
+{
+    outside.Write("1.txt", "the user's own prose");
+    outside.Write("30000.txt", "more of the user's own");
+    outside.Write("2.lif", "bo$2bo$3o!\r\n");
+    outside.Write("notes", "not a chunk file");
+    return Contents(outside.Path());
+}
+
+// Starts `body` in a child process as a user who has no account and no right here, as another
+// user on the machine would; the child's id, or -1.
+pid_t StartAsAnotherUser(const std::function<int()>& body)
+{
+    constexpr uid_t kNobody = 65534;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(255);
+        ::_exit(body() & 0xFF);
+    }
+    return child;
+}
+
+// The child's exit status; -1 when it did not end normally or could not become that user.
+int ExitStatusOf(pid_t child)
+{
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Waits on `watch` (an inotify descriptor) for the first file deleted, at most `milliseconds`;
+// whether one was.
+bool FirstDeletion(int watch, int milliseconds)
+{
+    pollfd event{watch, POLLIN, 0};
+    return ::poll(&event, 1, milliseconds) == 1;
+}
+
 } // namespace
+
+// A link swapped in for the scratch folder while the split writes leads nowhere: every chunk file
+// goes into the folder that was checked, and the link's target keeps its files.
+TEST(ScratchFolder, ALinkSwappedInWhileTheSplitWritesIsNotWrittenThrough)
+{
+    FormFixture fixture;
+    TempFolder outside;
+    const std::map<std::string, std::string> before = FillOutside(outside);
+    const std::string swapped = fixture.Temp() / "swapped";
+    fs::create_directory_symlink(outside.Path(), swapped);
+    fixture.Form().OpenProgress = [&] {
+        return std::make_unique<TAtSplitStart>([&] { ASSERT_TRUE(Exchange(fixture.Scratch(), swapped)); });
+    };
+
+    fixture.Open(Repeat("Prose\r\nbo$2bo$3o!\r\n", 3000));
+    EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+    ASSERT_EQ(ChunkCount, 3000);
+    EXPECT_EQ(BoardViews[3000]->Cell(2, 1), 1);
+    EXPECT_TRUE(fs::is_symlink(fixture.Scratch()));
+    EXPECT_EQ(Contents(outside.Path()), before);
+    EXPECT_EQ(ReadBytes(swapped + "/3000.lif"), "bo$2bo$3o!\r\n");
+
+    // Close finds a link in the scratch folder's place and leaves it, and what it leads to, alone.
+    fixture.Form().close1->trigger();
+    FormFixture::Settle();
+    EXPECT_EQ(Contents(outside.Path()), before);
+}
+
+// A link swapped in for the scratch folder while Close or exit empties it, the moment the first
+// file goes: the delete goes on in the folder it opened, and the link's target keeps its files.
+TEST(ScratchFolder, ALinkSwappedInWhileTheFolderIsEmptiedIsNotFollowed)
+{
+    for (const TCommand& command : {kCommands[1], kCommands[2]}) {
+        SCOPED_TRACE(command.name);
+        FormFixture fixture;
+        TempFolder outside;
+        // Chunk files left by a run that was killed, enough that the walk takes a while, and
+        // files of the same names outside.
+        for (int n = 1; n <= 5000; ++n)
+            fixture.Temp().Write("temp/" + std::to_string(n) + ".txt", "left\r\n");
+        for (int n = 1; n <= 100; ++n)
+            outside.Write(std::to_string(n * 50) + ".txt", "the user's own");
+        const std::map<std::string, std::string> before = FillOutside(outside);
+        const std::string swapped = fixture.Temp() / "swapped";
+        fs::create_directory_symlink(outside.Path(), swapped);
+        fixture.Form().close1->setEnabled(true);
+
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, fixture.Scratch().c_str(), IN_DELETE), 0);
+        bool exchanged = false;
+        std::thread other([&] { exchanged = FirstDeletion(watch, 30'000) && Exchange(fixture.Scratch(), swapped); });
+        command.run(fixture);
+        FormFixture::Settle();
+        ::close(watch);
+        other.join();
+
+        ASSERT_TRUE(exchanged);
+        EXPECT_EQ(Contents(outside.Path()), before);
+        EXPECT_TRUE(EmptyButItsLock(swapped)) << "the folder opened is emptied to its end";
+    }
+}
+
+// A program folder that another user can write to is refused like a scratch folder of theirs:
+// that user, swapping the scratch folder for a link to a folder only root can write while root's
+// Close or exit empties it, would have had root empty that folder. Nothing is written, deleted or
+// said by Close and exit, and the Open says why.
+TEST(ScratchFolder, AProgramFolderOthersCanWriteToIsNotUsed)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "another user's swap needs root, to act as that user";
+    for (const TCommand& command : {kCommands[1], kCommands[2]}) {
+        SCOPED_TRACE(command.name);
+        FormFixture fixture;
+        TempFolder rootsOwn;
+        for (int n = 1; n <= 100; ++n)
+            rootsOwn.Write(std::to_string(n * 10) + ".txt", "root's own");
+        const std::map<std::string, std::string> before = FillOutside(rootsOwn);
+        for (int n = 1; n <= 2000; ++n)
+            fixture.Temp().Write("temp/" + std::to_string(n) + ".txt", "left\r\n");
+        fs::permissions(fixture.Temp().Path(), fs::perms::all);
+        fs::create_directory_symlink(rootsOwn.Path(), fixture.Temp() / "swapped");
+        const std::map<std::string, std::string> left = Contents(fixture.Scratch());
+
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t other = StartAsAnotherUser([&] {
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            const bool watching = watch >= 0 && ::inotify_add_watch(watch, fixture.Scratch().c_str(), IN_DELETE) >= 0;
+            (void)!::write(ready[1], "x", 1);
+            if (!watching)
+                return 2;
+            return FirstDeletion(watch, 500) && Exchange(fixture.Scratch(), fixture.Temp() / "swapped") ? 1 : 0;
+        });
+        char byte;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        fixture.Form().close1->setEnabled(true);
+        command.run(fixture);
+        FormFixture::Settle();
+        EXPECT_EQ(ExitStatusOf(other), 0) << "1: swapped while the folder was emptied";
+
+        EXPECT_EQ(Contents(rootsOwn.Path()), before);
+        EXPECT_EQ(Contents(fixture.Scratch()), left);
+        EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+        fixture.Open(kGlider);
+        ASSERT_EQ(FormFixture::Messages().size(), 1);
+        EXPECT_TRUE(FormFixture::Messages()[0].contains(
+            QString::fromStdString("other users can write to the folder it is in, " + fixture.Temp().Path())))
+            << FormFixture::Messages()[0].toStdString();
+        EXPECT_EQ(ChunkCount, 0);
+    }
+}
+
+// A user who can only read the scratch folder cannot hold its lock: a lock taken on the folder
+// itself, or on what of it that user can open, keeps no Open waiting.
+TEST(ScratchFolder, AUserWhoCanOnlyReadTheFolderCannotHoldItsLock)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "another user's lock needs root, to act as that user";
+    FormFixture fixture;
+    fs::permissions(fixture.Temp().Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                               fs::perms::others_read | fs::perms::others_exec);
+    fixture.Open(kGlider);   // makes the lock file
+    fixture.Form().close1->trigger();
+    FormFixture::Settle();
+    ASSERT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = StartAsAnotherUser([&] {
+        // Everything such a user may lock: the folder, and the lock file if it could be opened.
+        const int folder = ::open(fixture.Scratch().c_str(), O_RDONLY | O_DIRECTORY);
+        const int lock = ::open((fixture.Scratch() + "/" + kLockFileName).c_str(), O_RDONLY);
+        const char held = (folder >= 0 && ::flock(folder, LOCK_EX) == 0 ? 1 : 0) + (lock >= 0 ? 2 : 0);
+        (void)!::write(ready[1], &held, 1);
+        ::sleep(60);
+        return 0;
+    });
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(held, 1) << "1: the folder locked and the lock file not opened";
+
+    const auto start = std::chrono::steady_clock::now();
+    fixture.Open(kGlider);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+    EXPECT_EQ(ChunkCount, 1);
+    EXPECT_LT(waited, std::chrono::milliseconds(TScratchFolderLock::kWaitMilliseconds));
+}
+
+// A collection that is a file below the scratch folder, reached through a second mount of one of
+// its subfolders, is shown; Close and exit leave it where it is and say so, and empty the rest.
+TEST(ScratchFolder, TheOpenCollectionIsNeverDeleted)
+{
+    for (const TCommand& command : {kCommands[1], kCommands[2]}) {
+        SCOPED_TRACE(command.name);
+        FormFixture fixture;
+        TempFolder outside;
+        fs::create_directory(fixture.Scratch() + "/sub");
+        fs::create_directory(outside / "way in");
+        const std::string collection = fixture.Temp().Write("temp/sub/collection.txt", kGlider);
+        if (::mount((fixture.Scratch() + "/sub").c_str(), (outside / "way in").c_str(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "no right to mount a folder a second time here";
+        struct Unmount {
+            std::string path;
+            ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+        } unmount{outside / "way in"};
+
+        fixture.OpenPath(outside / "way in/collection.txt");
+        ASSERT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+        ASSERT_EQ(ChunkCount, 1);
+        fixture.Temp().Write("temp/sub/other.txt", "goes");
+        command.run(fixture);
+        FormFixture::Settle();
+        EXPECT_EQ(ReadBytes(collection), kGlider);
+        EXPECT_FALSE(fs::exists(fixture.Scratch() + "/sub/other.txt"));
+        EXPECT_FALSE(fs::exists(fixture.Scratch() + "/1.lif"));
+        ASSERT_EQ(FormFixture::Messages().size(), 1);
+        EXPECT_TRUE(FormFixture::Messages()[0].startsWith("The open collection is also a file in the scratch folder"))
+            << FormFixture::Messages()[0].toStdString();
+    }
+}
 
 // With a link in the scratch folder's place, Close and exit leave what it points to alone, and
 // say nothing.

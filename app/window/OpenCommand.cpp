@@ -32,6 +32,9 @@ int WidgetHeight(std::int64_t height)
     return static_cast<int>(std::min(height, TScrollBox::kLargestWidget));
 }
 
+const QString kStoppedInTheSplit =
+    QStringLiteral("Opening was stopped while the collection was read; nothing of it is shown.");
+
 // The file's name without its folder, as the title shows it.
 QString BareName(const std::string& fileName)
 {
@@ -95,8 +98,13 @@ void TForm1::OpenCollection(const std::string& fileName)
 QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& claim, TOpenProgress* progress)
 {
     QStringList notes;
-    // The collection read is the file that was checked, as far as it reached then.
+    // The collection read is the file that was checked, as far as it reached then. The progress
+    // counts from the split's start, where Cancel is already heard.
     const std::uint64_t size = claim.Collection.Size;
+    if (progress && !progress->Splitting(0, size)) {
+        notes.append(kStoppedInTheSplit);
+        return notes;
+    }
     TTextReader collection(std::move(claim.Collection.File), fileName);
     collection.SetSizeLimit(size);
     const TChunkFolder folder = claim.Scratch.Folder();
@@ -110,7 +118,7 @@ QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& cla
                          .arg(QFile::decodeName(fileName.c_str()))
                          .arg(size));
     if (!whole) {
-        notes.append(QStringLiteral("Opening was stopped while the collection was read; nothing of it is shown."));
+        notes.append(kStoppedInTheSplit);
         return notes;
     }
     Document.FileName = fileName;
