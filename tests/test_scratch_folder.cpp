@@ -4,7 +4,6 @@
 // is never deleted; and the program finds its folder by bytes.
 
 #include "app/Globals.h"
-#include "app/window/OpenProgress.h"
 #include "components/CellDraw.h"
 #include "document/ScratchFolderGuard.h"
 #include "platform/Application.h"
@@ -109,23 +108,6 @@ bool Exchange(const std::string& a, const std::string& b)
     return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-// An Open's progress that runs `atStart` where the split starts, after the collection and the
-// scratch folder were checked: the moment for another program's swap.
-class TAtSplitStart final : public TOpenProgress {
-public:
-    explicit TAtSplitStart(std::function<void()> atStart) : FAtStart(std::move(atStart)) {}
-    bool Splitting(std::uint64_t, std::uint64_t) override
-    {
-        if (FAtStart)
-            std::exchange(FAtStart, nullptr)();
-        return true;
-    }
-    bool Made(int, int) override { return true; }
-
-private:
-    std::function<void()> FAtStart;
-};
-
 // A folder outside with files named as chunk files are, and one named otherwise.
 std::map<std::string, std::string> FillOutside(const TempFolder& outside)
 {
@@ -179,9 +161,7 @@ TEST(ScratchFolder, ALinkSwappedInWhileTheSplitWritesIsNotWrittenThrough)
     const std::map<std::string, std::string> before = FillOutside(outside);
     const std::string swapped = fixture.Temp() / "swapped";
     fs::create_directory_symlink(outside.Path(), swapped);
-    fixture.Form().OpenProgress = [&] {
-        return std::make_unique<TAtSplitStart>([&] { ASSERT_TRUE(Exchange(fixture.Scratch(), swapped)); });
-    };
+    fixture.AtSplitStart([&] { ASSERT_TRUE(Exchange(fixture.Scratch(), swapped)); });
 
     fixture.Open(Repeat("Prose\r\nbo$2bo$3o!\r\n", 3000));
     EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();

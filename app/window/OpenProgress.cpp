@@ -52,7 +52,8 @@ bool TOpenProgressDialog::Show(int value, int range, const QString& label, bool 
         FDialog->setMinimumDuration(0);
         FDialog->setWindowModality(Qt::WindowModal);
         FDialog->show();
-    } else if (now - FShownAt < kUpdateInterval && !last) {
+    } else if (now - FShownAt < kUpdateInterval && !last && FDialog->labelText() == label) {
+        // A new stage shows at once; within one, a few times a second is enough.
         return true;
     }
     FShownAt = now;
