@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/boards/LivingBoard.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
 
 #include <algorithm>
 #include <exception>
@@ -48,6 +49,7 @@ TBoardsRun RunBoards(std::uint64_t generations, std::optional<TClock::time_point
     TBoardsRun run;
     const int chunks = BoardViews.empty() ? 0 : static_cast<int>(BoardViews.size()) - 1;
     int firstNotRun = 0;
+    int lastNotRun = 0;
     for (int n = 1; n <= chunks; ++n) {
         TLivingBoard* board = TLivingBoard::Of(BoardViews[static_cast<std::size_t>(n)]);
         if (!board)
@@ -61,7 +63,10 @@ TBoardsRun RunBoards(std::uint64_t generations, std::optional<TClock::time_point
             if (!rule.Rule) {
                 run.Stopped.push_back(chunk + rule.Problem);
             } else if (run.TimedOut) {
-                firstNotRun = firstNotRun ? firstNotRun : n;
+                if (Document.Chunk(n).HasBoard()) {
+                    firstNotRun = firstNotRun ? firstNotRun : n;
+                    lastNotRun = n;
+                }
             } else if (!RunBoard(*board, n, chunks, generations, deadline, progress)) {
                 run.TimedOut = true;
                 run.TimeLimitNote = chunk + "the time limit stopped it at generation " +
@@ -72,7 +77,7 @@ TBoardsRun RunBoards(std::uint64_t generations, std::optional<TClock::time_point
         }
     }
     if (firstNotRun)
-        run.TimeLimitNote += "; chunks " + std::to_string(firstNotRun) + " to " + std::to_string(chunks) +
+        run.TimeLimitNote += "; the boards of chunks " + std::to_string(firstNotRun) + " to " + std::to_string(lastNotRun) +
                              " were not run and show their start";
     return run;
 }
