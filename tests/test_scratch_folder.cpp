@@ -4,10 +4,13 @@
 // is never deleted; and the program finds its folder by bytes.
 
 #include "app/Globals.h"
+#include "app/boards/LivingBoard.h"
+#include "life/Rule.h"
 #include "components/CellDraw.h"
 #include "document/ScratchFolderGuard.h"
 #include "platform/Application.h"
 #include "support/FormFixture.h"
+#include "support/ReferenceLife.h"
 
 #include <gtest/gtest.h>
 
@@ -468,6 +471,49 @@ TEST(ScratchFolder, ProgramFolderWhoseNameIsNotUtf8)
     EXPECT_EQ(::pclose(program), 0) << out;
     EXPECT_NE(out.find("AppDir=" + folder + "/\n"), std::string::npos) << out;
     EXPECT_TRUE(EmptyButItsLock(folder + "/temp"));
+}
+
+// Two windows started from one folder share its scratch folder: the second one's Open replaces
+// the first one's chunk files with its own (here it is then killed, and leaves them). The first
+// window's board still runs under its own collection's rule, which its Open read.
+TEST(ScratchFolder, TwoWindowsEachRunTheirOwnRule)
+{
+    if (const QByteArray open = qgetenv("GRIDSCRIBE_TEST_OPEN"); !open.isEmpty()) {
+        auto* form = new TForm1();
+        Form1 = form;
+        Application.RunCommand([&] { form->OpenCollection(open.toStdString()); });
+        std::fflush(stdout);
+        ::_exit(ChunkCount == 1 ? 0 : 1);
+    }
+    FormFixture fixture;
+    fixture.Open("HighLife's replicator.\r\nx = 5, y = 5, rule = B36/S23\r\n2b3o$bo2bo$o3bo$o2bob$3o!\r\n");
+    ASSERT_EQ(ChunkCount, 1);
+
+    // The other window: this test program started from the same folder.
+    const std::string program = fixture.Temp() / "program";
+    fs::copy_file("/proc/self/exe", program);
+    fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add);
+    const std::string other = fixture.Temp().Write("other.txt", "A glider.\r\nx = 3, y = 3, rule = B3/S23\r\nbo$2bo$3o!\r\n");
+    const std::string command = "GRIDSCRIBE_TEST_OPEN='" + other + "' QT_QPA_PLATFORM=offscreen '" + program +
+                                "' --gtest_filter=ScratchFolder.TwoWindowsEachRunTheirOwnRule >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_NE(ReadBytes(fixture.Scratch() + "/1.txt").find("rule = B3/S23"), std::string::npos)
+        << "the other window's chunk files are in the folder";
+
+    TLivingBoard& board = *TLivingBoard::Of(BoardViews[1]);
+    EXPECT_EQ(board.Rule().Text, "B36/S23");
+    board.Advance(12);
+    ReferenceLife highLife(life::ParseRule("B36/S23"));
+    ReferenceLife conway;
+    for (const auto& [x, y] : {std::pair{3, 1}, {4, 1}, {5, 1}, {2, 2}, {5, 2}, {1, 3}, {5, 3}, {1, 4}, {4, 4},
+                               {1, 5}, {2, 5}, {3, 5}}) {
+        highLife.Add(x, y);
+        conway.Add(x, y);
+    }
+    highLife.Step(12);
+    conway.Step(12);
+    ASSERT_NE(highLife.Population(), conway.Population());
+    EXPECT_EQ(board.Population(), highLife.Population());
 }
 
 // The file dialog remembers its folders in Qt's settings; a test run keeps them out of the
