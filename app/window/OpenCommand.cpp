@@ -98,6 +98,8 @@ void TForm1::OpenCollection(const std::string& fileName)
 QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& claim, TOpenProgress* progress)
 {
     QStringList notes;
+    // Emptying the scratch folder leaves the collection alone from now on, however the Open ends.
+    Document.Identity = claim.Collection.Identity;
     // The collection read is the file that was checked, as far as it reached then. The progress
     // counts from the split's start, where Cancel is already heard.
     const std::uint64_t size = claim.Collection.Size;
@@ -122,7 +124,6 @@ QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& cla
         return notes;
     }
     Document.FileName = fileName;
-    Document.Identity = claim.Collection.Identity;
     setWindowTitle(BareName(fileName) + QStringLiteral(" - ") + kCaption);
 
     // The stack is worked out in the content's 64-bit rows; the scroll box puts in view the
