@@ -518,7 +518,8 @@ TEST(Render, TwoRunsNamingOneScratchFolderDoNotShareIt)
         int succeeded = 0;
         for (int i = 0; i < 2; ++i) {
             if (runs[i].Status != 0) {
-                EXPECT_EQ(runs[i].Status, 2) << runs[i].Err.toStdString();
+                // Found holding the other run's files, or still held by it after the wait.
+                EXPECT_TRUE(runs[i].Status == 2 || runs[i].Status == 5) << runs[i].Err.toStdString();
                 continue;
             }
             ++succeeded;
