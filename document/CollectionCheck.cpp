@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +36,22 @@ void RefuseUnlessRegular(const std::string& collection, const struct stat& info)
                                  ", and Gridscribe opens only ordinary files.");
 }
 
+// The files the kernel makes up as they are read: their size says nothing of where their reading
+// ends, and some (/proc/kmsg) wait for ever.
+void RefuseSystemFiles(const std::string& collection, int fd)
+{
+    constexpr long kProcMagic = 0x9fa0;
+    constexpr long kSysfsMagic = 0x62656572;
+    struct statfs where {};
+    if (::fstatfs(fd, &where) != 0)
+        throw EInOutError::FromErrno("open", collection, errno);
+    const long type = static_cast<long>(where.f_type);
+    if (type == kProcMagic || type == kSysfsMagic)
+        throw std::runtime_error("Cannot open '" + collection + "': it is a file the system makes up as it is read (in " +
+                                 (type == kProcMagic ? "/proc" : "/sys") +
+                                 "), not a collection, and Gridscribe opens only ordinary files.");
+}
+
 // `where` says how the collection belongs to the scratch folder.
 std::runtime_error InScratchFolder(const std::string& collection, const std::string& where)
 {
@@ -44,27 +61,30 @@ std::runtime_error InScratchFolder(const std::string& collection, const std::str
 
 } // namespace
 
-TFileIdentity CheckCollectionFile(const std::string& collection)
+TCheckedCollection CheckCollectionFile(const std::string& collection)
 {
     // The type is known before anything is opened, so that a device is never opened at all; the
-    // open cannot wait for a writer, should a FIFO take the file's place in between.
+    // open cannot wait for a writer, should a FIFO take the file's place in between, and what
+    // was opened is checked again.
     struct stat info {};
     if (::stat(collection.c_str(), &info) != 0)
         throw EInOutError::FromErrno("open", collection, errno);
     RefuseUnlessRegular(collection, info);
+    TCheckedCollection checked;
     int fd;
     do
         fd = ::open(collection.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw EInOutError::FromErrno("open", collection, errno);
-    const int got = ::fstat(fd, &info);
-    const int error = errno;
-    ::close(fd);
-    if (got != 0)
-        throw EInOutError::FromErrno("open", collection, error);
+    checked.File = TFileDescriptor(fd);
+    if (::fstat(fd, &info) != 0)
+        throw EInOutError::FromErrno("open", collection, errno);
     RefuseUnlessRegular(collection, info);
-    return {info.st_dev, info.st_ino};
+    RefuseSystemFiles(collection, fd);
+    checked.Identity = TFileIdentity::Of(info);
+    checked.Size = static_cast<std::uint64_t>(info.st_size);
+    return checked;
 }
 
 void CheckCollectionOutside(const std::string& collection, const TFileIdentity& file, const TFolderIdentity& scratch)
@@ -80,19 +100,15 @@ void CheckCollectionOutside(const std::string& collection, const TFileIdentity& 
         if (folder.size() > 1)
             folder.pop_back();
         struct stat info {};
-        if (::stat(folder.c_str(), &info) == 0 && info.st_dev == scratch.Device && info.st_ino == scratch.Inode)
+        if (::stat(folder.c_str(), &info) == 0 && TFileIdentity::Of(info) == scratch.Identity)
             throw InScratchFolder(collection, "in Gridscribe's scratch folder " + scratch.Path);
     }
 
     // A second name of the collection among the folder's entries is the same file as well.
-    TSearchRec entry;
-    const std::string prefix = IncludeTrailingPathDelimiter(scratch.Path);
-    if (FindFirst(prefix + "*", faAnyFile, entry) != 0)
-        return;
-    do {
+    ForEachEntryAt(scratch.Descriptor, [&](const char* name) {
         struct stat info {};
-        if (::lstat((prefix + entry.Name).c_str(), &info) == 0 && info.st_dev == file.Device &&
-            info.st_ino == file.Inode)
-            throw InScratchFolder(collection, "also the scratch folder's file " + prefix + entry.Name);
-    } while (FindNext(entry) == 0);
+        if (::fstatat(scratch.Descriptor, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && TFileIdentity::Of(info) == file)
+            throw InScratchFolder(collection, "also the scratch folder's file " + scratch.Path + "/" + name);
+        return true;
+    });
 }

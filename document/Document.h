@@ -8,6 +8,7 @@
 #include "document/BoardRule.h"
 #include "document/Pattern.h"
 #include "life/Identify.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Place.h"
 #include "platform/Utf8.h"
 
@@ -43,6 +44,9 @@ private:
 struct TDocument {
     // The collection's path, in the file system's own bytes; empty while no document is shown.
     std::string FileName;
+    // The collection's file as the Open checked and read it, which emptying the scratch folder
+    // leaves alone wherever it meets it; nothing while no document is shown.
+    std::optional<TFileIdentity> Identity;
     // How the collection's text is shown, decided once for the whole collection: UTF-8 when it
     // is well-formed UTF-8 holding at least one character of more than one byte (Windows-1251
     // Cyrillic practically never is), else Windows-1251. The chunk files keep the bytes as read.

@@ -54,6 +54,11 @@ std::optional<TPattern> ReadPatternFile(const std::string& fileName, TFigures (*
     if (!FileExists(fileName))
         return std::nullopt;
     TTextReader file(fileName);
+    return ReadPatternFile(file, decode);
+}
+
+TPattern ReadPatternFile(TTextReader& file, TFigures (*decode)(TTextReader&))
+{
     ClearGrid();
     const TFigures figures = decode(file);
     TPattern pattern = GridPattern(figures);

@@ -77,3 +77,5 @@ TPattern GridPattern(TFigures figures);
 // grid, decode it with `decode`, and close the file, giving the pattern decoded.
 // A failing open, read or close raises EInOutError.
 std::optional<TPattern> ReadPatternFile(const std::string& fileName, TFigures (*decode)(TTextReader&));
+// The same for a file already open, read from where it stands to its end and closed.
+TPattern ReadPatternFile(TTextReader& file, TFigures (*decode)(TTextReader&));

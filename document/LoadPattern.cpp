@@ -6,10 +6,17 @@
 #include "document/LoadPattern.h"
 
 #include "document/Document.h"
+#include "document/Grid.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
+#include "platform/EInOutError.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <string_view>
@@ -84,37 +91,70 @@ struct TDetectionFlags {
 
 TPatternFormat DetectPatternFormat(const std::string& fileName)
 {
-    TDetectionFlags flags;
     TTextReader file(fileName);
+    const TPatternFormat verdict = DetectPatternFormat(file);
+    file.Close();
+    return verdict;
+}
+
+TPatternFormat DetectPatternFormat(TTextReader& file)
+{
+    TDetectionFlags flags;
     std::string_view line;
     // The whole file is read, even once the verdict can no longer change.
     while (file.NextLine(line))
         flags.SeeLine(line);
-    file.Close();
     return flags.Verdict();
 }
+
+namespace {
+
+// The verdict and the pattern of the file `open` gives, recorded as they are reached: a file the
+// detection cannot read stays "unreadable" in the document's record.
+template <class Open>
+void LoadInto(TChunkRecord& record, Open open)
+{
+    record.Format = TChunkFormat::Unreadable;
+    TTextReader file = open();
+    const TPatternFormat verdict = DetectPatternFormat(file);
+    file.Rewind();
+    switch (verdict) {
+    case TPatternFormat::Rle:
+        record.Format = TChunkFormat::Rle;
+        record.Pattern = ReadPatternFile(file, DecodeRle);
+        break;
+    case TPatternFormat::Life105:
+        record.Format = TChunkFormat::Life105;
+        record.Pattern = ReadPatternFile(file, DecodeLife105);
+        break;
+    case TPatternFormat::None:
+        record.Format = TChunkFormat::None;
+        file.Close();
+        break;
+    }
+}
+
+} // namespace
 
 void LoadPattern(const std::string& fileName, int number)
 {
     // A missing file is the ordinary case of a chunk without pattern lines.
-    // The verdict is recorded as it is reached: a file the detection cannot read stays
-    // "unreadable" in the document's record.
     TChunkRecord& record = Document.Chunk(number);
     record.Format = TChunkFormat::Absent;
     if (!FileExists(fileName))
         return;
-    record.Format = TChunkFormat::Unreadable;
-    switch (DetectPatternFormat(fileName)) {
-    case TPatternFormat::Rle:
-        record.Format = TChunkFormat::Rle;
-        record.Pattern = ReadRle(fileName).value_or(TPattern());
-        break;
-    case TPatternFormat::Life105:
-        record.Format = TChunkFormat::Life105;
-        record.Pattern = ReadLife105(fileName).value_or(TPattern());
-        break;
-    case TPatternFormat::None:
-        record.Format = TChunkFormat::None;
-        break;
+    LoadInto(record, [&] { return TTextReader(fileName); });
+}
+
+void LoadPattern(const TChunkFolder& folder, const std::string& name, int number)
+{
+    TChunkRecord& record = Document.Chunk(number);
+    record.Format = TChunkFormat::Absent;
+    struct stat info {};
+    if (::fstatat(folder.Descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw EInOutError::FromErrno("open", folder.Shown(name), errno);
     }
+    LoadInto(record, [&] { return TTextReader(folder.Descriptor, name, folder.Shown(name)); });
 }

@@ -1,31 +1,37 @@
 #include "document/ReadCollection.h"
 
-#include "document/ChunkFiles.h"
 #include "document/Document.h"
 #include "document/LoadPattern.h"
 #include "document/ScratchFolderGuard.h"
 #include "document/SplitCollection.h"
+#include "platform/TextFile.h"
 
-TProse ReadChunkProse(int number)
+TProse ReadChunkProse(const TChunkFolder& folder, int number)
 {
-    TProse prose = ReadProseFile(ChunkFileName(number, ".txt"), Document.Encoding);
+    const std::string name = ChunkName(number, ".txt");
+    TTextReader file(folder.Descriptor, name, folder.Shown(name));
+    TProse prose = ReadProse(file, Document.Encoding);
     Document.Chunk(number).ProseText = prose.Text;
     return prose;
 }
 
-void ReadChunk(int number)
+void ReadChunk(const TChunkFolder& folder, int number)
 {
-    ReadChunkProse(number);
-    LoadPattern(ChunkFileName(number, ".lif"), number);
+    ReadChunkProse(folder, number);
+    LoadPattern(folder, ChunkName(number, ".lif"), number);
 }
 
 void ReadCollection(const std::string& collection)
 {
     Document = TDocument();
-    const TScratchFolderLock scratch = ClaimScratchFolder(collection);
-    SplitCollection(collection);
+    TScratchClaim claim = ClaimScratchFolder(collection);
+    Document.Identity = claim.Collection.Identity;
+    TTextReader file(std::move(claim.Collection.File), collection);
+    file.SetSizeLimit(claim.Collection.Size);
+    const TChunkFolder folder = claim.Scratch.Folder();
+    SplitCollection(file, folder);
     Document.FileName = collection;
     Document.Chunks.reserve(static_cast<std::size_t>(ChunkCount) + 1);
     for (int n = 1; n <= ChunkCount; ++n)
-        ReadChunk(n);
+        ReadChunk(folder, n);
 }

@@ -25,9 +25,9 @@
 namespace {
 
 // The folders whose lock this process holds, one entry per lock taken.
-std::vector<std::pair<dev_t, ino_t>>& HeldFolders()
+std::vector<TFileIdentity>& HeldFolders()
 {
-    static std::vector<std::pair<dev_t, ino_t>> held;
+    static std::vector<TFileIdentity> held;
     return held;
 }
 
@@ -73,25 +73,88 @@ bool OpenToOthers(const struct stat& info)
     return (info.st_mode & S_IWGRP) && !IsOwnersPrivateGroup(info.st_uid, info.st_gid);
 }
 
-int OpenFolder(const std::string& path)
+// The folder's path split into the folder that holds it and its own name. A trailing '/' would
+// make the system follow a link in the folder's place, so it is dropped.
+std::pair<std::string, std::string> ParentAndName(const std::string& path)
+{
+    const std::string bare = WithoutTrailingSlashes(path);
+    const std::size_t slash = bare.rfind('/');
+    if (slash == std::string::npos)
+        return {".", bare};
+    return {slash == 0 ? "/" : bare.substr(0, slash), bare.substr(slash + 1)};
+}
+
+// Opens the folder from the one that holds it, never through a link, and checks both: a folder
+// whose holder others can change could be swapped for a link, or for another folder, between
+// any two steps. A holder that others may write to is fit only when it is sticky (as /tmp is)
+// and the folder is this user's, so that nobody else may rename it.
+TFileDescriptor OpenFolder(const std::string& path, struct stat& info)
 {
     if (path.empty())
         throw EScratchFolderUnfit(kNoProgramFolder);
-    const std::string bare = WithoutTrailingSlashes(path);
+    const auto [parentPath, name] = ParentAndName(path);
+    const TFileDescriptor parent(::open(parentPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent)
+        throw EScratchFolderUnfit(Unfit(path, std::strerror(errno)));
     int fd;
     do
-        fd = ::open(bare.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        fd = ::openat(parent.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
-    if (fd >= 0)
-        return fd;
-    const int error = errno;
-    struct stat info {};
-    if (::lstat(bare.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
-        throw EScratchFolderUnfit(Unfit(path, "it is a symbolic link, and chunk files go only into a real folder"));
-    throw EScratchFolderUnfit(Unfit(path, std::strerror(error)));
+    if (fd < 0) {
+        const int error = errno;
+        struct stat entry {};
+        if (::fstatat(parent.Get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode))
+            throw EScratchFolderUnfit(Unfit(path, "it is a symbolic link, and chunk files go only into a real folder"));
+        throw EScratchFolderUnfit(Unfit(path, std::strerror(error)));
+    }
+    TFileDescriptor folder(fd);
+    struct stat above {};
+    if (::fstat(fd, &info) != 0 || ::fstat(parent.Get(), &above) != 0)
+        throw EScratchFolderUnfit(Unfit(path, std::strerror(errno)));
+    if (OpenToOthers(info))
+        throw EScratchFolderUnfit(Unfit(path, "other users can write to it (chmod go-w makes it usable)"));
+    if (OpenToOthers(above) && !((above.st_mode & S_ISVTX) && info.st_uid == ::geteuid()))
+        throw EScratchFolderUnfit(Unfit(path, "other users can write to the folder it is in, " + parentPath +
+                                                  " (chmod go-w there makes it usable)"));
+    return folder;
 }
 
-// Takes the folder's lock, trying again now and then until the wait is over.
+// The lock file, opened for writing: made when missing, readable and writable by exactly those
+// who may write to the folder (its owner, and its group where the group may write), so that
+// nobody who can only read the folder can take the lock.
+TFileDescriptor OpenLockFile(int folder, const struct stat& info, const std::string& path)
+{
+    const mode_t mode = S_IRUSR | S_IWUSR | ((info.st_mode & S_IWGRP) ? S_IRGRP | S_IWGRP : 0);
+    const auto unfit = [&](int error) {
+        return EScratchFolderUnfit(Unfit(path, std::string("its lock file ") + kLockFileName + " cannot be opened: " +
+                                                   std::strerror(error)));
+    };
+    for (;;) {
+        int fd = ::openat(folder, kLockFileName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::openat(folder, kLockFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            // The mode as meant, whatever the umask took away.
+            if (fd >= 0)
+                ::fchmod(fd, mode);
+            else if (errno == EEXIST)
+                continue;   // another window made it meanwhile
+        }
+        if (fd < 0)
+            throw unfit(errno);
+        TFileDescriptor lock(fd);
+        struct stat file {};
+        if (::fstat(fd, &file) != 0)
+            throw unfit(errno);
+        if (!S_ISREG(file.st_mode))
+            throw unfit(EINVAL);
+        // A lock file that says more than it should is narrowed to what it should say.
+        if (file.st_uid == ::geteuid() && (file.st_mode & 0777 & ~mode) != 0)
+            ::fchmod(fd, mode);
+        return lock;
+    }
+}
+
+// Takes the lock, trying again now and then until the wait is over.
 void Lock(int fd, const std::string& path)
 {
     const auto deadline =
@@ -124,87 +187,89 @@ bool IsChunkFileName(const std::string& name)
 // Chunk files left by a run that never closed (it was killed, or another window showed its
 // document last) would be read as this document's, so they go before the split. Nothing else in
 // the folder is touched.
-void RemoveStaleChunkFiles(const std::string& folder)
+void RemoveStaleChunkFiles(const TChunkFolder& folder)
 {
-    TSearchRec entry;
-    const std::string prefix = IncludeTrailingPathDelimiter(folder);
-    if (FindFirst(prefix + "*", faAnyFile, entry) != 0)
-        return;
-    do {
-        if ((entry.Attr & faDirectory) || !IsChunkFileName(entry.Name))
-            continue;
-        const std::string full = prefix + entry.Name;
-        if (::unlink(full.c_str()) != 0 && errno != ENOENT)
-            throw EInOutError::FromErrno("delete", full, errno);
-    } while (FindNext(entry) == 0);
+    int error = ForEachEntryAt(folder.Descriptor, [&](const char* name) {
+        struct stat info {};
+        if (!IsChunkFileName(name) || ::fstatat(folder.Descriptor, name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            S_ISDIR(info.st_mode))
+            return true;
+        if (::unlinkat(folder.Descriptor, name, 0) != 0 && errno != ENOENT)
+            throw EInOutError::FromErrno("delete", folder.Shown(name), errno);
+        return true;
+    });
+    if (error != 0)
+        throw EInOutError::FromErrno("read", folder.Path, error);
 }
 
 } // namespace
 
 const char* const kNoProgramFolder = "Gridscribe could not find the folder it was started from, so it has no "
                                      "scratch folder: it opens nothing and deletes nothing.";
+const char* const kLockFileName = ".gridscribe.lock";
 
 TScratchFolderLock::TScratchFolderLock() : TScratchFolderLock(ScratchFolder()) {}
 
 TScratchFolderLock::TScratchFolderLock(std::string path) : FPath(std::move(path))
 {
-    FDescriptor = OpenFolder(FPath);
-    try {
-        struct stat info {};
-        if (::fstat(FDescriptor, &info) != 0)
-            throw EScratchFolderUnfit(Unfit(FPath, std::strerror(errno)));
-        if (OpenToOthers(info))
-            throw EScratchFolderUnfit(Unfit(FPath, "other users can write to it (chmod go-w makes it usable)"));
-        FDevice = info.st_dev;
-        FInode = info.st_ino;
-        auto& held = HeldFolders();
-        FShared = std::find(held.begin(), held.end(), std::pair(FDevice, FInode)) != held.end();
-        if (!FShared)
-            Lock(FDescriptor, FPath);
-        held.emplace_back(FDevice, FInode);
-    } catch (...) {
-        ::close(FDescriptor);
-        throw;
+    struct stat info {};
+    TFileDescriptor folder = OpenFolder(FPath, info);
+    FIdentity = TFileIdentity::Of(info);
+    auto& held = HeldFolders();
+    if (std::find(held.begin(), held.end(), FIdentity) == held.end()) {
+        FLockFile = OpenLockFile(folder.Get(), info, FPath);
+        Lock(FLockFile.Get(), FPath);
     }
-}
-
-TScratchFolderLock::TScratchFolderLock(TScratchFolderLock&& other) noexcept
-    : FPath(std::move(other.FPath)), FDevice(other.FDevice), FInode(other.FInode),
-      FDescriptor(std::exchange(other.FDescriptor, -1)), FShared(other.FShared)
-{
+    held.push_back(FIdentity);
+    FFolder = std::move(folder);
 }
 
 TScratchFolderLock::~TScratchFolderLock()
 {
-    if (FDescriptor < 0)
+    if (!FFolder)
         return;
     auto& held = HeldFolders();
-    const auto entry = std::find(held.rbegin(), held.rend(), std::pair(FDevice, FInode));
+    const auto entry = std::find(held.rbegin(), held.rend(), FIdentity);
     if (entry != held.rend())
         held.erase(std::next(entry).base());
-    // Closing the folder that holds the lock lets go of it.
-    ::close(FDescriptor);
+    // Closing the lock file lets go of the lock.
 }
 
-TScratchFolderLock ClaimScratchFolder(const std::string& collection)
+TScratchClaim ClaimScratchFolder(const std::string& collection)
 {
-    const TFileIdentity file = CheckCollectionFile(collection);
+    TCheckedCollection file = CheckCollectionFile(collection);
     TScratchFolderLock scratch;
-    CheckCollectionOutside(collection, file, {scratch.Path(), scratch.Device(), scratch.Inode()});
-    RemoveStaleChunkFiles(scratch.Path());
-    return scratch;
+    CheckCollectionOutside(collection, file.Identity, {scratch.Path(), scratch.Identity(), scratch.Descriptor()});
+    RemoveStaleChunkFiles(scratch.Folder());
+    return {std::move(scratch), std::move(file)};
 }
 
-std::optional<std::string> EmptyScratchFolder()
+TEmptyOutcome EmptyScratchFolder(const std::optional<TFileIdentity>& collection)
 {
+    TEmptyOutcome outcome;
     std::optional<TScratchFolderLock> scratch;
     try {
         scratch.emplace();
     } catch (const EScratchFolderUnfit&) {
-        return std::nullopt;
+        return outcome;
     } catch (const EScratchFolderBusy& busy) {
-        return busy.what();
+        outcome.Busy = busy.what();
+        return outcome;
     }
-    DeleteTree(scratch->Path(), true, false, false);
-    return std::nullopt;
+    TDeleteReport report;
+    TDeleteOptions options;
+    options.Keep = kLockFileName;
+    options.Protect = collection;
+    options.Report = &report;
+    DeleteTreeAt(scratch->Descriptor(), options);
+    if (report.Kept > 0)
+        outcome.Kept = "Gridscribe could not empty its scratch folder " + scratch->Path() + ": " +
+                       std::to_string(report.Kept) + (report.Kept == 1 ? " entry stays" : " entries stay") +
+                       ", the first of them " + report.FirstKept + " (" +
+                       (report.FirstError == EXDEV ? std::string("it is on another mount") : std::strerror(report.FirstError)) +
+                       ").";
+    if (report.ProtectedMet)
+        outcome.CollectionKept = "The open collection is also a file in the scratch folder " + scratch->Path() +
+                                 ", reached there by another way; it was left where it is.";
+    return outcome;
 }

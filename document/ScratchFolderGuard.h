@@ -1,13 +1,17 @@
 #pragma once
 // The scratch folder as a place that is safe to write into and to empty: a real folder (never a
-// symbolic link to one) that no other user can change, and that one Gridscribe at a time works
-// in. An Open holds its lock while it splits and loads; Close and exit hold it while they empty.
+// symbolic link to one) that no other user can change, in a folder no other user can change,
+// and that one Gridscribe at a time works in. The folder is opened once and then used only
+// through that descriptor. An Open holds its lock while it splits and loads; Close and exit hold
+// it while they empty.
+
+#include "document/ChunkFiles.h"
+#include "document/CollectionCheck.h"
+#include "platform/FileDescriptor.h"
 
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <sys/types.h>
 
 // The scratch folder cannot be used: missing, not a real folder, open to other users, or no
 // program folder to find it in. The message says which.
@@ -23,40 +27,60 @@ struct EScratchFolderBusy : std::runtime_error {
 // What the program says when it has no program folder, and so no scratch folder.
 extern const char* const kNoProgramFolder;
 
+// The file in the scratch folder that its lock is taken on. Only those who may write to the
+// folder may open it at all, so nobody else can hold the lock; emptying the folder keeps it.
+extern const char* const kLockFileName;
+
 class TScratchFolderLock {
 public:
-    // Opens the scratch folder (ScratchFolder()) without following a link in its place, checks
-    // it, and takes its lock, waiting up to kWaitMilliseconds for another program holding it.
-    // A lock this process already holds on the same folder is shared, not waited for.
+    // Opens the scratch folder (ScratchFolder()) from the folder that holds it, without
+    // following a link in its place, checks both, and takes the lock, waiting up to
+    // kWaitMilliseconds for another program holding it. A lock this process already holds on the
+    // same folder is shared, not waited for.
     static constexpr int kWaitMilliseconds = 5000;
     TScratchFolderLock();
     // The same for the folder at `path`.
     explicit TScratchFolderLock(std::string path);
     ~TScratchFolderLock();
-    TScratchFolderLock(TScratchFolderLock&& other) noexcept;
+    TScratchFolderLock(TScratchFolderLock&& other) noexcept = default;
     TScratchFolderLock(const TScratchFolderLock&) = delete;
     TScratchFolderLock& operator=(const TScratchFolderLock&) = delete;
     TScratchFolderLock& operator=(TScratchFolderLock&&) = delete;
 
     const std::string& Path() const { return FPath; }
-    dev_t Device() const { return FDevice; }
-    ino_t Inode() const { return FInode; }
+    const TFileIdentity& Identity() const { return FIdentity; }
+    // The folder as it was opened and checked; everything done in it goes through this.
+    int Descriptor() const { return FFolder.Get(); }
+    TChunkFolder Folder() const { return {FFolder.Get(), FPath}; }
 
 private:
     std::string FPath;
-    dev_t FDevice = 0;
-    ino_t FInode = 0;
-    int FDescriptor = -1;   // the open folder; it holds the lock unless FShared
-    bool FShared = false;   // the lock was already held by this process
+    TFileIdentity FIdentity;
+    TFileDescriptor FFolder;
+    TFileDescriptor FLockFile;   // holds the lock; none when the lock was already held here
 };
 
-// Made ready for an Open of `collection`: the collection is an ordinary file that does not lie in
-// the scratch folder, the folder is fit and locked, and the chunk files an earlier run left there
-// are gone. Throws with a message, before anything is written; the lock is kept by the caller
-// until the views are made.
-TScratchFolderLock ClaimScratchFolder(const std::string& collection);
+// The scratch folder made ready for an Open of `collection`, and the collection as it was
+// checked: an ordinary file that does not lie in the scratch folder, open for the split to read;
+// the folder fit and locked, and the chunk files an earlier run left there gone. Throws with a
+// message, before anything is written; the lock is kept by the caller until the views are made.
+struct TScratchClaim {
+    TScratchFolderLock Scratch;
+    TCheckedCollection Collection;
+};
+TScratchClaim ClaimScratchFolder(const std::string& collection);
 
-// Empties the scratch folder, keeping the folder, under its lock. A folder that is missing or
-// unfit is left alone without a word; one that another Gridscribe holds is left alone, and the
-// message of EScratchFolderBusy is given back for the caller to show.
-std::optional<std::string> EmptyScratchFolder();
+// What emptying the scratch folder left to say; nothing when it went as it should (or there was
+// no fit folder to empty, which is left alone without a word).
+struct TEmptyOutcome {
+    // Another Gridscribe holds the folder: nothing was deleted.
+    std::optional<std::string> Busy;
+    // Entries that could not be deleted stay: how many, the first, and why.
+    std::optional<std::string> Kept;
+    // The open collection was met in the folder, by another way in, and left there.
+    std::optional<std::string> CollectionKept;
+};
+
+// Empties the scratch folder, keeping the folder and its lock file, under its lock. The file
+// `collection` (the open document's) stays wherever the delete meets it.
+TEmptyOutcome EmptyScratchFolder(const std::optional<TFileIdentity>& collection);

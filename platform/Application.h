@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -57,6 +58,9 @@ public:
     {
         try {
             std::forward<Command>(command)();
+        } catch (const std::bad_alloc&) {
+            // The library's own word for it, "std::bad_alloc", tells a user nothing.
+            HandleException(std::runtime_error("There is not enough memory to finish the command; it was stopped."));
         } catch (const std::exception& error) {
             HandleException(error);
         } catch (...) {

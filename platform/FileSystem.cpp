@@ -1,7 +1,10 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +77,29 @@ void FindClose(TSearchRec& rec)
         ::closedir(static_cast<DIR*>(rec.Handle));
         rec.Handle = nullptr;
     }
+}
+
+int ForEachEntryAt(int folder, const std::function<bool(const char* name)>& visit)
+{
+    // The listing gets a descriptor of its own, so that the folder's own position stays.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return errno;
+    // Closed on every way out, an exception from `visit` included.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), &::closedir);
+    if (!dir) {
+        const int error = errno;
+        ::close(listed);
+        return error;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        if (!visit(name))
+            break;
+    }
+    return 0;
 }
 
 int FileSetAttr(const std::string& path, int attr)

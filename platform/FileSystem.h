@@ -6,6 +6,7 @@
 // owner write bit, hidden is a leading dot, and every entry that is not a folder carries archive.
 // Setting the attributes to archive alone makes the entry deletable by its owner.
 
+#include <functional>
 #include <string>
 
 constexpr int faReadOnly = 0x01;
@@ -40,6 +41,11 @@ struct TSearchRec {
 int FindFirst(const std::string& pattern, int attr, TSearchRec& rec);
 int FindNext(TSearchRec& rec);
 void FindClose(TSearchRec& rec);
+
+// The same search on a folder held open by its descriptor: calls `visit` with the name of every
+// entry but "." and "..", in the folder's own order, until it returns false. The folder's
+// descriptor is left as it was. 0, or the errno of a listing that could not be made.
+int ForEachEntryAt(int folder, const std::function<bool(const char* name)>& visit);
 
 // Only faArchive alone has an effect: the owner gets write permission, and a folder gets its
 // read and search permission too so that its contents can go. A symbolic link is left alone:

@@ -24,6 +24,7 @@
 #include <string>
 
 class QPlainTextEdit;
+class TTextReader;
 
 enum TBorderStyle { bsNone, bsSingle };
 

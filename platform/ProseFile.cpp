@@ -30,6 +30,11 @@ QString Decoded(std::string_view bytes, TTextEncoding encoding)
 TProse ReadProseFile(const std::string& fileName, TTextEncoding encoding)
 {
     TTextReader reader(fileName);
+    return ReadProse(reader, encoding);
+}
+
+TProse ReadProse(TTextReader& reader, TTextEncoding encoding)
+{
     reader.SetLineLimit(kLongestShownLine);
     TProse prose;
     bool first = true;

@@ -18,7 +18,10 @@ struct TProse {
     bool Cut = false;
 };
 
+class TTextReader;
+
 // The lines of the file, read with the program's one line reading (blank lines are never
-// delivered) and decoded from `encoding`; a line too long to show is cut, with "…". Throws
-// EInOutError when the file cannot be read.
+// delivered) and decoded from `encoding`; a line too long to show is cut, with "…". The reader
+// is closed at the end. Throws EInOutError when the file cannot be read.
+TProse ReadProse(TTextReader& file, TTextEncoding encoding);
 TProse ReadProseFile(const std::string& fileName, TTextEncoding encoding);

@@ -145,6 +145,40 @@ std::uint32_t* Flatten(std::uint32_t* out, std::uint64_t bits, std::uint32_t bas
 TTextReader::TTextReader(std::string path, std::size_t bufferSize) : FPath(std::move(path))
 {
     FFd = OpenOrThrow(FPath, O_RDONLY, "open");
+    Start(bufferSize);
+}
+
+TTextReader::TTextReader(int folder, const std::string& name, std::string path) : FPath(std::move(path))
+{
+    // Not blocking on the open: a named pipe put in the file's place would wait for a writer.
+    do
+        FFd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (FFd < 0 && errno == EINTR);
+    if (FFd < 0)
+        throw EInOutError::FromErrno("open", FPath, errno);
+    struct stat info {};
+    const int got = ::fstat(FFd, &info);
+    const int error = errno;
+    if (got != 0 || !S_ISREG(info.st_mode)) {
+        ::close(FFd);
+        FFd = -1;
+        if (got != 0)
+            throw EInOutError::FromErrno("open", FPath, error);
+        if (S_ISDIR(info.st_mode))
+            throw EInOutError::FromErrno("open", FPath, EISDIR);
+        throw EInOutError("Cannot open '" + FPath + "': it is not an ordinary file");
+    }
+    Start(kBufferSize);
+}
+
+TTextReader::TTextReader(TFileDescriptor file, std::string path) : FPath(std::move(path))
+{
+    FFd = file.Release();
+    Start(kBufferSize);
+}
+
+void TTextReader::Start(std::size_t bufferSize)
+{
     // open() succeeds on a folder; reading one is refused here with the system's own reason.
     struct stat info {};
     if (::fstat(FFd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -157,6 +191,18 @@ TTextReader::TTextReader(std::string path, std::size_t bufferSize) : FPath(std::
     FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(kBoundsSize);
 }
 
+void TTextReader::Rewind()
+{
+    if (::lseek(FFd, 0, SEEK_SET) != 0)
+        throw EInOutError::FromErrno("read", FPath, errno);
+    FEnd = FScanned = 0;
+    FCount = FNext = 0;
+    FBetweenLines = 1;
+    FSpill.clear();
+    FRead = 0;
+    FOverran = false;
+}
+
 TTextReader::~TTextReader()
 {
     if (FFd >= 0)
@@ -167,10 +213,22 @@ bool TTextReader::Fill()
 {
     FScanned = 0;
     FEnd = 0;
+    if (FRead >= FSizeLimit) {
+        // One byte more tells a file that goes on past its size.
+        char probe;
+        ssize_t got;
+        do
+            got = ::read(FFd, &probe, 1);
+        while (got < 0 && errno == EINTR);
+        FOverran = got > 0;
+        return false;
+    }
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(FCapacity, FSizeLimit - FRead));
     for (;;) {
-        const ssize_t got = ::read(FFd, FBuffer.get(), FCapacity);
+        const ssize_t got = ::read(FFd, FBuffer.get(), wanted);
         if (got > 0) {
             FEnd = static_cast<std::size_t>(got);
+            FRead += FEnd;
             // Spaces after the bytes read fill the last block: blanks that are no line end
             // leave the line state of the last real byte as it was and add no bound.
             std::memset(FBuffer.get() + FEnd, ' ', kBlock);
@@ -271,6 +329,26 @@ TTextWriter::TTextWriter(std::string path) : FPath(std::move(path))
     // A symbolic link in the file's place is refused, not written through: emptying the file it
     // points to would destroy data outside the folder the file was meant for.
     FFd = OpenOrThrow(FPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, "create");
+    FCapacity = kWriteBufferSize;
+    FBuffer = std::make_unique_for_overwrite<char[]>(FCapacity);
+}
+
+TTextWriter::TTextWriter(int folder, const std::string& name, std::string path) : FPath(std::move(path))
+{
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    do
+        FFd = ::openat(folder, name.c_str(), kFlags, 0666);
+    while (FFd < 0 && errno == EINTR);
+    if (FFd < 0 && errno == EEXIST) {
+        // What stands under the name goes, and the file is made anew in its place.
+        if (::unlinkat(folder, name.c_str(), 0) != 0)
+            throw EInOutError::FromErrno("create", FPath, errno);
+        do
+            FFd = ::openat(folder, name.c_str(), kFlags, 0666);
+        while (FFd < 0 && errno == EINTR);
+    }
+    if (FFd < 0)
+        throw EInOutError::FromErrno("create", FPath, errno);
     FCapacity = kWriteBufferSize;
     FBuffer = std::make_unique_for_overwrite<char[]>(FCapacity);
 }

@@ -4,6 +4,8 @@
 // The reader, built for speed, is held against the plain reading in tests/support/LineModel.h by
 // the tests and the line-reader and splitter fuzzers.
 
+#include "platform/FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,11 @@ public:
     static constexpr std::size_t kBufferSize = 256 * 1024;
     static constexpr std::size_t kMaxBufferSize = std::size_t{1} << 30;
     explicit TTextReader(std::string path, std::size_t bufferSize = kBufferSize);
+    // Opens the file `name` of the folder held by `folder`, never through a symbolic link, and
+    // only when it is an ordinary file; `path` is what messages name it.
+    TTextReader(int folder, const std::string& name, std::string path);
+    // Reads the file already open on `file`; `path` is what messages name it.
+    TTextReader(TFileDescriptor file, std::string path);
     ~TTextReader();
     TTextReader(const TTextReader&) = delete;
     TTextReader& operator=(const TTextReader&) = delete;
@@ -45,9 +52,20 @@ public:
     // The reader still reads such a line to its end.
     void SetLineLimit(std::size_t limit) { FLineLimit = limit; }
 
+    // Reads no byte past the first `size` of the file, which then ends there for the reader; a
+    // file that held more (it grew, or it is one whose reading never ends) is told by Overran().
+    void SetSizeLimit(std::uint64_t size) { FSizeLimit = size; }
+    bool Overran() const { return FOverran; }
+    // The bytes read from the file so far.
+    std::uint64_t BytesRead() const { return FRead; }
+
+    // Goes back to the start of the file, to read it again through the same descriptor.
+    void Rewind();
+
     const std::string& Path() const { return FPath; }
 
 private:
+    void Start(std::size_t bufferSize);
     bool NextLineSlow(std::string_view& line);
     bool LineAcrossRefills(std::string_view& line);
     void IndexChunk();
@@ -72,6 +90,9 @@ private:
     std::uint64_t FBetweenLines = 1;
     std::string FSpill;   // a line that runs on past the end of the buffer
     std::size_t FLineLimit = SIZE_MAX;
+    std::uint64_t FSizeLimit = UINT64_MAX;
+    std::uint64_t FRead = 0;
+    bool FOverran = false;
 };
 
 class TTextWriter {
@@ -79,6 +100,10 @@ public:
     // Creates the file, emptying an existing one; throws EInOutError when it cannot be created,
     // and when a symbolic link stands in its place.
     explicit TTextWriter(std::string path);
+    // Creates the file `name` in the folder held by `folder` as a new file: an entry of that name
+    // already there (a file, a link, a second name of another file) is removed first, never
+    // written through. `path` is what messages name it.
+    TTextWriter(int folder, const std::string& name, std::string path);
     ~TTextWriter();
     TTextWriter(const TTextWriter&) = delete;
     TTextWriter& operator=(const TTextWriter&) = delete;

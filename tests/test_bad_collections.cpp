@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <linux/capability.h>
@@ -298,7 +299,7 @@ const BadCollection kCases[] = {
          return Write(scene, kGoodCollection);
      },
      "other users can write to it", 0,
-     [](Scene& scene) { EXPECT_TRUE(fs::is_empty(scene.fixture.Scratch())); }},
+     [](Scene& scene) { EXPECT_TRUE(EmptyButItsLock(scene.fixture.Scratch())); }},
     // A collection that is one of the scratch folder's files, by any path or name, is refused
     // before anything is written, and stays as it was.
     {"CollectionIsAChunkFileName",
@@ -333,6 +334,11 @@ const BadCollection kCases[] = {
      },
      "is a named pipe (FIFO)", 0},
     {"CollectionIsDevZero", [](Scene&) { return std::string("/dev/zero"); }, "'/dev/zero': it is a device", 0},
+    // The files the system makes up as they are read say nothing true of their size, and some
+    // are read for ever.
+    {"CollectionInProc", [](Scene&) { return std::string("/proc/self/pagemap"); },
+     "'/proc/self/pagemap': it is a file the system makes up as it is read (in /proc)", 0},
+    {"CollectionInSys", [](Scene&) { return std::string("/sys/kernel/uevent_seqnum"); }, "(in /sys)", 0},
     {"CollectionIsDevUrandom", [](Scene&) { return std::string("/dev/urandom"); }, "it is a device", 0},
     // Chunk files a killed run left behind are not read as this document's.
     {"StaleChunkFilesOfAnEarlierRun",
@@ -408,7 +414,7 @@ TEST_P(BadCollectionTest, OpenCopesAndTheWindowStaysUsable)
         FormFixture::Settle();
         EXPECT_EQ(ChunkCount, 0);
         EXPECT_TRUE(BoardViews.empty());
-        EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+        EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
         EXPECT_FALSE(form.close1->isEnabled());
     }
     EXPECT_EQ(Outside(fixture.Temp().Path(), scene.own), before);
@@ -419,12 +425,55 @@ TEST_P(BadCollectionTest, OpenCopesAndTheWindowStaysUsable)
         scene.repair();
     ExpectGoodOpenAndClose(fixture);
     EXPECT_EQ(ChunkCount, 0);
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
     EXPECT_EQ(Outside(outside.Path()), outsideBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(, BadCollectionTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<BadCollection>& info) { return std::string(info.param.name); });
+
+// The collection read is the file that was checked, as it was then: a named pipe put in its
+// place after the check is never read (nor waited on), and what it grows by meanwhile is left
+// out, with a word.
+TEST(BadCollectionRead, TheFileReadIsTheFileCheckedAsItWas)
+{
+    const struct {
+        const char* name;
+        void (*change)(const std::string& collection);
+        const char* message;   // empty for none
+    } cases[] = {
+        {"swapped for a named pipe",
+         [](const std::string& collection) {
+             const std::string pipe = collection + ".pipe";
+             ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+             ASSERT_EQ(::rename(pipe.c_str(), collection.c_str()), 0);
+         },
+         ""},
+        {"grown",
+         [](const std::string& collection) {
+             std::ofstream(collection, std::ios::app) << "More prose\r\nOOO\r\n";
+         },
+         "went on past the 23 bytes it held when the Open began"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormFixture fixture;
+        const std::string collection = fixture.Temp().Write("collection.txt", kGoodCollection);
+        fixture.AtSplitStart([&] { c.change(collection); });
+        fixture.OpenPath(collection);
+        if (*c.message) {
+            ASSERT_EQ(FormFixture::Messages().size(), 1);
+            EXPECT_TRUE(FormFixture::Messages()[0].contains(c.message)) << FormFixture::Messages()[0].toStdString();
+        } else {
+            EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+        }
+        ASSERT_EQ(ChunkCount, 1);
+        EXPECT_EQ(Board(1).Cell(2, 1), 1);
+        EXPECT_EQ(MemoViews.at(1)->Text(), QStringLiteral("A glider:"));
+        fs::remove(collection);
+        ExpectGoodOpenAndClose(fixture);
+    }
+}
 
 // Prose lines too long to show whole are shown cut, with an ellipsis, and the Open says so once
 // however many lines it cut; the document is shown.
@@ -465,13 +514,49 @@ TEST(BadCollectionDisk, FullDiskWhileChunkFilesAreWritten)
         << FormFixture::Messages()[0].toStdString();
     EXPECT_GT(ChunkCount, 1);
     EXPECT_TRUE(BoardViews.empty());
-    EXPECT_FALSE(form.close1->isEnabled());
-    EXPECT_FALSE(fs::is_empty(fixture.Scratch()));
+    EXPECT_FALSE(EmptyButItsLock(fixture.Scratch()));
 
-    // Open again, which closes what the failed Open left, with a collection that fits.
+    // Close is there to give the disk back at once, and says nothing more.
+    ASSERT_TRUE(form.close1->isEnabled());
+    form.close1->trigger();
+    FormFixture::Settle();
+    EXPECT_EQ(FormFixture::Messages().size(), 1);
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
+    EXPECT_FALSE(form.close1->isEnabled());
+    EXPECT_EQ(ChunkCount, 0);
+
+    // A collection that fits opens and closes.
     ExpectGoodOpenAndClose(fixture);
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
     EXPECT_EQ(Outside(fixture.Temp().Path(), {fixture.Temp() / "collection.txt"}), before);
+}
+
+// A scratch folder made read-only while a document is shown cannot be emptied: Close says so,
+// naming the folder, and the chunk files stay; once it can be written again, Close empties it.
+TEST(BadCollectionDisk, ACloseThatCannotEmptyTheFolderSaysSo)
+{
+    FormFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.Open(kGoodCollection);
+    ASSERT_EQ(ChunkCount, 1);
+    {
+        WithoutPermissionOverride withoutOverride;
+        ASSERT_TRUE(withoutOverride.Ok()) << "cannot give up root's permission override";
+        ::chmod(fixture.Scratch().c_str(), 0555);
+        form.close1->trigger();
+        FormFixture::Settle();
+        ::chmod(fixture.Scratch().c_str(), 0755);
+    }
+    ASSERT_EQ(FormFixture::Messages().size(), 1);
+    EXPECT_TRUE(FormFixture::Messages()[0].startsWith(
+        QString::fromStdString("Gridscribe could not empty its scratch folder " + fixture.Scratch() + ": 2 entries stay")))
+        << FormFixture::Messages()[0].toStdString();
+    EXPECT_TRUE(FormFixture::Messages()[0].contains("Permission denied"));
+    EXPECT_TRUE(fs::exists(fixture.Scratch() + "/1.lif"));
+    EXPECT_FALSE(form.close1->isEnabled());
+
+    ExpectGoodOpenAndClose(fixture);
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
 }
 
 } // namespace

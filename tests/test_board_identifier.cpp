@@ -12,7 +12,6 @@
 
 #include <QTest>
 
-#include <filesystem>
 
 namespace {
 
@@ -78,7 +77,7 @@ TEST(BoardIdentifier, CloseWhileIdentifyingLeavesNothingBehind)
     EXPECT_EQ(Document.Made(), 4);
     EXPECT_EQ(life::Describe(*Document.Chunk(2).Identity), "Oscillator, period 2");
     fixture.Form().close1Click(nullptr);
-    EXPECT_TRUE(std::filesystem::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
 }
 
 } // namespace

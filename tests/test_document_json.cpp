@@ -195,7 +195,8 @@ QJsonObject QtDocumentJson(const TForm1& form, const std::optional<QString>& err
     return {
         {"window", QJsonObject{{"width", form.Width()}, {"height", form.Height()}}},
         {"scrollBox", QJsonObject{{"width", form.ScrollBox1->width()}, {"height", form.ScrollBox1->height()}}},
-        {"chunkCount", ChunkCount},
+        // The count of the chunks listed, also where an Open made fewer views than chunk files.
+        {"chunkCount", static_cast<int>(chunks.size())},
         {"closeEnabled", form.close1->isEnabled()},
         {"error", error ? QJsonValue(*error) : QJsonValue(QJsonValue::Null)},
         {"chunks", chunks},

@@ -109,7 +109,7 @@ TEST(MainWindow, FormCreateSetsAppDirToTheExecutablesFolder)
     ASSERT_FALSE(AppDir.empty());
     EXPECT_EQ(AppDir.back(), '/');
     EXPECT_EQ(AppDir, exe.substr(0, exe.rfind('/') + 1));
-    EXPECT_EQ(ScratchFolder(), AppDir + "/temp");   // two separators at the seam
+    EXPECT_EQ(ScratchFolder(), AppDir + "temp");   // one separator, as messages show it
 }
 
 TEST(MainWindow, EveryWayOfClosingEmptiesTheScratchFolderAndKeepsIt)
@@ -136,7 +136,7 @@ TEST(MainWindow, EveryWayOfClosingEmptiesTheScratchFolderAndKeepsIt)
 
         EXPECT_FALSE(fixture.Form().isVisible());
         EXPECT_TRUE(fs::is_directory(fixture.Scratch()));
-        EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+        EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
         EXPECT_TRUE(FormFixture::Messages().isEmpty());
     }
 }

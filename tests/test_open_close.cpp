@@ -170,7 +170,7 @@ TEST(OpenCommand, CancellingEnablesCloseAndClosesWhatWasShown)
     EXPECT_EQ(ChunkCount, 0);
     EXPECT_TRUE(BoardViews.empty());
     EXPECT_TRUE(ShownControls(fixture.Form()).isEmpty());
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
     EXPECT_TRUE(FormFixture::Messages().isEmpty());
 }
 
@@ -204,7 +204,7 @@ TEST(CloseCommand, FreesEveryViewEmptiesTheScratchFolderAndDisablesItself)
     EXPECT_EQ(ChunkCount, 0);
     EXPECT_FALSE(form.close1->isEnabled());
     EXPECT_TRUE(fs::is_directory(fixture.Scratch()));
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
     EXPECT_EQ(form.ScrollBox1->Client()->size(), QSize(0, 0));
     EXPECT_FALSE(form.ScrollBox1->verticalScrollBar()->isVisible());
 }
@@ -216,7 +216,7 @@ TEST(CloseCommand, ExitWithADocumentShownEmptiesTheScratchFolder)
     fixture.Form().Exit1->trigger();
     FormFixture::Settle();
     EXPECT_FALSE(fixture.Form().isVisible());
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
     EXPECT_EQ(ChunkCount, 3);   // the document is not closed first: it goes with the window
 }
 
@@ -261,7 +261,7 @@ TEST(OpenCommand, ADocumentTallerThanQtsLargestWidgetIsShownWholeToItsEnd)
     form.close1->trigger();
     FormFixture::Settle();
     EXPECT_TRUE(ShownControls(form).isEmpty());
-    EXPECT_TRUE(fs::is_empty(fixture.Scratch()));
+    EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
 }
 
 TEST(OpenCommand, AProseBoxTallerThanQtsLargestWidgetIsShownWholeAndTheBoardAfterItReached)
@@ -301,41 +301,62 @@ TEST(OpenCommand, AProseBoxTallerThanQtsLargestWidgetIsShownWholeAndTheBoardAfte
     EXPECT_EQ(ColorOfPixel(end.pixel(cell)), clNavy);
 }
 
+// The progress shows from the split's start to the last view, and Cancel is heard all along: in
+// the split nothing is shown, while the views are made those made so far stay.
 TEST(OpenCommand, ALongOpenShowsItsProgressAndCancelKeepsWhatIsMade)
 {
-    FormFixture fixture;
-    TForm1& form = fixture.Form();
-    // The dialog shows at once here, as it does after half a second of a long Open; Cancel is
-    // pressed as soon as it shows, with the first chunk made.
-    form.OpenProgress = [&form] { return std::make_unique<TOpenProgressDialog>(&form, std::chrono::milliseconds(0)); };
-    static bool busy;
-    static int progressShown;
-    busy = false;
-    progressShown = 0;
-    auto* poll = new QTimer(&form);
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QProgressDialog*>(window); dialog && dialog->isVisible()) {
-                progressShown = dialog->value();
-                busy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
-                dialog->cancel();
-                poll->stop();
-            }
-    });
-    poll->start(0);
-    fixture.Open(kThreeChunks);
+    const struct {
+        const char* name;
+        const char* label;     // of the dialog Cancel is pressed in, as soon as it shows so
+        int progressShown;
+        const char* message;
+        int chunkCount;
+        std::size_t views;
+    } cases[] = {
+        {"in the split", "Reading the collection", 0, "stopped while the collection was read; nothing of it is shown", 0, 0},
+        {"in the views", "Making the views of 3 chunks", 1, "chunks 1 to 1 of 3 are shown", 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormFixture fixture;
+        TForm1& form = fixture.Form();
+        // The dialog shows at once here, as it does after half a second of a long Open.
+        form.OpenProgress = [&form] { return std::make_unique<TOpenProgressDialog>(&form, std::chrono::milliseconds(0)); };
+        static bool busy;
+        static int progressShown;
+        busy = false;
+        progressShown = -1;
+        auto* poll = new QTimer(&form);
+        const QString label = QString::fromUtf8(c.label);
+        QObject::connect(poll, &QTimer::timeout, [poll, label] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QProgressDialog*>(window);
+                    dialog && dialog->isVisible() && dialog->labelText().startsWith(label)) {
+                    progressShown = dialog->value();
+                    busy = QGuiApplication::overrideCursor() &&
+                           QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+                    dialog->cancel();
+                    poll->stop();
+                }
+        });
+        poll->start(0);
+        fixture.Open(kThreeChunks);
 
-    EXPECT_EQ(progressShown, 1);
-    EXPECT_TRUE(busy);
-    ASSERT_EQ(FormFixture::Messages().size(), 1);
-    EXPECT_TRUE(FormFixture::Messages().first().contains("chunks 1 to 1 of 3 are shown")) << FormFixture::Messages().first().toStdString();
-    EXPECT_EQ(ChunkCount, 3);
-    EXPECT_EQ(MemoViews.size(), 2u);
-    EXPECT_EQ(ShownControls(form).size(), 2);
-    EXPECT_TRUE(form.close1->isEnabled());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    for (QWidget* window : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<QProgressDialog*>(window) && window->isVisible());
+        EXPECT_EQ(progressShown, c.progressShown);
+        EXPECT_TRUE(busy);
+        ASSERT_EQ(FormFixture::Messages().size(), 1);
+        EXPECT_TRUE(FormFixture::Messages().first().contains(c.message)) << FormFixture::Messages().first().toStdString();
+        EXPECT_EQ(ChunkCount, c.chunkCount);
+        EXPECT_EQ(MemoViews.size(), c.views);
+        EXPECT_EQ(ShownControls(form).size(), c.views ? 2 * (c.views - 1) : 0);
+        EXPECT_TRUE(form.close1->isEnabled());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QProgressDialog*>(window) && window->isVisible());
+        form.close1->trigger();
+        FormFixture::Settle();
+        EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
+    }
 }
 
 namespace {
@@ -395,7 +416,7 @@ int ReaderFailsAtChunk2(void* context)
     failures.Check(FormFixture::Messages().size() == 1 && FormFixture::Messages().first().contains("2.lif"),
                    "one message naming the file");
     failures.Check(form.isVisible(), "window open");
-    failures.Check(!form.close1->isEnabled(), "Close stays disabled");
+    failures.Check(form.close1->isEnabled(), "Close enabled, to empty the chunk files written");
     failures.Check(ChunkCount == 3, "ChunkCount as the split set it");
     failures.Check(MemoViews.size() == 3 && BoardViews.size() == 3, "views of chunks 1 and 2 kept");
     failures.Check(ShownControls(form).size() == 4, "four controls shown");

@@ -132,6 +132,21 @@ TEST(WaysIn, ADropOfAnythingButOneLocalFileIsRefused)
     EXPECT_TRUE(FormFixture::Messages().isEmpty());
 }
 
+// A file manager sends a file's name as the URL of its bytes; a name that is not UTF-8 opens by
+// those bytes, as on the command line.
+TEST(WaysIn, ADroppedFileWhoseNameIsNotUtf8Opens)
+{
+    FormFixture fixture;
+    const std::string path = fixture.Temp().Write("caf\xe9 \xff.txt", "A glider.\r\nbo$2bo$3o!\r\n");
+    auto* data = new QMimeData();
+    data->setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"))});
+    EXPECT_TRUE(Drop(fixture.Form(), data));
+    EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+    ASSERT_EQ(ChunkCount, 1);
+    EXPECT_EQ(Document.FileName, path);
+    EXPECT_EQ(BoardViews[1]->Cell(2, 1), 1);
+}
+
 TEST(WaysIn, TheTitleNamesTheShownFile)
 {
     FormFixture fixture;

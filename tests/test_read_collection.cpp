@@ -43,8 +43,9 @@ TEST(ReadCollection, GivesEveryChunkItsProsePatternAndRule)
     run.Step(1);
     EXPECT_EQ(run.Rle(), "x = 3, y = 1, rule = B3/S23\n3o!\n");
 
-    EXPECT_EQ(EmptyScratchFolder(), std::nullopt);
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "scratch"));
+    const TEmptyOutcome emptied = EmptyScratchFolder(Document.Identity);
+    EXPECT_FALSE(emptied.Busy || emptied.Kept || emptied.CollectionKept);
+    EXPECT_TRUE(EmptyButItsLock(folder / "scratch"));
     ScratchFolderOverride.clear();
     Document = TDocument();
     ChunkCount = 0;

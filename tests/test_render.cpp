@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "components/CellDraw.h"
+#include "document/ScratchFolderGuard.h"
 #include "life/Rule.h"
 #include "support/FormFixture.h"
 #include "support/ReferenceLife.h"
@@ -23,7 +24,9 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -169,6 +172,8 @@ TEST(Render, ExitStatusesAndMessages)
     folder.Write("full/left over.txt", "");
     fs::create_directory(folder / "folder");
     fs::create_symlink(collection, folder / "link.txt");
+    fs::create_directory(folder / "pictures");
+    const std::string picture = folder.Write("pictures/1.png", "Words\r\nbo$2bo$3o!\r\n");
     struct Case {
         const char* name;
         QStringList arguments;
@@ -190,6 +195,14 @@ TEST(Render, ExitStatusesAndMessages)
         {"JSON over the collection", Arguments({"--json", collection, collection}), 2, "is the collection"},
         {"picture over the collection by another name", Arguments({"--png", folder / "link.txt", collection}), 2,
          "is the collection"},
+        {"boards over the collection", Arguments({"--boards", folder / "pictures", picture}), 2,
+         "writes a board's picture that is the collection"},
+        {"JSON and picture one file", Arguments({"--json", folder / "x", "--png", folder / "./x", collection}), 2,
+         "are one file"},
+        {"JSON among the board pictures", Arguments({"--json", folder / "b/1.png", "--boards", folder / "b", collection}),
+         2, "share a file"},
+        {"picture among the board pictures of a folder not made yet",
+         Arguments({"--png", folder / "new/2.png", "--boards", folder / "new", collection}), 2, "share a file"},
         {"output cannot be written", Arguments({"--png", folder / "none/x.png", collection}), 3, "cannot write"},
         {"boards folder cannot be made", Arguments({"--boards", folder / "none/boards", collection}), 3,
          "cannot make the folder"},
@@ -200,6 +213,11 @@ TEST(Render, ExitStatusesAndMessages)
          "needs a whole number"},
         {"generations given twice", Arguments({"--generations", "1", "--generations", "1", collection}), 2,
          "--generations is given twice"},
+        {"time limit without generations", Arguments({"--time-limit", "1", collection}), 2,
+         "--time-limit needs --generations"},
+        {"time limit not a number", Arguments({"--generations", "1", "--time-limit", "soon", collection}), 2,
+         "not 'soon'"},
+        {"time limit of nothing", Arguments({"--generations", "1", "--time-limit", "0", collection}), 2, "above 0"},
         {"find without JSON", Arguments({"--find", "glider", collection}), 2, "--find needs --json"},
         {"find of two lines", Arguments({"--json", "-", "--find", "a\nb", collection}), 2, "text of one line"},
         {"find without text", Arguments({"--json", "-", "--find", "", collection}), 2, "--find needs a value"},
@@ -222,6 +240,18 @@ TEST(Render, ExitStatusesAndMessages)
         }
         EXPECT_EQ(ReadBytes(collection), "Words\r\nbo$2bo$3o!\r\n");
     }
+    EXPECT_EQ(ReadBytes(picture), "Words\r\nbo$2bo$3o!\r\n");
+    EXPECT_FALSE(fs::exists(folder / "new"));
+
+    // A scratch folder that another run holds past the wait is its own status.
+    fs::create_directory(folder / "busy");
+    const int lock = ::open((folder / "busy/" + kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const TRun busy = Render(Arguments({"--scratch", folder / "busy", collection}));
+    ::close(lock);
+    EXPECT_EQ(busy.Status, 5) << busy.Err.toStdString();
+    EXPECT_TRUE(busy.Err.contains("Another Gridscribe window is using " + QByteArray::fromStdString(folder / "busy")))
+        << busy.Err.toStdString();
 }
 
 TEST(Render, FindListsEveryMatchByChunkLineAndColumnAndLeavesTheRestAsItWas)
@@ -527,7 +557,8 @@ TEST(Render, TwoRunsNamingOneScratchFolderDoNotShareIt)
         int succeeded = 0;
         for (int i = 0; i < 2; ++i) {
             if (runs[i].Status != 0) {
-                EXPECT_EQ(runs[i].Status, 2) << runs[i].Err.toStdString();
+                // Found holding the other run's files, or still held by it after the wait.
+                EXPECT_TRUE(runs[i].Status == 2 || runs[i].Status == 5) << runs[i].Err.toStdString();
                 continue;
             }
             ++succeeded;
@@ -590,6 +621,79 @@ std::string DenseBoard()
     return "A dense board\r\n" + Repeat("800o$", 799) + "800ob!\r\n";
 }
 const char* const kGlider = "A glider\r\nbo$2bo$3o!\r\n";
+
+// The time limit stops the running where it is: the board running shows the generation it
+// reached, the boards after it their start, and the status says so.
+TEST(Render, TheTimeLimitStopsTheBoardsWhereTheyAre)
+{
+    TempFolder folder;
+    const std::string collection =
+        folder.Write("c.txt", "A glider flies for ever\r\nbo$2bo$3o!\r\nA blinker\r\nbo$bo$bo!\r\nThe end\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    const TRun run = Render(Arguments({"--generations", "1000000000000", "--time-limit", "0.5", "--json", "-", collection}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(run.Status, 6) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains("chunk 1: the time limit stopped it at generation ")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains("the boards of chunks 2 to 2 were not run")) << run.Err.toStdString();
+    const QJsonArray chunks = Json(run.Out).object()["chunks"].toArray();
+    ASSERT_EQ(chunks.size(), 3);
+    const QJsonObject glider = chunks[0]["board"].toObject();
+    EXPECT_GT(glider["generation"].toInteger(), 0);
+    EXPECT_LT(glider["generation"].toInteger(), 1000000000000);
+    EXPECT_EQ(glider["population"].toInteger(), 5);
+    EXPECT_EQ(chunks[1]["board"]["generation"].toInteger(), 0);
+    EXPECT_EQ(chunks[1]["board"]["population"].toInteger(), 3);
+}
+
+// A run that ends by a signal while it writes, a reader of its output gone (SIGPIPE) or SIGTERM,
+// leaves no scratch folder and no part of an output: a file written over keeps what it held.
+TEST(Render, ASignalWhileWritingLeavesNoPartOfAnOutput)
+{
+    TempFolder folder;
+    fs::create_directory(folder / "tmp");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", QString::fromStdString(folder / "tmp"));
+    const std::string collection = folder.Write("dense.txt", Repeat(DenseBoard(), 10));
+    const auto noScratchFolderLeft = [&] {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "tmp"))
+            EXPECT_FALSE(entry.path().filename().string().starts_with("gridscribe-render-")) << entry.path();
+    };
+
+    {
+        SCOPED_TRACE("a reader that went away");
+        QProcess render, head;
+        render.setStandardOutputProcess(&head);
+        head.start(QStringLiteral("head"), {QStringLiteral("-c"), QStringLiteral("100")});
+        Start(render, Arguments({"--json", "-", collection}), environment);
+        ASSERT_TRUE(render.waitForFinished(60000));
+        ASSERT_TRUE(head.waitForFinished(60000));
+        EXPECT_EQ(render.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(render.exitCode(), SIGPIPE);
+        EXPECT_EQ(head.readAllStandardOutput().size(), 100);
+        noScratchFolderLeft();
+    }
+    {
+        SCOPED_TRACE("SIGTERM while the JSON is written");
+        const std::string json = folder.Write("out.json", "the last run's JSON");
+        QProcess render;
+        Start(render, Arguments({"--json", json, collection}), environment);
+        bool writing = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!writing && std::chrono::steady_clock::now() < deadline) {
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+                writing |= entry.path().filename().string().starts_with(".out.json.") && entry.file_size() > 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        ASSERT_TRUE(writing) << "the JSON was never seen being written";
+        ::kill(static_cast<pid_t>(render.processId()), SIGTERM);
+        ASSERT_TRUE(render.waitForFinished(30000));
+        EXPECT_EQ(render.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(ReadBytes(json), "the last run's JSON");
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".out.json.")) << entry.path();
+        noScratchFolderLeft();
+    }
+}
 
 // A picture past the size limit is refused rather than made; the others are still written.
 TEST(Render, PicturesPastTheLimitAreRefused)
@@ -675,6 +779,24 @@ TEST(Render, FailedWritesAreReportedAndLeaveNothingBehind)
         GTEST_SKIP() << "the full-disk cases need to mount a small file system: " << disk.Error();
 }
 
+// The disk of the scratch folder fills up while the chunk files are written: the Open fails, and
+// the JSON's count of chunks is that of the chunks it lists.
+TEST(Render, AnOpenThatFailedCountsTheChunksItShows)
+{
+    TempFolder folder;
+    fs::create_directory(folder / "disk");
+    SmallDisk disk(folder / "disk", "64k");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "needs to mount a small file system: " << disk.Error();
+    const TRun run = Render(Arguments({"--json", "-", "--scratch", folder / "disk/scratch",
+                                       folder.Write("c.txt", Repeat("Prose\r\nbo$2bo$3o!\r\n", 10'000))}));
+    EXPECT_EQ(run.Status, 1);
+    const QJsonObject document = Json(run.Out).object();
+    EXPECT_TRUE(document["error"].toString().contains("No space left on device")) << run.Out.toStdString();
+    EXPECT_EQ(document["chunkCount"].toInteger(), document["chunks"].toArray().size());
+    EXPECT_EQ(document["closeEnabled"], true);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #else
@@ -740,6 +862,8 @@ TEST(Render, MemoryLimits)
             EXPECT_FALSE(c.done);
             EXPECT_EQ(run.Status, 1);
             EXPECT_NE(run.Err, "");
+            // What ran out is said in words.
+            EXPECT_FALSE(run.Err.contains("bad_alloc")) << run.Err.toStdString();
             ++outOfMemory;
         }
         for (const fs::directory_entry& entry : fs::directory_iterator(folder / "tmp"))

@@ -140,18 +140,23 @@ TEST_F(SplitCollectionTest, LongLinesStayWhole)
     EXPECT_EQ(ScratchFiles(), (Files{{"1.txt", prose + "\r\n"}, {"1.lif", pattern + "\r\n"}}));
 }
 
-// A chunk file of this run replaces an older one of that name; any other file stays as it was.
+// A chunk file of this run replaces an older one of that name, a read-only one too, and is never
+// written through one: a second name of a file elsewhere keeps that file as it was. Any other
+// file stays as it was.
 TEST_F(SplitCollectionTest, ReplacesItsOwnFilesAndLeavesOthersAlone)
 {
     WriteBytes(Scratch() + "/2.txt", std::string(10000, 'z'));
+    ::chmod((Scratch() + "/2.txt").c_str(), 0444);
     WriteBytes(Scratch() + "/2.lif", "old pattern\r\n");
     WriteBytes(Scratch() + "/notes.txt", "keep me");
+    fs::create_hard_link(folder.Write("elsewhere.txt", "someone else's"), Scratch() + "/1.lif");
     EXPECT_EQ(Split("intro\nOO\nend\n"), 2);
     EXPECT_EQ(ScratchFiles(), (Files{{"1.txt", "intro\r\n"},
                                      {"1.lif", "OO\r\n"},
                                      {"2.txt", "end\r\n"},
                                      {"2.lif", "old pattern\r\n"},
                                      {"notes.txt", "keep me"}}));
+    EXPECT_EQ(ReadBytes(folder / "elsewhere.txt"), "someone else's");
 }
 
 // --- Failures -------------------------------------------------------------------------------
@@ -219,12 +224,8 @@ const FailureCase kFailures[] = {
      "collection.txt", nullptr, EACCES, kOldChunkCount, {}},
     {"UnwritableScratchFolder", [](const TempFolder& f) { ::chmod((f / "temp").c_str(), 0500); },
      "collection.txt", "1.txt", EACCES, kOldChunkCount, {}},
-    {"PatternChunkFileCannotBeCreated",
-     [](const TempFolder& f) {
-         WriteBytes(f / "temp/1.lif", "read-only");
-         ::chmod((f / "temp/1.lif").c_str(), 0444);
-     },
-     "collection.txt", "1.lif", EACCES, 1, {{"1.txt", "intro\r\n"}, {"1.lif", "read-only"}}},
+    {"PatternChunkFileCannotBeCreated", [](const TempFolder& f) { fs::create_directory(f / "temp/1.lif"); },
+     "collection.txt", "1.lif", EISDIR, 1, {{"1.txt", "intro\r\n"}, {"1.lif", "<folder>"}}},
     {"ProseChunkFileCannotBeCreated", [](const TempFolder& f) { fs::create_directory(f / "temp/2.txt"); },
      "collection.txt", "2.txt", EISDIR, 2,
      {{"1.txt", "intro\r\n"}, {"1.lif", "OO\r\n"}, {"2.txt", "<folder>"}}},

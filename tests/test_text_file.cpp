@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -259,6 +262,61 @@ TEST(TextFileErrors, AFolderIsNoFile)
     TempFolder folder;
     EXPECT_EQ(ErrorOf([&] { TTextReader reader(folder.Path()); }), MessageOf(EISDIR, "open", folder.Path()));
     EXPECT_EQ(ErrorOf([&] { TTextWriter writer(folder.Path()); }), MessageOf(EISDIR, "create", folder.Path()));
+}
+
+// In a folder held by its descriptor, a file is read only when it is an ordinary file there, and
+// made anew in place of whatever stands under its name, which is never written through.
+TEST(TextFileInAFolder, ReadsOnlyOrdinaryFilesAndWritesNothingThrough)
+{
+    TempFolder folder;
+    const std::string outside = folder.Write("outside.txt", "keep me\r\n");
+    ASSERT_EQ(::mkdir((folder / "in").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (folder / "in/link.txt").c_str()), 0);
+    ASSERT_EQ(::link(outside.c_str(), (folder / "in/second name.txt").c_str()), 0);
+    ASSERT_EQ(::mkfifo((folder / "in/pipe.txt").c_str(), 0600), 0);
+    const TFileDescriptor in(::open((folder / "in").c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_TRUE(in);
+    const auto read = [&](const char* name) {
+        TTextReader reader(in.Get(), name, "shown/" + std::string(name));
+        std::string_view line;
+        return reader.NextLine(line) ? std::string(line) : std::string("no line");
+    };
+    EXPECT_EQ(ErrorOf([&] { read("link.txt"); }), MessageOf(ELOOP, "open", "shown/link.txt"));
+    EXPECT_EQ(ErrorOf([&] { read("pipe.txt"); }), "Cannot open 'shown/pipe.txt': it is not an ordinary file");
+    EXPECT_EQ(read("second name.txt"), "keep me");
+
+    for (const char* name : {"link.txt", "second name.txt", "pipe.txt"}) {
+        SCOPED_TRACE(name);
+        TTextWriter writer(in.Get(), name, name);
+        writer.WriteLine("new");
+        writer.Close();
+        EXPECT_EQ(read(name), "new");
+    }
+    EXPECT_EQ(ReadBytes(outside), "keep me\r\n");
+}
+
+// A reader limited to a size reads no further, tells a file that held more, and reads again from
+// the start after a rewind.
+TEST(TextFileInAFolder, ASizeLimitEndsTheFileAndARewindStartsItAgain)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("in.txt", "first\r\nsecond\r\nthird\r\n");
+    for (const auto& [limit, lines, overran] : {std::tuple{std::uint64_t{15}, 2, true}, std::tuple{std::uint64_t{22}, 3, false},
+                                                std::tuple{std::uint64_t{100}, 3, false}, std::tuple{std::uint64_t{0}, 0, true}}) {
+        SCOPED_TRACE(limit);
+        TTextReader reader(TFileDescriptor(::open(path.c_str(), O_RDONLY)), path);
+        reader.SetSizeLimit(limit);
+        for (int pass = 0; pass < 2; ++pass) {
+            int count = 0;
+            std::string_view line;
+            while (reader.NextLine(line))
+                ++count;
+            EXPECT_EQ(count, lines);
+            EXPECT_EQ(reader.Overran(), overran);
+            EXPECT_EQ(reader.BytesRead(), std::min<std::uint64_t>(limit, 22));
+            reader.Rewind();
+        }
+    }
 }
 
 struct PermissionCase {

@@ -5,6 +5,7 @@
 #include "app/find/DocumentFind.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
 #include "document/ScratchFolderGuard.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
@@ -26,8 +27,12 @@ void TForm1::close1Click(QObject* /*Sender*/)
         if (n < MemoViews.size())
             delete MemoViews[n];
     }
-    if (const std::optional<std::string> busy = EmptyScratchFolder())
-        Application.ShowMessage(QString::fromLocal8Bit(busy->c_str()));
+    // The open collection stays, should the folder's delete meet it there by another way in;
+    // whatever else stays is said.
+    const TEmptyOutcome emptied = EmptyScratchFolder(Document.Identity);
+    for (const std::optional<std::string>& message : {emptied.Busy, emptied.Kept, emptied.CollectionKept})
+        if (message)
+            Application.ShowMessage(QString::fromLocal8Bit(message->c_str()));
     ForgetDocument();
     close1->setEnabled(false);
     setWindowTitle(kCaption);

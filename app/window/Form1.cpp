@@ -8,6 +8,7 @@
 #include "app/window/OpenProgress.h"
 #include "app/window/StackView.h"
 #include "app/window/WindowIcon.h"
+#include "document/Document.h"
 #include "document/ScratchFolderGuard.h"
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
@@ -19,6 +20,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,12 +48,16 @@ QAction* AddCommand(QMenu* menu, const QString& caption, QKeySequence::StandardK
     return action;
 }
 
-// The one local file a drag carries, or an empty string when it carries anything else.
-QString DroppedFile(const QMimeData* data)
+// The one local file a drag carries, in the file system's own bytes (the URL's, which hold a
+// name that is not UTF-8 as it is), or an empty string when it carries anything else.
+std::string DroppedFile(const QMimeData* data)
 {
     if (!data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
-        return QString();
-    return data->urls().constFirst().toLocalFile();
+        return std::string();
+    const QUrl& url = data->urls().constFirst();
+    if (!url.host().isEmpty() && url.host() != QStringLiteral("localhost"))
+        return QFile::encodeName(url.toLocalFile()).toStdString();
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 } // namespace
@@ -189,30 +195,33 @@ void TForm1::FormClose(QObject* /*Sender*/)
 {
     FIdentifier->Stop();
     StopEveryBoard();
-    if (const std::optional<std::string> busy = EmptyScratchFolder())
-        Application.ShowMessage(QString::fromLocal8Bit(busy->c_str()));
+    // Files that cannot be deleted at exit stay without a word; a folder held by another window,
+    // and the open collection met there, are said.
+    const TEmptyOutcome emptied = EmptyScratchFolder(Document.Identity);
+    for (const std::optional<std::string>& message : {emptied.Busy, emptied.CollectionKept})
+        if (message)
+            Application.ShowMessage(QString::fromLocal8Bit(message->c_str()));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!DroppedFile(event->mimeData()).isEmpty())
+    if (!DroppedFile(event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!DroppedFile(event->mimeData()).isEmpty())
+    if (!DroppedFile(event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const QString file = DroppedFile(event->mimeData());
-    if (file.isEmpty())
+    const std::string fileName = DroppedFile(event->mimeData());
+    if (fileName.empty())
         return;
     event->acceptProposedAction();
     // The drag ends first, so its source is not kept waiting while the collection opens.
-    const std::string fileName = QFile::encodeName(file).toStdString();
     QTimer::singleShot(0, this, [this, fileName] { Application.RunCommand([&] { OpenCollection(fileName); }); });
 }
 

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@ class TDocumentFind;
 class TFindBar;
 
 class TOpenProgress;
+struct TScratchClaim;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -113,6 +115,11 @@ private:
     // Runs the Close command when a document is shown, or when an Open that failed part-way left
     // views behind.
     void CloseShownDocument();
+    // The Open's work once the scratch folder is claimed: the split of the checked collection
+    // into the claimed folder, and the views of its chunks, made from the chunk files read
+    // through the folder's descriptor.
+    // Gives the messages the Open has for the user once it is done.
+    QStringList MakeDocument(const std::string& fileName, TScratchClaim& claim, TOpenProgress* progress);
     // Brings the next board (+1) or the previous one (-1) of a size above 0 to the top of the view.
     void StepBoard(int direction);
 

@@ -16,6 +16,7 @@
 #include "document/SplitCollection.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
+#include "platform/TextFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,6 +33,9 @@ int WidgetHeight(std::int64_t height)
 {
     return static_cast<int>(std::min(height, TScrollBox::kLargestWidget));
 }
+
+const QString kStoppedInTheSplit =
+    QStringLiteral("Opening was stopped while the collection was read; nothing of it is shown.");
 
 // The file's name without its folder, as the title shows it.
 QString BareName(const std::string& fileName)
@@ -68,8 +72,61 @@ void TForm1::OpenCollection(const std::string& fileName)
         repaint();
     std::unique_ptr<TOpenProgress> progress = OpenProgress ? OpenProgress() : nullptr;
     // The scratch folder is this window's alone until the views are made from its chunk files.
-    const TScratchFolderLock scratch = ClaimScratchFolder(fileName);
-    SplitCollection(fileName);
+    TScratchClaim claim = ClaimScratchFolder(fileName);
+    // From here on chunk files may be written, and Close empties them however the Open ends.
+    QStringList notes;
+    try {
+        notes = MakeDocument(fileName, claim, progress.get());
+    } catch (const std::bad_alloc&) {
+        close1->setEnabled(true);
+        const int made = Document.Made();
+        throw std::runtime_error("There is not enough memory to open '" + fileName + "': " +
+                                 (made > 0 ? "chunks 1 to " + std::to_string(made) + " of " + std::to_string(ChunkCount) +
+                                                 " are shown."
+                                           : std::string("nothing of it is shown.")));
+    } catch (...) {
+        close1->setEnabled(true);
+        throw;
+    }
+    progress.reset();
+    close1->setEnabled(true);
+    if (IdentifyInBackground)
+        FIdentifier->Start();
+    // A search still open goes on in the new document.
+    if (FindBar1->isVisible())
+        FFind->Search();
+    for (const QString& note : notes)
+        Application.ShowMessage(note);
+}
+
+QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& claim, TOpenProgress* progress)
+{
+    QStringList notes;
+    // Emptying the scratch folder leaves the collection alone from now on, however the Open ends.
+    Document.Identity = claim.Collection.Identity;
+    // The collection read is the file that was checked, as far as it reached then. The progress
+    // counts from the split's start, where Cancel is already heard.
+    const std::uint64_t size = claim.Collection.Size;
+    if (progress && !progress->Splitting(0, size)) {
+        notes.append(kStoppedInTheSplit);
+        return notes;
+    }
+    TTextReader collection(std::move(claim.Collection.File), fileName);
+    collection.SetSizeLimit(size);
+    const TChunkFolder folder = claim.Scratch.Folder();
+    TSplitProgress splitting;
+    if (progress)
+        splitting = [progress, size](std::uint64_t read) { return progress->Splitting(read, size); };
+    const bool whole = SplitCollection(collection, folder, splitting);
+    if (collection.Overran())
+        notes.append(QStringLiteral("'%1' went on past the %2 bytes it held when the Open began (it grew meanwhile, "
+                                    "or its reading has no end); it is read up to there.")
+                         .arg(QFile::decodeName(fileName.c_str()))
+                         .arg(size));
+    if (!whole) {
+        notes.append(kStoppedInTheSplit);
+        return notes;
+    }
     Document.FileName = fileName;
     setWindowTitle(BareName(fileName) + QStringLiteral(" - ") + kCaption);
 
@@ -92,7 +149,7 @@ void TForm1::OpenCollection(const std::string& fileName)
         MemoViews[n] = memo;
         memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
         memo->move(kMemoLeft, memo->y());
-        memo->SetProse(ReadChunkProse(n));
+        memo->SetProse(ReadChunkProse(folder, n));
         proseCut = proseCut || memo->LinesCut();
         memo->resize(memo->width(), WidgetHeight(std::int64_t{memo->LineCount()} * kLineHeight));
         memo->SetBorderStyle(bsNone);
@@ -105,7 +162,7 @@ void TForm1::OpenCollection(const std::string& fileName)
         view->resize(0, 0);
         view->move(view->x(), static_cast<int>(std::min(boardTop, TScrollBox::kLargestWidget)));
         new TLivingBoard(view, n);
-        LoadPattern(ChunkFileName(n, ".lif"), n);
+        LoadPattern(folder, ChunkName(n, ".lif"), n);
         if (record.HasBoard())
             TransferGrid(*view, record.Pattern);
         top = PlaceBoard(n, boardTop);
@@ -118,15 +175,9 @@ void TForm1::OpenCollection(const std::string& fileName)
         if (progress && !progress->Made(n, count))
             break;
     }
-    progress.reset();
-    close1->setEnabled(true);
-    if (IdentifyInBackground)
-        FIdentifier->Start();
-    // A search still open goes on in the new document.
-    if (FindBar1->isVisible())
-        FFind->Search();
     if (made < count)
-        Application.ShowMessage(QStringLiteral("Opening was stopped: chunks 1 to %1 of %2 are shown.").arg(made).arg(count));
+        notes.append(QStringLiteral("Opening was stopped: chunks 1 to %1 of %2 are shown.").arg(made).arg(count));
     if (proseCut)
-        Application.ShowMessage(QStringLiteral("Some prose lines are too long to show whole; they are shown cut."));
+        notes.append(QStringLiteral("Some prose lines are too long to show whole; they are shown cut."));
+    return notes;
 }

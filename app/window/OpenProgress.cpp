@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QProgressDialog>
 
+#include <algorithm>
+
 namespace {
 
 // How often a shown dialog is brought up to date, in milliseconds.
@@ -24,7 +26,19 @@ TOpenProgressDialog::~TOpenProgressDialog()
     QGuiApplication::restoreOverrideCursor();
 }
 
+bool TOpenProgressDialog::Splitting(std::uint64_t read, std::uint64_t size)
+{
+    // In thousandths, which the dialog's int range holds for a collection of any size.
+    const auto thousandths = static_cast<int>(size == 0 ? 1000 : std::min<std::uint64_t>(read, size) * 1000 / size);
+    return Show(thousandths, 1000, QStringLiteral("Reading the collection into chunk files..."), false);
+}
+
 bool TOpenProgressDialog::Made(int made, int count)
+{
+    return Show(made, count, QStringLiteral("Making the views of %1 chunks...").arg(count), made >= count);
+}
+
+bool TOpenProgressDialog::Show(int value, int range, const QString& label, bool last)
 {
     const qint64 now = FClock.elapsed();
     if (!FDialog) {
@@ -32,19 +46,22 @@ bool TOpenProgressDialog::Made(int made, int count)
             return true;
         FDialog = std::make_unique<QProgressDialog>(FWindow);
         FDialog->setWindowTitle(QStringLiteral("Opening"));
-        FDialog->setLabelText(QStringLiteral("Making the views of %1 chunks...").arg(count));
         FDialog->setCancelButtonText(QStringLiteral("Cancel"));
-        FDialog->setRange(0, count);
         FDialog->setAutoClose(false);
         FDialog->setAutoReset(false);
         FDialog->setMinimumDuration(0);
         FDialog->setWindowModality(Qt::WindowModal);
         FDialog->show();
-    } else if (now - FShownAt < kUpdateInterval && made < count) {
+    } else if (now - FShownAt < kUpdateInterval && !last && FDialog->labelText() == label) {
+        // A new stage shows at once; within one, a few times a second is enough.
         return true;
     }
     FShownAt = now;
-    FDialog->setValue(made);
+    if (FDialog->labelText() != label)
+        FDialog->setLabelText(label);
+    if (FDialog->maximum() != range)
+        FDialog->setRange(0, range);
+    FDialog->setValue(value);
     // The events waiting are handed out: a click on Cancel, the paints of the window under the
     // dialog. The dialog keeps every other input from the window.
     QCoreApplication::processEvents();

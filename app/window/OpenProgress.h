@@ -5,7 +5,10 @@
 
 #include <QElapsedTimer>
 
+#include <QString>
+
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 class QProgressDialog;
@@ -14,11 +17,15 @@ class QWidget;
 class TOpenProgress {
 public:
     virtual ~TOpenProgress() = default;
+    // `read` of the collection's `size` bytes are split into chunk files; false when the user
+    // asks to stop.
+    virtual bool Splitting(std::uint64_t /*read*/, std::uint64_t /*size*/) { return true; }
     // The views of `made` of the `count` chunks are made; false when the user asks to stop.
     virtual bool Made(int made, int count) = 0;
 };
 
-// A busy cursor from the start, and the dialog once the Open has run for `delay`. The dialog is
+// A busy cursor from the start, and the dialog once the Open has run for `delay`, in the split
+// as in the making of the views. The dialog is
 // modal to the window, so that nothing but Cancel reaches the window while it opens; it is
 // brought up to date a few times a second, which is when the window is painted too.
 class TOpenProgressDialog final : public TOpenProgress {
@@ -28,9 +35,14 @@ public:
     TOpenProgressDialog(const TOpenProgressDialog&) = delete;
     TOpenProgressDialog& operator=(const TOpenProgressDialog&) = delete;
 
+    bool Splitting(std::uint64_t read, std::uint64_t size) override;
     bool Made(int made, int count) override;
 
 private:
+    // Shows the dialog once the delay has passed and brings it up to date a few times a second
+    // with `value` of `range` and `label`; false when the user asked to stop.
+    bool Show(int value, int range, const QString& label, bool last);
+
     QWidget* FWindow;
     std::chrono::milliseconds FDelay;
     QElapsedTimer FClock;

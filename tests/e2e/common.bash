@@ -11,6 +11,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# What the script's scratch folder holds, one name a line, but its lock file, which emptying the
+# folder keeps.
+scratch_entries() {
+  ls -A "$scratch" | grep -vx '.gridscribe.lock' || true
+}
+
 fail() {
   echo "FAIL: $*" >&2
   if [ -f "$work/shot.png" ]; then

@@ -69,5 +69,5 @@ tall_board_at_top() {
 wait_for 15 tall_board_at_top || fail "Ctrl+Down did not bring the last board to the top of the view"
 
 exit_viewer "$window" "$viewer_pid" 3
-[ -z "$(ls -A "$scratch")" ] || fail "the scratch folder is not empty: $(ls -A "$scratch")"
+[ -z "$(scratch_entries)" ] || fail "the scratch folder is not empty: $(scratch_entries)"
 echo "PASS"

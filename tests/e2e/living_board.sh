@@ -57,5 +57,5 @@ wait_for 10 reset_matches || fail "after Reset the board differs from the Open p
   "$(compare -metric AE "$work/opened.png" "$work/reset.png" null: 2>&1) pixels"
 
 exit_viewer "$window" "$viewer_pid" 3
-[ -z "$(ls -A "$scratch")" ] || fail "the scratch folder is not empty: $(ls -A "$scratch")"
+[ -z "$(scratch_entries)" ] || fail "the scratch folder is not empty: $(scratch_entries)"
 echo "PASS"

@@ -57,5 +57,5 @@ last_board_shown() {
 wait_for 20 last_board_shown || fail "the last board is not shown after End"
 
 exit_viewer "$window" "$viewer_pid" 3
-[ -z "$(ls -A "$scratch")" ] || fail "the scratch folder is not empty: $(ls -A "$scratch")"
+[ -z "$(scratch_entries)" ] || fail "the scratch folder is not empty: $(scratch_entries)"
 echo "PASS"

@@ -27,9 +27,9 @@ open_in "$window" "$work/glider collection.txt"
 wait_for 15 shows "$window" "$live_x" "$cell_y" "0,0,128" \
   || fail "no navy live cell at scroll box ($live_x, $cell_y) (origin $origin_x, $origin_y)"
 shows "$window" "$dead_x" "$cell_y" "255,251,240" || fail "the dead cell is not cream"
-[ -n "$(ls -A "$scratch")" ] || fail "no chunk files while the collection is shown"
+[ -n "$(scratch_entries)" ] || fail "no chunk files while the collection is shown"
 
 exit_viewer "$window" "$viewer_pid" 3   # Exit (Close is enabled now)
 [ -d "$scratch" ] || fail "the scratch folder was removed"
-[ -z "$(ls -A "$scratch")" ] || fail "the scratch folder is not empty: $(ls -A "$scratch")"
+[ -z "$(scratch_entries)" ] || fail "the scratch folder is not empty: $(scratch_entries)"
 echo "PASS"

@@ -65,7 +65,7 @@ no_message "$second" || fail "the second viewer shows a message"
 # Killed, the second leaves its chunk files; a new viewer's first Open shows none of them.
 kill -KILL "$second"
 wait "$second" 2>/dev/null || true
-[ -n "$(ls -A "$scratch")" ] || fail "the killed viewer left no chunk files"
+[ -n "$(scratch_entries)" ] || fail "the killed viewer left no chunk files"
 start_viewer third.log
 third=$started
 third_window=$(main_window_of "$third")
@@ -76,5 +76,5 @@ no_message "$third" || fail "the third viewer shows a message"
 [ ! -e "$scratch/1.lif" ] || fail "the killed viewer's pattern chunk file is still there"
 
 exit_viewer "$third_window" "$third" 3
-[ -z "$(ls -A "$scratch")" ] || fail "the scratch folder is not empty: $(ls -A "$scratch")"
+[ -z "$(scratch_entries)" ] || fail "the scratch folder is not empty: $(scratch_entries)"
 echo "PASS"

@@ -36,7 +36,7 @@ wait_for 5 title_is "$window" "glider collection.txt - Gridscribe" || fail "the 
 keys "$window" ctrl+w
 wait_for 10 shows "$window" "$live_x" "$cell_y" "255,251,240" || fail "Ctrl+W left the board on screen"
 wait_for 5 title_is "$window" "Gridscribe" || fail "the title after Ctrl+W is '$(xdotool getwindowname "$window")'"
-[ -z "$(ls -A "$scratch")" ] || fail "Ctrl+W left chunk files: $(ls -A "$scratch")"
+[ -z "$(scratch_entries)" ] || fail "Ctrl+W left chunk files: $(scratch_entries)"
 
 # The drop lands in the middle of the scroll box.
 find_origin "$window"
@@ -61,5 +61,5 @@ wait_for 5 title_is "$window" "dropped.txt - Gridscribe" || fail "the title afte
 keys "$window" ctrl+q
 wait_for 10 bash -c "! kill -0 $viewer_pid" || fail "Ctrl+Q did not end the viewer"
 wait "$viewer_pid" || fail "the viewer ended with status $?"
-[ -z "$(ls -A "$scratch")" ] || fail "the scratch folder is not empty: $(ls -A "$scratch")"
+[ -z "$(scratch_entries)" ] || fail "the scratch folder is not empty: $(scratch_entries)"
 echo "PASS"

@@ -1,6 +1,7 @@
 #include "support/FormFixture.h"
 
 #include "app/Globals.h"
+#include "app/window/OpenProgress.h"
 #include "platform/Application.h"
 
 #include <QFileDialog>
@@ -96,6 +97,31 @@ void FormFixture::OpenAndCancel()
     Cancel();
     form_->open1->trigger();
     Settle();
+}
+
+namespace {
+
+class TAtSplitStart final : public TOpenProgress {
+public:
+    explicit TAtSplitStart(std::function<void()> atStart) : FAtStart(std::move(atStart)) {}
+    bool Splitting(std::uint64_t, std::uint64_t) override
+    {
+        if (FAtStart)
+            std::exchange(FAtStart, nullptr)();
+        return true;
+    }
+    bool Made(int, int) override { return true; }
+
+private:
+    std::function<void()> FAtStart;
+};
+
+} // namespace
+
+void FormFixture::AtSplitStart(std::function<void()> atStart)
+{
+    auto pending = std::make_shared<std::function<void()>>(std::move(atStart));
+    form_->OpenProgress = [pending] { return std::make_unique<TAtSplitStart>(std::exchange(*pending, nullptr)); };
 }
 
 void FormFixture::Settle()

@@ -39,6 +39,10 @@ public:
     void OpenPath(const std::string& path);
     // Chooses File, Open and cancels the dialog.
     void OpenAndCancel();
+    // Runs `atStart` once, where the next Open's split starts: after the collection and the
+    // scratch folder were checked and before anything is read or written, the moment for another
+    // program to change either. That Open and the later ones show no progress.
+    void AtSplitStart(std::function<void()> atStart);
 
     // Lets Qt deliver what is queued: layouts, the scroll box's extent, paints.
     static void Settle();

@@ -1,5 +1,7 @@
 #include "support/TempFolder.h"
 
+#include "document/ScratchFolderGuard.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,14 @@ void WriteBytes(const std::string& path, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
+}
+
+bool EmptyButItsLock(const std::string& folder)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != kLockFileName)
+            return false;
+    return true;
 }
 
 bool RunningAsRoot()

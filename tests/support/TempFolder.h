@@ -31,6 +31,8 @@ std::string Repeat(std::string_view piece, std::size_t times);
 std::string ReadBytes(const std::string& path);
 // Writes bytes to a file, creating or emptying it; throws std::runtime_error on failure.
 void WriteBytes(const std::string& path, std::string_view bytes);
+// Whether a scratch folder holds nothing but its lock file, which emptying it keeps.
+bool EmptyButItsLock(const std::string& folder);
 // True when the tests run as root, for whom permission bits do not deny anything.
 bool RunningAsRoot();
 

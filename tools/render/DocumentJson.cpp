@@ -141,15 +141,31 @@ void Board(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record,
     json.Object(board);
 }
 
+// Whether chunk `n` has both its views, and so a place in the JSON.
+bool Listed(std::size_t n)
+{
+    return n < BoardViews.size() && n < MemoViews.size() && BoardViews[n] && MemoViews[n];
+}
+
+// The chunks the JSON lists: those whose views were made, which after an Open that failed or
+// was stopped part-way are fewer than the split made.
+int ListedChunks()
+{
+    int listed = 0;
+    for (std::size_t n = 1; n < std::min(BoardViews.size(), MemoViews.size()); ++n)
+        listed += Listed(n);
+    return listed;
+}
+
 void Chunks(TJsonWriter& json, bool run)
 {
     json.Array([run](TJsonWriter& chunks) {
         const std::size_t made = std::min(BoardViews.size(), MemoViews.size());
         for (std::size_t n = 1; n < made; ++n) {
+            if (!Listed(n))
+                continue;
             const TMemo* memo = MemoViews[n];
             const TCellDraw* view = BoardViews[n];
-            if (!memo || !view)
-                continue;
             const TChunkRecord& record = Document.Chunk(static_cast<int>(n));
             std::vector<TJsonMember> prose = Place(*memo, record.Prose);
             prose.push_back({"lineCount", memo->LineCount()});
@@ -172,7 +188,7 @@ void WriteDocumentJson(TJsonWriter& json, const TForm1& form, const std::optiona
          [&](TJsonWriter& json) {
              json.Object({{"width", form.ScrollBox1->width()}, {"height", form.ScrollBox1->height()}});
          }},
-        {"chunkCount", ChunkCount},
+        {"chunkCount", ListedChunks()},
         {"closeEnabled", form.close1->isEnabled()},
         {"error", error ? TJsonValue(*error) : TJsonValue(nullptr)},
         {"chunks", [run](TJsonWriter& json) { Chunks(json, run); }},

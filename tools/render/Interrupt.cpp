@@ -1,23 +1,28 @@
 #include "tools/render/Interrupt.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // All that the handler uses is made before it can run: it may only make system calls.
 int Folder = -1;
 char* FolderPath = nullptr;
 bool RemoveFolder = false;
 pid_t MainThread = 0;
+// The output being written; its name is complete whenever OutputFolder is set.
+volatile sig_atomic_t OutputFolder = -1;
+char OutputName[NAME_MAX + 1];
 
 // Removes every entry of the folder that is a file, a link or an empty folder; the chunk files
 // are all of them. Entries are read and removed with system calls alone.
@@ -45,6 +50,8 @@ void EmptyFolder()
 // was emptied; another thread that takes the signal hands it on.
 void LeaveFolder()
 {
+    if (OutputFolder >= 0)
+        ::unlinkat(OutputFolder, OutputName, 0);
     if (Folder < 0)
         return;
     EmptyFolder();
@@ -81,6 +88,22 @@ void EmptyOnInterrupt(const std::string& folder, bool removeFolder)
         ::sigaddset(&action.sa_mask, signal);
     for (const int signal : kSignals)
         ::sigaction(signal, &action, nullptr);
+}
+
+void WritingOutput(int folder, const std::string& name)
+{
+    OutputFolder = -1;
+    if (name.size() >= sizeof OutputName)
+        return;
+    std::memcpy(OutputName, name.c_str(), name.size() + 1);
+    // The name is whole before a handler can see the folder.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    OutputFolder = folder;
+}
+
+void OutputDone()
+{
+    OutputFolder = -1;
 }
 
 void EmptyAndExit(int status)

@@ -2,12 +2,14 @@
 
 #include "platform/Utf8.h"
 
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
 const char* const kUsageLine =
-    "usage: gridscribe-render [--json FILE|-] [--png FILE] [--boards DIR] [--scratch DIR] [--generations N]\n"
-    "                         [--find TEXT [--match-case]] [--identify] [--quiet] COLLECTION";
+    "usage: gridscribe-render [--json FILE|-] [--png FILE] [--boards DIR] [--scratch DIR]\n"
+    "                         [--generations N [--time-limit SECONDS]] [--find TEXT [--match-case]]\n"
+    "                         [--identify] [--quiet] COLLECTION";
 
 const char* const kHelpText =
     "Opens COLLECTION in Gridscribe's main window, off-screen, and writes what it shows.\n"
@@ -16,13 +18,18 @@ const char* const kHelpText =
     "                 (FILE '-' is standard output)\n"
     "  --png FILE     the whole scroll content as one PNG image\n"
     "  --boards DIR   every board's picture as DIR/N.png for chunk N (made when missing)\n"
-    "  --scratch DIR  keep the chunk files in DIR, which must be empty or missing and not in\n"
-    "                 use by another run, and leave them there; without it a private folder is\n"
-    "                 used and removed at exit. A run stopped by SIGINT, SIGTERM or SIGHUP\n"
-    "                 leaves either folder as it found it\n"
+    "  --scratch DIR  keep the chunk files in DIR, which must be empty or missing, not in use\n"
+    "                 by another run and in a folder other users cannot change, and leave them\n"
+    "                 there; without it a private folder gridscribe-render-XXXXXX in the\n"
+    "                 temporary folder is used and removed at exit. A run stopped by SIGINT,\n"
+    "                 SIGTERM, SIGHUP or SIGPIPE leaves either folder as it found it, and no\n"
+    "                 part of an output\n"
     "  --generations N  run every board N generations (0 or more) before anything is written:\n"
     "                 the outputs show generation N, and the JSON gives every board its rule,\n"
     "                 generation and population besides the live cells inside its rectangle\n"
+    "  --time-limit SECONDS  with --generations, stop running the boards after SECONDS\n"
+    "                 seconds: the board then running shows the generation it reached, and\n"
+    "                 the boards after it their start\n"
     "  --find TEXT    add to the JSON a \"matches\" array of every place TEXT is found in the\n"
     "                 prose, one [chunk, line, column] per match in document order (lines of a\n"
     "                 chunk's prose box and columns in characters, both from 1), as the find bar\n"
@@ -32,19 +39,23 @@ const char* const kHelpText =
     "                 still life, oscillator, spaceship, dies, settles, gun, puffer or unsettled),\n"
     "                 with its period, displacement and speed, when it settles or dies, its\n"
     "                 bounding box, population range and heat, as they apply\n"
-    "  --quiet        print no progress line while the collection opens (one is printed to\n"
-    "                 standard error when it is a terminal)\n"
+    "  --quiet        print no progress line while the collection opens and the boards run\n"
+    "                 (one is printed to standard error when it is a terminal)\n"
     "  --help         print this text\n"
     "\n"
     "A picture may have at most 67,108,864 pixels (8192 x 8192); a larger one is not made. An\n"
-    "output that could not be written whole is removed.\n"
+    "output is written under a temporary name beside its own and takes its name once it is\n"
+    "whole; one that could not be written whole is removed. No two outputs may be one file,\n"
+    "and none may be the collection.\n"
     "\n"
     "Exit status: 0 done; 1 the collection could not be opened (the message says why, and the\n"
     "outputs show what was made before the failure), or memory ran out; 2 a bad command line\n"
-    "(an output that is the collection itself counts as one); 3 an output could not be written,\n"
-    "or a picture would be larger than the limit; 4 a board could not run the generations asked\n"
-    "for (its rule cannot be run, or it outgrew its memory; the message says which, and the\n"
-    "outputs show the generation it reached).\n";
+    "(an output that is the collection, or another output, counts as one); 3 an output could\n"
+    "not be written, or a picture would be larger than the limit; 4 a board could not run the\n"
+    "generations asked for (its rule cannot be run, or it outgrew its memory; the message says\n"
+    "which, and the outputs show the generation it reached); 5 the scratch folder is in use by\n"
+    "another run or window; 6 the time limit stopped the boards (the message says where, and\n"
+    "the outputs show the generations reached).\n";
 
 namespace {
 
@@ -77,6 +88,19 @@ std::optional<std::uint64_t> GenerationCount(const std::string& text)
     if (count > kMostGenerations)
         return std::nullopt;
     return count;
+}
+
+// A time in seconds: a decimal number above 0, such as 30 or 0.5, of at most a year.
+std::optional<double> Seconds(const std::string& text)
+{
+    constexpr double kMostSeconds = 366.0 * 24 * 3600;
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(seconds > 0) || seconds > kMostSeconds)
+        return std::nullopt;
+    return seconds;
 }
 
 const TValueOption* FindValueOption(const std::string& argument)
@@ -121,6 +145,16 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                                    + ", not '" + arguments[i] + "'"};
             continue;
         }
+        if (argument == "--time-limit") {
+            if (i + 1 == arguments.size())
+                return TUsageError{argument + " needs a value"};
+            if (options.TimeLimit)
+                return TUsageError{argument + " is given twice"};
+            options.TimeLimit = Seconds(arguments[++i]);
+            if (!options.TimeLimit)
+                return TUsageError{argument + " needs a number of seconds above 0, not '" + arguments[i] + "'"};
+            continue;
+        }
         if (argument == "--match-case") {
             options.MatchCase = true;
             continue;
@@ -155,6 +189,8 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     }
     if (options.Identify && !options.Json)
         return TUsageError{"--identify needs --json, where the identities go"};
+    if (options.TimeLimit && !options.Generations)
+        return TUsageError{"--time-limit needs --generations, whose running it limits"};
     if (collections.empty())
         return TUsageError{"no collection given"};
     if (collections.size() > 1)

@@ -14,6 +14,8 @@ constexpr int kExitOpenFailed = 1;      // the Open command raised or did not ta
 constexpr int kExitUsage = 2;           // a bad command line
 constexpr int kExitOutputFailed = 3;    // an output file or folder could not be written
 constexpr int kExitBoardsStopped = 4;   // a board could not run the generations asked for
+constexpr int kExitScratchBusy = 5;     // another run or window holds the scratch folder
+constexpr int kExitTimeLimit = 6;       // the boards were stopped by --time-limit
 
 struct TRenderOptions {
     std::optional<std::string> Json;       // a file, or "-" for standard output
@@ -22,6 +24,8 @@ struct TRenderOptions {
     std::optional<std::string> Scratch;    // a folder
     // Every board runs this many generations before anything is written.
     std::optional<std::uint64_t> Generations;
+    // Running the boards stops after this many seconds, at the generation reached.
+    std::optional<double> TimeLimit;
     // The text whose matches in the prose the JSON lists (UTF-8), and whether case counts.
     std::optional<std::string> Find;
     bool MatchCase = false;

@@ -3,26 +3,81 @@
 #include "app/boards/LivingBoard.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
+#include "document/Document.h"
 
+#include <algorithm>
 #include <exception>
 
-std::vector<std::string> RunBoards(std::uint64_t generations)
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// A board runs in slices of generations, so that the deadline and the progress are looked at
+// between them: a slice grows while it takes less than kShortSlice and shrinks while it takes
+// more than kLongSlice, whatever one generation of the board costs.
+constexpr auto kShortSlice = std::chrono::milliseconds(20);
+constexpr auto kLongSlice = std::chrono::milliseconds(200);
+constexpr std::uint64_t kLongestSlice = std::uint64_t{1} << 40;
+
+// Runs the board up to `generations`; false when the deadline stopped it first.
+bool RunBoard(TLivingBoard& board, int chunk, int chunks, std::uint64_t generations,
+              const std::optional<TClock::time_point>& deadline, const TRunProgress& progress)
 {
-    std::vector<std::string> stopped;
-    for (std::size_t n = 1; n < BoardViews.size(); ++n) {
-        TLivingBoard* board = TLivingBoard::Of(BoardViews[n]);
+    std::uint64_t slice = 1;
+    for (std::uint64_t done = 0; done < generations;) {
+        if (deadline && TClock::now() >= *deadline)
+            return false;
+        const std::uint64_t step = std::min(slice, generations - done);
+        const TClock::time_point start = TClock::now();
+        board.Advance(step);
+        done += step;
+        const TClock::duration took = TClock::now() - start;
+        if (took < kShortSlice && slice < kLongestSlice)
+            slice *= 2;
+        else if (took > kLongSlice && slice > 1)
+            slice /= 2;
+        if (progress)
+            progress(chunk, chunks, done, generations);
+    }
+    return true;
+}
+
+} // namespace
+
+TBoardsRun RunBoards(std::uint64_t generations, std::optional<TClock::time_point> deadline, const TRunProgress& progress)
+{
+    TBoardsRun run;
+    const int chunks = BoardViews.empty() ? 0 : static_cast<int>(BoardViews.size()) - 1;
+    int firstNotRun = 0;
+    int lastNotRun = 0;
+    for (int n = 1; n <= chunks; ++n) {
+        TLivingBoard* board = TLivingBoard::Of(BoardViews[static_cast<std::size_t>(n)]);
         if (!board)
             continue;
         const std::string chunk = "chunk " + std::to_string(n) + ": ";
         try {
             const TBoardRule& rule = board->Rule();
-            // A board whose rule cannot run stays at its start, which still gives its population.
-            board->Advance(rule.Rule ? generations : 0);
-            if (!rule.Rule)
-                stopped.push_back(chunk + rule.Problem);
+            // A board at its start still gives its population; one whose rule cannot run stays
+            // there, and so do the boards after the deadline.
+            board->Advance(0);
+            if (!rule.Rule) {
+                run.Stopped.push_back(chunk + rule.Problem);
+            } else if (run.TimedOut) {
+                if (Document.Chunk(n).HasBoard()) {
+                    firstNotRun = firstNotRun ? firstNotRun : n;
+                    lastNotRun = n;
+                }
+            } else if (!RunBoard(*board, n, chunks, generations, deadline, progress)) {
+                run.TimedOut = true;
+                run.TimeLimitNote = chunk + "the time limit stopped it at generation " +
+                                    std::to_string(board->Generation()) + " of " + std::to_string(generations);
+            }
         } catch (const std::exception& error) {
-            stopped.push_back(chunk + error.what());
+            run.Stopped.push_back(chunk + error.what());
         }
     }
-    return stopped;
+    if (firstNotRun)
+        run.TimeLimitNote += "; the boards of chunks " + std::to_string(firstNotRun) + " to " + std::to_string(lastNotRun) +
+                             " were not run and show their start";
+    return run;
 }

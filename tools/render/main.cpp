@@ -12,6 +12,7 @@
 #include "tools/render/JsonWriter.h"
 #include "tools/render/OpenCollection.h"
 #include "tools/render/Options.h"
+#include "tools/render/OutputClash.h"
 #include "tools/render/OutputFile.h"
 #include "tools/render/Pictures.h"
 #include "tools/render/Progress.h"
@@ -21,11 +22,10 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <new>
 #include <optional>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -66,21 +66,6 @@ bool WriteJson(const std::optional<QString>& error, bool run, const TTextMatch* 
     return false;
 }
 
-// An output that is the collection itself, by whatever name, would be written over it.
-std::optional<std::string> OutputOverCollection(const TRenderOptions& options)
-{
-    struct stat collection {};
-    if (::stat(options.Collection.c_str(), &collection) != 0)
-        return std::nullopt;
-    for (const std::optional<std::string>& output : {options.Json, options.Png}) {
-        struct stat info {};
-        if (output && *output != "-" && ::stat(output->c_str(), &info) == 0 && info.st_dev == collection.st_dev &&
-            info.st_ino == collection.st_ino)
-            return "the output " + *output + " is the collection " + options.Collection + " itself";
-    }
-    return std::nullopt;
-}
-
 // Every board's pattern, as Open showed it, identified into its chunk's record.
 void IdentifyBoards()
 {
@@ -97,11 +82,19 @@ int Render(const TRenderOptions& options)
     Form1->OpenProgress = [quiet = options.Quiet] { return TerminalProgress(quiet); };
     const std::optional<QString> error = OpenCollection(*Form1, options.Collection);
     bool ran = true;
+    bool timedOut = false;
     if (options.Generations) {
-        const std::vector<std::string> stopped = RunBoards(*options.Generations);
-        for (const std::string& message : stopped)
+        std::optional<std::chrono::steady_clock::time_point> deadline;
+        if (options.TimeLimit)
+            deadline = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(*options.TimeLimit));
+        const TBoardsRun run = RunBoards(*options.Generations, deadline, TerminalRunProgress(options.Quiet));
+        for (const std::string& message : run.Stopped)
             Complain(message);
-        ran = stopped.empty();
+        if (run.TimedOut)
+            Complain(run.TimeLimitNote);
+        ran = run.Stopped.empty();
+        timedOut = run.TimedOut;
     }
 
     if (options.Identify)
@@ -129,6 +122,8 @@ int Render(const TRenderOptions& options)
         return kExitOpenFailed;
     if (!written)
         return kExitOutputFailed;
+    if (timedOut)
+        return kExitTimeLimit;
     return ran ? kExitSuccess : kExitBoardsStopped;
 }
 
@@ -166,7 +161,7 @@ int Run(int argc, char** argv)
         return kExitUsage;
     }
     const TRenderOptions& options = std::get<TRenderOptions>(parsed);
-    if (const std::optional<std::string> clash = OutputOverCollection(options)) {
+    if (const std::optional<std::string> clash = OutputClash(options)) {
         Complain(*clash);
         return kExitUsage;
     }
@@ -176,7 +171,7 @@ int Run(int argc, char** argv)
         scratch.emplace(options.Scratch ? TScratchFolder::Given(*options.Scratch) : TScratchFolder::Fresh());
     } catch (const EScratchFolderError& error) {
         Complain(error.what());
-        return error.BadArgument ? kExitUsage : kExitOutputFailed;
+        return error.Status;
     }
     ScratchFolderOverride = scratch->Path();
     // Stopped part-way, the run leaves the folder as it found it.
