@@ -26,6 +26,36 @@ inline std::vector<life::Cell> Picture(std::initializer_list<std::string_view> r
     return cells;
 }
 
+// The live cells of an RLE body ("bo$2bo$3o!": runs of b dead, o live, $ row ends, counts before
+// them, up to "!"), its top left corner at (x, y); the header line and # lines are left out by the
+// caller. Blanks and line breaks are ignored.
+inline std::vector<life::Cell> RleCells(std::string_view body, std::int32_t x = 0, std::int32_t y = 0)
+{
+    std::vector<life::Cell> cells;
+    std::uint32_t column = 0, row = 0, count = 0;
+    for (const char c : body) {
+        if (c >= '0' && c <= '9') {
+            count = count * 10 + static_cast<std::uint32_t>(c - '0');
+            continue;
+        }
+        const std::uint32_t run = count ? count : 1;
+        count = 0;
+        if (c == 'b') {
+            column += run;
+        } else if (c == 'o') {
+            for (std::uint32_t i = 0; i < run; ++i, ++column)
+                cells.push_back({static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + column),
+                                 static_cast<std::int32_t>(static_cast<std::uint32_t>(y) + row)});
+        } else if (c == '$') {
+            row += run;
+            column = 0;
+        } else if (c == '!') {
+            break;
+        }
+    }
+    return cells;
+}
+
 // Each cell of the width x height rectangle at (x, y) alive with the given chance; the same
 // cells for the same seed. Coordinates wrap around like the plane's.
 inline std::vector<life::Cell> Soup(std::int32_t x, std::int32_t y, int width, int height, double density,
