@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_set>
 #include <unordered_map>
 #include <utility>
 
@@ -334,6 +335,21 @@ double QuadUniverse::HitRate() const
 {
     const double asked = static_cast<double>(nodes_.Made() + nodes_.Found());
     return asked > 0 ? static_cast<double>(nodes_.Found()) / asked : 0.0;
+}
+
+std::size_t QuadUniverse::DistinctNodes() const
+{
+    std::unordered_set<NodeId> seen;
+    std::vector<NodeId> stack{root_};
+    while (!stack.empty()) {
+        const NodeId id = stack.back();
+        stack.pop_back();
+        const QuadNode& node = nodes_.At(id);
+        if (node.Population == 0 || !seen.insert(id).second || node.Level == LeafLevel)
+            continue;
+        stack.insert(stack.end(), std::begin(node.Child), std::end(node.Child));
+    }
+    return seen.size();
 }
 
 }  // namespace life

@@ -113,6 +113,9 @@ public:
     // How much of the work the node table saved: of the nodes asked for since the universe was
     // made, the share that already existed. Near 1 for regular patterns, lower for chaos.
     double HitRate() const;
+    // The distinct nodes of the current generation: few beside the population when the pattern
+    // repeats in space.
+    std::size_t DistinctNodes() const;
 
 private:
     void StepPower(int step);
