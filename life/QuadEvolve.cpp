@@ -1,6 +1,8 @@
 #include "life/QuadEvolve.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 namespace life {
 
@@ -28,28 +30,54 @@ void RowsOf(const QuadNodes& nodes, NodeId node, std::uint32_t* rows)
     }
 }
 
+// Every 4 x 4 square's centre a generation on, by the rule's table.
+std::vector<std::uint8_t> MakeCentres(const NeighbourhoodTable& table)
+{
+    std::vector<std::uint8_t> centres(1 << 16);
+    for (unsigned square = 0; square < centres.size(); ++square) {
+        unsigned centre = 0;
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 2; ++c) {
+                const unsigned neighbourhood = ((square >> (4 * r + c)) & 7) | ((square >> (4 * r + 4 + c)) & 7) << 3 |
+                                               ((square >> (4 * r + 8 + c)) & 7) << 6;
+                centre |= unsigned{table[neighbourhood]} << (2 * r + c);
+            }
+        }
+        centres[square] = static_cast<std::uint8_t>(centre);
+    }
+    return centres;
+}
+
+// The centres of the rules used last, shared by every universe of the process: making them takes
+// a millisecond, and most programs run a rule or two in many universes.
+std::shared_ptr<const std::vector<std::uint8_t>> CentresFor(const NeighbourhoodTable& table)
+{
+    static std::mutex mutex;
+    static std::vector<std::pair<NeighbourhoodTable, std::shared_ptr<const std::vector<std::uint8_t>>>> recent;
+    constexpr std::size_t Kept = 16;
+    const std::lock_guard lock(mutex);
+    for (const auto& [known, centres] : recent)
+        if (known == table)
+            return centres;
+    if (recent.size() == Kept)
+        recent.erase(recent.begin());
+    recent.emplace_back(table, std::make_shared<const std::vector<std::uint8_t>>(MakeCentres(table)));
+    return recent.back().second;
+}
+
 }  // namespace
 
 QuadEvolver::QuadEvolver(QuadNodes& nodes)
-    : nodes_(nodes), centres_(1 << 16)
+    : nodes_(nodes), centres_(CentresFor(MakeNeighbourhoodTable(Rule{})))
 {
-    SetRule(MakeNeighbourhoodTable(Rule{}));
 }
 
 void QuadEvolver::SetRule(const NeighbourhoodTable& table)
 {
-    for (unsigned square = 0; square < centres_.size(); ++square) {
-        std::uint8_t centre = 0;
-        for (int r = 0; r < 2; ++r) {
-            for (int c = 0; c < 2; ++c) {
-                unsigned neighbourhood = 0;
-                for (int dr = 0; dr < 3; ++dr)
-                    neighbourhood |= ((square >> (4 * (r + dr) + c)) & 7) << (3 * dr);
-                centre |= static_cast<std::uint8_t>(table[neighbourhood] << (2 * r + c));
-            }
-        }
-        centres_[square] = centre;
-    }
+    auto centres = CentresFor(table);
+    if (centres == centres_)
+        return;
+    centres_ = std::move(centres);
     nodes_.ForgetResults();
 }
 
@@ -72,6 +100,7 @@ NodeId QuadEvolver::AdvanceLeaves(NodeId node, int step)
     std::uint32_t rows[16] = {};
     RowsOf(nodes_, node, rows);
     const int generations = 1 << step;
+    const std::vector<std::uint8_t>& centres = *centres_;
     int size = 16;
     for (int g = 0; g < generations; ++g) {
         std::uint32_t next[16] = {};
@@ -79,7 +108,7 @@ NodeId QuadEvolver::AdvanceLeaves(NodeId node, int step)
             for (int x = 0; x + 2 < size; x += 2) {
                 const unsigned square = ((rows[y] >> x) & 15) | ((rows[y + 1] >> x) & 15) << 4 |
                                         ((rows[y + 2] >> x) & 15) << 8 | ((rows[y + 3] >> x) & 15) << 12;
-                const unsigned centre = centres_[square];
+                const unsigned centre = centres[square];
                 next[y] |= (centre & 3) << x;
                 next[y + 1] |= ((centre >> 2) & 3) << x;
             }

@@ -14,6 +14,7 @@
 #include "life/QuadNodes.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace life {
@@ -22,7 +23,7 @@ class QuadEvolver {
 public:
     explicit QuadEvolver(QuadNodes& nodes);
 
-    // Forgets every memoised result the nodes hold for the rule before.
+    // Forgets every memoised result the nodes hold, when the rule is another one.
     void SetRule(const NeighbourhoodTable& table);
 
     // The centre of the node (level 4 or more), 2^min(step, level - 2) generations ahead.
@@ -36,7 +37,7 @@ private:
     QuadNodes& nodes_;
     // The 2 x 2 centre of each 4 x 4 square a generation on: bit 4 * r + c of the index is the
     // square's cell at row r, column c; bit 2 * r + c of the entry is the centre's.
-    std::vector<std::uint8_t> centres_;
+    std::shared_ptr<const std::vector<std::uint8_t>> centres_;
 };
 
 }  // namespace life

@@ -76,7 +76,7 @@ public:
     void ForgetResults();
 
 private:
-    static constexpr int ChunkShift = 16;
+    static constexpr int ChunkShift = 12;
     static constexpr NodeId ChunkMask = (NodeId{1} << ChunkShift) - 1;
 
     NodeId Find(std::uint64_t hash, const QuadNode& wanted);
