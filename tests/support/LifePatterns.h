@@ -3,7 +3,10 @@
 
 #include "life/Universe.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <initializer_list>
 #include <random>
 #include <string_view>
@@ -52,6 +55,34 @@ inline std::vector<life::Cell> RleCells(std::string_view body, std::int32_t x = 
         } else if (c == '!') {
             break;
         }
+    }
+    return cells;
+}
+
+// The live cells of a Life 1.05 text: blocks of rows ('*' live, '.' dead), each after a line
+// "#P x y" that places its top left corner; other # lines are left out.
+inline std::vector<life::Cell> Life105Cells(std::string_view text)
+{
+    std::vector<life::Cell> cells;
+    std::int32_t x = 0, y = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line.starts_with("#P")) {
+            const std::string numbers(line.substr(2));
+            long column = 0, row = 0;
+            std::sscanf(numbers.c_str(), "%ld %ld", &column, &row);
+            x = static_cast<std::int32_t>(column);
+            y = static_cast<std::int32_t>(row);
+            continue;
+        }
+        if (line.starts_with("#"))
+            continue;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (line[i] == '*')
+                cells.push_back({x + static_cast<std::int32_t>(i), y});
+        ++y;
     }
     return cells;
 }
