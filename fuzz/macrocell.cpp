@@ -1,5 +1,6 @@
-// Fuzzes the macrocell reader: any text is read or refused with MacrocellError, never a crash or
-// a hang. A pattern read is loaded into a quadtree in a small budget; its population, boxes and
+// Fuzzes the macrocell readers: any text is read or refused with MacrocellError, never a crash or
+// a hang. As a list of state cells (up to a limit) it must agree with the tree. A pattern read is
+// loaded into a quadtree in a small budget; its population, boxes and
 // (when small) cells are read, it is written and read back to the same tree, and stepped a few
 // generations, which may run out of room but must not fail otherwise.
 
@@ -10,11 +11,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::optional<life::StateMacrocell> listed;
+    try {
+        listed = life::ReadStateMacrocell(text, 4096);
+    } catch (const life::MacrocellError&) {
+    }
     life::Macrocell macrocell;
     try {
         macrocell = life::ReadMacrocell(text);
@@ -33,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (universe.InWindow() && universe.Population() <= 4096) {
         const std::vector<life::Cell> cells = universe.LiveCells();
         FUZZ_CHECK(cells.size() == universe.Population());
+        FUZZ_CHECK(listed && listed->Cells.size() == cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            FUZZ_CHECK(listed->Cells[i].X == cells[i].X && listed->Cells[i].Y == cells[i].Y && listed->Cells[i].State == 1);
         FUZZ_CHECK(box.Width == static_cast<std::int64_t>(wide.Width) && box.Left == static_cast<std::int32_t>(wide.Left));
         life::QuadUniverse fromCells;
         fromCells.Load(cells);

@@ -14,14 +14,19 @@
 //                            an empty square
 //
 // The last node is the root, placed as QuadPattern says (where Golly places it). Golly also
-// writes multi-state files, whose level-1 nodes are lines "1 s0 s1 s2 s3"; they are refused.
+// writes multi-state files, whose leaves are level-1 nodes "1 s0 s1 s2 s3", the states (0 to
+// 255) of a 2 x 2 square's cells, with nodes of level 2 and more above them; the Life engine
+// runs none of their rules, and they are read as a list of state cells alone.
 
 #include "life/QuadPattern.h"
 #include "life/Rule.h"
+#include "life/StateCell.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace life {
 
@@ -41,7 +46,20 @@ struct Macrocell {
     QuadPattern Pattern;     // with the file's generation
 };
 
-// Reads a macrocell file (LF or CRLF lines). Throws MacrocellError.
+// Reads a two-state macrocell file (LF or CRLF lines) as a tree, however many cells it holds.
+// Throws MacrocellError, also for a multi-state file.
 Macrocell ReadMacrocell(std::string_view text);
+
+struct StateMacrocell {
+    std::string RuleText;       // the #R line's, as written; empty when there is none
+    UInt128 Generation = 0;
+    bool MultiState = false;
+    std::vector<StateCell> Cells;   // row by row from the top, each row from the west
+};
+
+// Reads a macrocell file of either kind as its list of live cells (state 1 for a two-state
+// file). Throws MacrocellError for a malformed file and for one whose cells are more than
+// `limit` or lie outside the 32-bit plane.
+StateMacrocell ReadStateMacrocell(std::string_view text, std::size_t limit = std::size_t{1} << 24);
 
 }  // namespace life

@@ -118,10 +118,13 @@ TEST(Macrocell, MalformedFilesAreRefusedWithTheLine)
         {"a leaf row past 8 rows", "[M2]\n$$$$$$$$$\n", "larger than 8 x 8"},
         {"a child not yet read", "[M2]\n*$\n4 2 0 0 0\n", "not an earlier line"},
         {"a child of the wrong level", "[M2]\n*$\n4 1 0 0 0\n5 1 0 0 0\n", "level below"},
-        {"a node of the leaves' level", "[M2]\n3 0 0 0 0\n", "level 3"},
+        {"a node below level 4 among 8 x 8 leaves", "[M2]\n*$\n3 0 0 0 0\n", "run from 4"},
+        {"an 8 x 8 leaf among multi-state nodes", "[M2]\n1 0 1 0 0\n*$\n", "two-state leaf in a multi-state"},
+        {"a state past 255", "[M2]\n1 0 256 0 0\n", "state 256"},
+        {"a level 0", "[M2]\n0 0 0 0 0\n", "level 0"},
         {"a level past the highest", "[M2]\n101 0 0 0 0\n", "level 101"},
         {"a level too large to count", "[M2]\n99999999999999999999999 0 0 0 0\n", "neither a leaf nor a node"},
-        {"a multi-state node", "[M2] (golly 3.3)\n#R WireWorld\n1 0 1 2 3\n", "rule"},
+        {"a multi-state node", "[M2] (golly 3.3)\n#R WireWorld\n1 0 1 2 3\n", "multi-state"},
         {"a multi-state node, rule unnamed", "[M2]\n1 0 1 2 3\n2 1 0 0 0\n", "multi-state"},
         {"too few numbers", "[M2]\n4 0 0 0\n", "four children"},
         {"too many numbers", "[M2]\n4 0 0 0 0 0\n", "more than 5"},
@@ -140,6 +143,34 @@ TEST(Macrocell, MalformedFilesAreRefusedWithTheLine)
             EXPECT_NE(std::string(error.what()).find(c.Message), std::string::npos) << c.Name << ": " << error.what();
         }
     }
+}
+
+TEST(Macrocell, ListsTheStateCellsOfEitherKind)
+{
+    // Golly's multi-state form: level-1 nodes give a 2 x 2 square's states; cells where Golly
+    // puts them.
+    const life::StateMacrocell generations = life::ReadStateMacrocell(
+        "[M2] (golly 3.3)\n#R 345/2/4\n#G 7\n1 0 0 1 0\n1 0 0 2 0\n2 0 0 1 2\n1 3 0 0 0\n2 0 4 0 0\n3 0 3 0 5\n");
+    EXPECT_TRUE(generations.MultiState);
+    EXPECT_EQ(generations.RuleText, "345/2/4");
+    EXPECT_EQ(generations.Generation, 7u);
+    EXPECT_EQ(generations.Cells, (std::vector<life::StateCell>{{0, 0, 1}, {2, 0, 2}, {2, 1, 3}}));
+    EXPECT_THROW(life::ReadMacrocell("[M2]\n1 0 0 1 0\n2 1 0 0 0\n"), life::MacrocellError);
+
+    const life::StateMacrocell life = life::ReadStateMacrocell("[M2]\n#R B3/S23\n$$$$.....*$\n4 0 0 0 1\n");
+    EXPECT_FALSE(life.MultiState);
+    EXPECT_EQ(life.Cells, (std::vector<life::StateCell>{{5, 5, 1}}));
+
+    // Too many to list, or too far out: refused, quickly, however large the tree.
+    std::string huge = "[M2]\n********$********$********$********$********$********$********$********$\n";
+    for (int level = 4; level <= 40; ++level)
+        huge += std::to_string(level) + " " + std::to_string(level - 3) + " " + std::to_string(level - 3) + " " +
+                std::to_string(level - 3) + " " + std::to_string(level - 3) + "\n";
+    EXPECT_THROW(life::ReadStateMacrocell(huge, 1000), life::MacrocellError);
+    std::string far = "[M2]\n*$\n";
+    for (int level = 4; level <= 40; ++level)
+        far += std::to_string(level) + " " + std::to_string(level - 3) + " 0 0 0\n";
+    EXPECT_THROW(life::ReadStateMacrocell(far), life::MacrocellError);
 }
 
 }  // namespace
