@@ -17,8 +17,8 @@
 //     distinct node (metapixels, a macrocell of a computer), however busy;
 //   - the tiles otherwise.
 // Measured side by side (bench/life_quadtree.cpp): the 1024 x 1024 soup for 1000 generations takes
-// 20 ms on the tiles and 2 s on the quadtree; the Gosper gun to 10^6 takes minutes on the tiles
-// and milliseconds on the quadtree.
+// some 25 ms on the tiles and 3 s on the quadtree; the Gosper gun takes 3 s on the tiles to
+// generation 10^5 and a millisecond on the quadtree to 10^6.
 
 #include <cstdint>
 
