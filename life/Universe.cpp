@@ -47,8 +47,7 @@ std::string Bytes(std::size_t bytes)
 
 [[noreturn]] void TooLarge(std::uint64_t generation, std::size_t budget)
 {
-    throw PatternTooLarge("The pattern has grown too large: generation " + std::to_string(generation) +
-                          " needs more than the " + Bytes(budget) + " of memory it may use.");
+    throw PatternTooLarge(TooLargeMessage(std::to_string(generation), budget));
 }
 
 void CheckBudget(std::size_t tiles, std::size_t budget, std::uint64_t generation)
@@ -58,6 +57,12 @@ void CheckBudget(std::size_t tiles, std::size_t budget, std::uint64_t generation
 }
 
 }  // namespace
+
+std::string TooLargeMessage(std::string_view generation, std::size_t budget)
+{
+    return "The pattern has grown too large: generation " + std::string(generation) + " needs more than the " +
+           Bytes(budget) + " of memory it may use.";
+}
 
 Universe::Universe()
     : tiles_(std::make_unique<TileIndex>())

@@ -33,6 +33,8 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,6 +78,10 @@ class PatternTooLarge : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The message of a PatternTooLarge: the generation (its decimal digits) that needed more than the
+// budget, for every engine alike.
+std::string TooLargeMessage(std::string_view generation, std::size_t budget);
 
 struct Tile;
 class TileIndex;
