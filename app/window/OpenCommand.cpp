@@ -103,7 +103,8 @@ void TForm1::OpenCollection(const std::string& fileName)
         BoardViews[n] = view;
         view->resize(0, 0);
         view->move(view->x(), static_cast<int>(std::min(boardTop, TScrollBox::kLargestWidget)));
-        new TLivingBoard(view, n);
+        auto* board = new TLivingBoard(view, n);
+        connect(board, &TLivingBoard::StageResized, this, &TForm1::LayOutKeepingPlace);
         LoadPattern(ChunkFileName(n, ".lif"), n);
         if (record.HasBoard())
             TransferGrid(*view, record.Pattern);

@@ -1,5 +1,8 @@
 #include "tools/render/JsonWriter.h"
 
+#include <QByteArray>
+#include <QLocale>
+
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,6 +36,11 @@ void TJsonWriter::Write(const TJsonValue& value)
     case TJsonValue::TKind::Null: Put("null", 4); break;
     case TJsonValue::TKind::Bool: value.FInteger ? Put("true", 4) : Put("false", 5); break;
     case TJsonValue::TKind::Integer: PutInteger(value.FInteger); break;
+    case TJsonValue::TKind::Number: {
+        const QByteArray text = QByteArray::number(value.FNumber, 'g', QLocale::FloatingPointShortest);
+        Put(text.constData(), static_cast<std::size_t>(text.size()));
+        break;
+    }
     case TJsonValue::TKind::String: PutString(value.FText); break;
     case TJsonValue::TKind::Write: break;
     }

@@ -2,7 +2,7 @@
 // A JSON writer that hands its text to a device as it goes, so that its memory stays the same
 // however large the document is. Its bytes are those that QJsonDocument::toJson(Compact) makes of
 // the same document: no white space, an object's members sorted by key as QJsonObject keeps them,
-// integers in decimal, strings escaped as Qt escapes them.
+// integers in decimal, numbers in their shortest form, strings escaped as Qt escapes them.
 
 #include <QString>
 
@@ -16,8 +16,8 @@
 class QIODevice;
 class TJsonWriter;
 
-// A value to write: null, a boolean, an integer, a string, or a function that writes one object
-// or array through the writer.
+// A value to write: null, a boolean, an integer, a number, a string, or a function that writes
+// one object or array through the writer.
 class TJsonValue {
 public:
     using TWrite = std::function<void(TJsonWriter&)>;
@@ -26,6 +26,8 @@ public:
     TJsonValue(bool value) : FKind(TKind::Bool), FInteger(value) {}
     TJsonValue(int value) : FKind(TKind::Integer), FInteger(value) {}
     TJsonValue(long long value) : FKind(TKind::Integer), FInteger(value) {}
+    // A finite number, written in the shortest form that reads back as the same double.
+    TJsonValue(double value) : FKind(TKind::Number), FNumber(value) {}
     TJsonValue(const char* utf8) : FKind(TKind::String), FText(QString::fromUtf8(utf8)) {}
     TJsonValue(QString text) : FKind(TKind::String), FText(std::move(text)) {}
     template <class Write>
@@ -36,9 +38,10 @@ public:
 
 private:
     friend class TJsonWriter;
-    enum class TKind { Null, Bool, Integer, String, Write };
+    enum class TKind { Null, Bool, Integer, Number, String, Write };
     TKind FKind = TKind::Null;
     long long FInteger = 0;
+    double FNumber = 0;
     QString FText;
     TWrite FWrite;
 };

@@ -2,7 +2,10 @@
 
 #include "app/boards/LivingBoard.h"
 #include "app/Globals.h"
+#include "app/window/Form1.h"
 #include "components/CellDraw.h"
+
+#include <QSignalBlocker>
 
 #include <exception>
 
@@ -14,6 +17,8 @@ std::vector<std::string> RunBoards(std::uint64_t generations)
         if (!board)
             continue;
         const std::string chunk = "chunk " + std::to_string(n) + ": ";
+        // The stages are laid out together once every board has run.
+        const QSignalBlocker quiet(board);
         try {
             const TBoardRule& rule = board->Rule();
             // A board whose rule cannot run stays at its start, which still gives its population.
@@ -24,5 +29,7 @@ std::vector<std::string> RunBoards(std::uint64_t generations)
             stopped.push_back(chunk + error.what());
         }
     }
+    if (Form1)
+        Form1->LayOutKeepingPlace();
     return stopped;
 }
