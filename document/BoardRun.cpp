@@ -96,6 +96,8 @@ void TBoardRun::Watch(bool on)
     FWatching = on;
     FSeenCount = 0;
     FPeriod = 0;
+    if (on)
+        FSeen[FSeenCount++] = {Generation(), FUniverse.Hash()};
 }
 
 // Counting changes the generations the watch saw, so it starts again.
