@@ -628,7 +628,9 @@ life::CellRows TLivingBoard::CellsInBoard()
     LeaveIdle();
     if (!FRun)
         Load();
-    return FRun->Cells(Area());
+    life::CellRows cells = FRun->Cells(Area());
+    Pump();
+    return cells;
 }
 
 std::uint64_t TLivingBoard::CountCells(const life::Rect& area)
@@ -637,7 +639,9 @@ std::uint64_t TLivingBoard::CountCells(const life::Rect& area)
     LeaveIdle();
     if (!FRun)
         Load();
-    return FRun->CountCells(area);
+    const std::uint64_t count = FRun->CountCells(area);
+    Pump();
+    return count;
 }
 
 void TLivingBoard::ForEachCell(const life::Rect& area, const std::function<void(std::int32_t, std::int32_t)>& visit)
@@ -647,6 +651,7 @@ void TLivingBoard::ForEachCell(const life::Rect& area, const std::function<void(
     if (!FRun)
         Load();
     FRun->ForEachCell(area, visit);
+    Pump();
 }
 
 void TLivingBoard::Cancel()

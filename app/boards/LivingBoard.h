@@ -113,7 +113,8 @@ public:
     // What the stage shows and how: valid while the board is not at its start.
     const TBoardCamera& Camera() const { return FShown.Camera; }
     // The live cells inside the board's own rectangle in the shown generation, and the count and
-    // the cells (row by row, each row from the left) inside `area`, on a board not at its start.
+    // the cells (row by row, each row from the left) inside `area`. Each waits for the step under
+    // way and shows it first; a running board then goes on.
     life::CellRows CellsInBoard();
     std::uint64_t CountCells(const life::Rect& area);
     void ForEachCell(const life::Rect& area, const std::function<void(std::int32_t, std::int32_t)>& visit);
