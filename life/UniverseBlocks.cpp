@@ -58,6 +58,11 @@ private:
     int FStepCount = 0;
 };
 
+// The tiles lie scattered in memory, where no processor guesses the next one: each is asked for
+// this many tiles ahead of its reading, so that reading a large pattern waits for memory once
+// for several tiles instead of once for each.
+constexpr std::size_t kAhead = 8;
+
 // ORs `count` bits (count <= 64) into the row at bit `offset`, leaving out those outside the row's
 // `width` bits.
 void OrBits(std::uint64_t* row, std::size_t words, std::int64_t width, std::int64_t offset, std::uint64_t bits, int count)
@@ -103,30 +108,30 @@ void Universe::ReadBlocks(const Rect& area, int shift, CellRows& rows) const
         return rows.Bits.data() + static_cast<std::size_t>(block - area.Top) * rows.WordsPerRow;
     };
 
-    // A tile of 64 x 64 cells lies in one block of 64 cells or more.
-    if (shift >= TileShift) {
-        for (const Tile* tile : tiles_->All()) {
-            if (!tile->Summary[parity_].Live)
-                continue;
-            const std::int64_t bx = TileIndex::SignedOrigin(tile->X) >> shift;
-            const std::int64_t by = TileIndex::SignedOrigin(tile->Y) >> shift;
-            if (inRows(by))
-                OrBits(row(by), rows.WordsPerRow, area.Width, bx - area.Left, 1, 1);
-        }
-        return;
-    }
-
-    // A tile holds n x n blocks: each row of them the OR of 2^shift cell rows, gathered.
-    const TBlockGather gather(shift);
+    // A tile of 64 x 64 cells lies in one block of 64 cells or more; a smaller block size makes
+    // a tile n x n blocks, each row of them the OR of 2^shift cell rows, gathered.
+    const TBlockGather gather(std::min(shift, TileShift - 1));
     const int size = 1 << shift;
-    const int n = TileSize >> shift;
-    for (const Tile* tile : tiles_->All()) {
+    const int n = shift >= TileShift ? 1 : TileSize >> shift;
+    const std::vector<Tile*>& all = tiles_->All();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i + kAhead < all.size()) {
+            const Tile* ahead = all[i + kAhead];
+            __builtin_prefetch(&ahead->Summary[parity_]);
+            for (int line = 0; line < TileSize; line += 8)
+                __builtin_prefetch(&ahead->Rows[parity_][line]);
+        }
+        const Tile* tile = all[i];
         if (!tile->Summary[parity_].Live)
             continue;
         const std::int64_t bx = TileIndex::SignedOrigin(tile->X) >> shift;
         const std::int64_t by = TileIndex::SignedOrigin(tile->Y) >> shift;
         if (bx + n <= area.Left || bx >= area.Left + area.Width || by + n <= area.Top || by >= area.Top + area.Height)
             continue;
+        if (shift >= TileShift) {
+            OrBits(row(by), rows.WordsPerRow, area.Width, bx - area.Left, 1, 1);
+            continue;
+        }
         const std::uint64_t* cells = tile->Rows[parity_];
         for (int j = 0; j < n; ++j) {
             if (!inRows(by + j))
