@@ -360,7 +360,6 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
                         TBoardCamera camera, std::uint64_t cameraChange)
 {
     std::string failure;
-    TFrame frame;
     try {
         const std::uint64_t done =
             timed ? FRun->StepUntil(std::numeric_limits<std::uint64_t>::max(), std::chrono::steady_clock::now() + kSlice,
@@ -368,12 +367,16 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
                   : FRun->StepUntil(generations, std::chrono::steady_clock::time_point::max(), FCancel, stride);
         if (!timed && FRun->Period() > 0 && done < generations && !FCancel)
             FRun->Leap(generations - done, FRun->Period());
-        frame = MakeFrame(camera, camera.Autofit());
-        if (running && FRun->Period() > 0 && !FCancel)
-            CollectPhases(frame, stride);
     } catch (const std::exception& error) {
         failure = error.what();
-        frame = MakeFrame(camera, camera.Autofit());
+    }
+    TFrame frame = MakeFrame(camera, camera.Autofit());
+    if (failure.empty() && running && FRun->Period() > 0 && !FCancel) {
+        try {
+            CollectPhases(frame, stride);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
     }
     frame.CameraChange = cameraChange;
 
