@@ -7,9 +7,60 @@
 
 namespace {
 
-std::uint32_t GridLinePixel(int index)
+std::uint32_t GridLinePixel(std::int64_t index)
 {
     return PixelOf(index % 5 == 0 ? clGray : clSilver);
+}
+
+std::int64_t FloorDivide(std::int64_t value, std::int64_t by)
+{
+    const std::int64_t quotient = value / by;
+    return quotient * by > value ? quotient - 1 : quotient;
+}
+
+// Calls visit(i) for every set bit i from `first` to `last` - 1 of a row of bits.
+template <class Visit>
+void ForEachSetBit(const std::uint64_t* bits, std::int64_t first, std::int64_t last, Visit&& visit)
+{
+    if (first >= last)
+        return;
+    for (std::int64_t word = first >> 6; word <= (last - 1) >> 6; ++word) {
+        std::uint64_t value = bits[word];
+        if (word == first >> 6)
+            value &= ~std::uint64_t{0} << (first & 63);
+        for (; value; value &= value - 1) {
+            const std::int64_t i = word * 64 + __builtin_ctzll(value);
+            if (i >= last)
+                return;
+            visit(i);
+        }
+    }
+}
+
+// A stage at a pixel a cell or zoomed out: each pixel navy while a cell under it lives, else
+// cream, or gray on the border.
+void DrawBareStage(const TStage& stage, const QRect& part, const QRect& area, std::uint32_t* pixels, std::ptrdiff_t stride)
+{
+    const std::uint32_t navy = PixelOf(clNavy);
+    const std::uint32_t gray = PixelOf(clGray);
+    const std::uint32_t cream = PixelOf(clCream);
+    const int left = part.left();
+    const int right = part.right() + 1;
+    const auto span = static_cast<std::size_t>(right - left);
+    std::vector<std::uint32_t> background(span, cream);
+    if (left == 0)
+        background[0] = gray;
+    if (right == stage.Width)
+        background[span - 1] = gray;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - area.top()) * stride + (left - area.left());
+        if (y == 0 || y == stage.Height - 1)
+            std::fill(row, row + span, gray);
+        else
+            std::copy(background.begin(), background.end(), row);
+        const std::uint64_t* bits = stage.Cells.Bits.data() + static_cast<std::size_t>(y) * stage.Cells.WordsPerRow;
+        ForEachSetBit(bits, left, right, [&](std::int64_t x) { row[x - left] = navy; });
+    }
 }
 
 }   // namespace
@@ -33,18 +84,14 @@ void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32
     const std::uint32_t gray = PixelOf(clGray);
     const std::uint32_t navy = PixelOf(clNavy);
 
-    // Bare cells of one pixel: each pixel is its cell, navy while painted (or alive) and cream
-    // otherwise.
+    // Bare cells of one pixel: each pixel is its cell, navy while painted and cream otherwise.
     if (board.Bare && cellSize == 1) {
         const std::uint32_t cream = PixelOf(clCream);
         for (int y = top; y < bottom; ++y) {
             std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - area.top()) * stride + (left - area.left());
             const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(board.Columns);
-            for (int x = left; x < right; ++x) {
-                const bool painted = board.Live ? board.Live->At(x, y)
-                                                : !board.Painted.empty() && board.Painted[first + static_cast<std::size_t>(x)];
-                row[x - left] = painted ? navy : cream;
-            }
+            for (int x = left; x < right; ++x)
+                row[x - left] = !board.Painted.empty() && board.Painted[first + static_cast<std::size_t>(x)] ? navy : cream;
         }
         return;
     }
@@ -74,9 +121,7 @@ void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32
         }
     };
     const auto paintInteriors = [&](std::uint32_t* row, int cellRow) {
-        if (board.Live) {
-            fillInteriors(row, [&](int column) { return board.Live->At(column, cellRow); });
-        } else if (!board.Painted.empty()) {
+        if (!board.Painted.empty()) {
             const std::size_t first = static_cast<std::size_t>(cellRow) * static_cast<std::size_t>(board.Columns);
             fillInteriors(row, [&](int column) { return board.Painted[first + static_cast<std::size_t>(column)]; });
         }
@@ -102,6 +147,84 @@ void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32
         }
         if (!gridLine) {
             paintInteriors(row, y / cellSize);
+            if (!border)
+                interiorRow = row;
+        }
+    }
+}
+
+// Row by row as the board's picture is drawn: a row of pixels is the border, a grid line, or a
+// row through the interiors of one row of cells, and the rows through the same cells are alike.
+void DrawStagePicture(const TStage& stage, const QRect& area, std::uint32_t* pixels, std::ptrdiff_t stride)
+{
+    const QRect part = area & QRect(0, 0, stage.Width, stage.Height);
+    if (part.isEmpty() || stage.Cells.Bits.empty())
+        return;
+    const int p = stage.PixelsPerCell;
+    if (p <= 1) {
+        DrawBareStage(stage, part, area, pixels, stride);
+        return;
+    }
+    const std::uint32_t navy = PixelOf(clNavy);
+    const std::uint32_t gray = PixelOf(clGray);
+    const int left = part.left();
+    const int right = part.right() + 1;
+    const auto span = static_cast<std::size_t>(right - left);
+    const std::int64_t firstColumn = FloorDivide(stage.OriginX, p);
+    const std::int64_t firstRow = FloorDivide(stage.OriginY, p);
+
+    // Cream with the vertical grid lines and the side borders.
+    std::vector<std::uint32_t> ruled(span, PixelOf(clCream));
+    for (int x = left; x < right; ++x) {
+        const std::int64_t plane = stage.OriginX + x;
+        const std::int64_t column = FloorDivide(plane, p);
+        if (plane == column * p)
+            ruled[static_cast<std::size_t>(x - left)] = GridLinePixel(((column % 5) + 5) % 5);
+    }
+    const auto drawSideBorders = [&](std::uint32_t* row) {
+        if (left == 0)
+            row[0] = gray;
+        if (right == stage.Width)
+            row[span - 1] = gray;
+    };
+    drawSideBorders(ruled.data());
+
+    // The live cells' interiors along a row of cells: the pixels of each cell off its grid line.
+    const std::int64_t columnFrom = FloorDivide(stage.OriginX + left, p) - firstColumn;
+    const std::int64_t columnTo = FloorDivide(stage.OriginX + right - 1, p) - firstColumn + 1;
+    const auto paintInteriors = [&](std::uint32_t* row, std::int64_t cellRow) {
+        const std::uint64_t* bits = stage.Cells.Bits.data() + static_cast<std::size_t>(cellRow) * stage.Cells.WordsPerRow;
+        ForEachSetBit(bits, columnFrom, columnTo, [&](std::int64_t column) {
+            const std::int64_t start = (firstColumn + column) * p - stage.OriginX;
+            const auto from = static_cast<int>(std::max<std::int64_t>(start + 1, left));
+            const auto to = static_cast<int>(std::min<std::int64_t>(start + p, right));
+            if (from < to)
+                std::fill(row + (from - left), row + (to - left), navy);
+        });
+    };
+
+    const std::uint32_t* interiorRow = nullptr;   // the row the next pixel row repeats, if any
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - area.top()) * stride + (left - area.left());
+        const std::int64_t plane = stage.OriginY + y;
+        const std::int64_t cellRow = FloorDivide(plane, p);
+        const bool border = y == 0 || y == stage.Height - 1;
+        const bool gridLine = plane == cellRow * p;
+        if (interiorRow && !border && !gridLine) {
+            std::memcpy(row, interiorRow, span * sizeof(std::uint32_t));
+            continue;
+        }
+        interiorRow = nullptr;
+        if (border) {
+            std::fill(row, row + span, gray);
+        } else if (gridLine) {
+            std::fill(row, row + span, GridLinePixel(((cellRow % 5) + 5) % 5));
+            drawSideBorders(row);
+        } else {
+            std::copy(ruled.begin(), ruled.end(), row);
+        }
+        if (!gridLine) {
+            paintInteriors(row, cellRow - firstRow);
             if (!border)
                 interiorRow = row;
         }

@@ -137,7 +137,8 @@ void TCellDraw::Zoom(TCellSize cellSize)
     FCellSize = cellSize;
     FBare = cellSize == 1;
     FBitmap.reset();
-    resize(FHeldColumns * FCellSize, FHeldRows * FCellSize);
+    if (!FStage)
+        resize(BoardPixels());
     update();
 }
 
@@ -158,26 +159,27 @@ void TCellDraw::Rebuild()
     FHeldColumns = held.columns;
     FHeldRows = held.rows;
     FBare = false;
-    resize(FHeldColumns * FCellSize, FHeldRows * FCellSize);
+    FStage.reset();
+    resize(BoardPixels());
     FBitmap.reset();
-    FLive.reset();
     ReleaseCells();
 }
 
 TBoardPicture TCellDraw::Picture() const
 {
-    return {FHeldColumns, FHeldRows, FCellSize, FPainted, FLive.get(), FBare};
+    return {FHeldColumns, FHeldRows, FCellSize, FPainted, FBare};
 }
 
-void TCellDraw::SetLiveCells(std::shared_ptr<const TLiveCells> live)
+QSize TCellDraw::BoardPixels() const
 {
-    if (live && (live->Area.Width < FHeldColumns || live->Area.Height < FHeldRows))
-        live.reset();
-    if (live == FLive)
-        return;
-    FLive = std::move(live);
-    // The whole picture, if made, is of the other cells; it is made again when next read.
-    FBitmap.reset();
+    return {FHeldColumns * FCellSize, FHeldRows * FCellSize};
+}
+
+void TCellDraw::SetStage(std::shared_ptr<const TStage> stage, QSize size)
+{
+    FStage = std::move(stage);
+    resize(FStage ? size.expandedTo(QSize(FStage->Width, FStage->Height)) : BoardPixels());
+    update();
 }
 
 const TBitmap& TCellDraw::Bitmap() const
@@ -222,8 +224,7 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
     const std::size_t index = Index(column, row);
     FCells[index] = value;
     FPainted[index] = true;
-    // A running board's picture does not show the painted cells.
-    if (FBitmap && !FLive) {
+    if (FBitmap) {
         TCanvas& canvas = FBitmap->Canvas();
         canvas.BrushColor = clNavy;
         // A bare cell has no rule to keep clear: its one pixel is its interior.
@@ -240,11 +241,15 @@ std::int32_t TCellDraw::Cell(int column, int row) const
     return FCells[Index(column, row)];
 }
 
-// Shows the part that has to be painted: copied from the whole picture if Bitmap() has made
-// one, else drawn band by band into a small image, so that painting never holds more than a
-// band of pixels beyond what is on the screen.
+// Shows the part that has to be painted: the stage while one is shown; else copied from the
+// whole picture if Bitmap() has made one, or drawn band by band.
 void TCellDraw::paintEvent(QPaintEvent* event)
 {
+    if (FStage) {
+        QPainter painter(this);
+        PaintStage(painter, event->rect() & rect());
+        return;
+    }
     // Only the picture is drawn; a control made larger than its board from outside shows
     // nothing of its own beyond it.
     const TBoardPicture picture = Picture();
@@ -257,6 +262,28 @@ void TCellDraw::paintEvent(QPaintEvent* event)
         painter.drawImage(area.topLeft(), FBitmap->Image(), area);
         return;
     }
+    PaintBands(painter, area, [&](const QRect& part, std::uint32_t* pixels, std::ptrdiff_t stride) {
+        DrawBoardPicture(picture, part, pixels, stride);
+    });
+}
+
+// The stage drawn band by band; what the control shows beyond it is cream, like the scroll box
+// around it.
+void TCellDraw::PaintStage(QPainter& painter, const QRect& area)
+{
+    const QRect stage = area & QRect(0, 0, FStage->Width, FStage->Height);
+    const QRegion beyond = QRegion(area) - stage;
+    for (const QRect& part : beyond)
+        painter.fillRect(part, QColor::fromRgb(PixelOf(clCream)));
+    if (stage.isEmpty())
+        return;
+    PaintBands(painter, stage, [&](const QRect& part, std::uint32_t* pixels, std::ptrdiff_t stride) {
+        DrawStagePicture(*FStage, part, pixels, stride);
+    });
+}
+
+void TCellDraw::PaintBands(QPainter& painter, const QRect& area, const std::function<void(const QRect&, std::uint32_t*, std::ptrdiff_t)>& draw)
+{
     constexpr int kBandPixels = 1 << 18;
     const int bandRows = std::clamp(kBandPixels / area.width(), 1, area.height());
     QImage band(area.width(), bandRows, QImage::Format_RGB32);
@@ -266,7 +293,7 @@ void TCellDraw::paintEvent(QPaintEvent* event)
     }
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const QRect part(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top));
-        DrawBoardPicture(picture, part, reinterpret_cast<std::uint32_t*>(band.bits()), band.bytesPerLine() / 4);
+        draw(part, reinterpret_cast<std::uint32_t*>(band.bits()), band.bytesPerLine() / 4);
         painter.drawImage(part.topLeft(), band, QRect(QPoint(0, 0), part.size()));
     }
 }

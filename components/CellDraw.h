@@ -15,7 +15,10 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,8 +51,8 @@ protected:
     // The part of the board the view holds and draws (all of it unless it is too large).
     int FHeldColumns = 0;
     int FHeldRows = 0;
-    // The cells of a running board, shown in place of the painted cells while set.
-    std::shared_ptr<const TLiveCells> FLive;
+    // The stage of a running board, shown in place of the board while set.
+    std::shared_ptr<const TStage> FStage;
     // Zoomed to one pixel a cell, where no rules fit: the cells are drawn bare.
     bool FBare = false;
 };
@@ -81,7 +84,8 @@ public:
     // Draws the board with cells of `cellSize` pixels, 1 and up, keeping its cells, their paint
     // and the part of the board held: a size at which that part would no longer be held whole is
     // lowered to the largest at which it is. At one pixel a cell the cells are drawn bare, navy
-    // or cream without rules or border. Resizes the control and asks for a repaint.
+    // or cream without rules or border. Resizes the control and asks for a repaint; a control
+    // that shows a stage keeps the stage's size.
     void Zoom(TCellSize cellSize);
 
     // Stores value in the cell at (column, row) and paints its interior navy when the value
@@ -106,10 +110,12 @@ public:
     int HeldColumns() const { return FHeldColumns; }
     int HeldRows() const { return FHeldRows; }
 
-    // Shows `live` in place of the cells that SetCell painted: live cells navy, dead ones cream,
-    // the same grid. Null, or cells that do not cover the held board, show the painted cells
-    // again, exactly as before. A size change drops it. Requests no repaint.
-    void SetLiveCells(std::shared_ptr<const TLiveCells> live);
+    // Shows `stage` in place of the board: the control becomes `size` (at least the stage's size),
+    // the stage's picture at its top left and cream around it. Null gives the board back, at its
+    // own size and exactly as it was drawn. The board's cells, their paint and Bitmap() stay those
+    // of the board throughout; a size change of the board drops the stage. Requests a repaint.
+    void SetStage(std::shared_ptr<const TStage> stage, QSize size = {});
+    const TStage* Stage() const { return FStage.get(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -119,6 +125,12 @@ private:
     void Rebuild();
     void ReleaseCells();
     TBoardPicture Picture() const;
+    QSize BoardPixels() const;
+    void PaintStage(QPainter& painter, const QRect& area);
+    // Draws `area` band by band through a small image, so that painting never holds more than a
+    // band of pixels beyond what is on the screen.
+    void PaintBands(QPainter& painter, const QRect& area,
+                    const std::function<void(const QRect&, std::uint32_t*, std::ptrdiff_t)>& draw);
     bool Holds(int column, int row) const;
     std::size_t Index(int column, int row) const;
 };

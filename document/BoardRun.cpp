@@ -1,5 +1,6 @@
 #include "document/BoardRun.h"
 
+#include "document/BoardCamera.h"
 #include "life/RleWriter.h"
 
 #include <algorithm>
@@ -51,13 +52,20 @@ void TBoardRun::Step(std::uint64_t generations)
     CountMemory();
 }
 
-void TBoardRun::StepUntil(std::uint64_t generations, std::chrono::steady_clock::time_point deadline,
-                          const std::atomic<bool>& cancel)
+std::uint64_t TBoardRun::StepUntil(std::uint64_t generations, std::chrono::steady_clock::time_point deadline,
+                                   const std::atomic<bool>& cancel, std::uint64_t stride)
 {
     LimitMemory();
+    stride = std::max<std::uint64_t>(stride, 1);
+    std::uint64_t done = 0;
+    FPeriod = 0;
     try {
-        for (std::uint64_t done = 0; !cancel && done < generations; ++done) {
-            FUniverse.Step(1);
+        while (!cancel && done < generations) {
+            const std::uint64_t count = std::min(stride, generations - done);
+            FUniverse.Step(count);
+            done += count;
+            if (FWatching && Repeats())
+                break;
             if (deadline != std::chrono::steady_clock::time_point::max() && std::chrono::steady_clock::now() >= deadline)
                 break;
         }
@@ -66,11 +74,52 @@ void TBoardRun::StepUntil(std::uint64_t generations, std::chrono::steady_clock::
         throw;
     }
     CountMemory();
+    return done;
+}
+
+// Whether the current generation is one seen within the last steps; if so, its period is known.
+bool TBoardRun::Repeats()
+{
+    const std::uint64_t hash = FUniverse.Hash();
+    const std::uint64_t generation = Generation();
+    for (std::size_t i = 0; i < std::min(FSeenCount, kWatchedSteps); ++i)
+        if (FSeen[i].Hash == hash && FSeen[i].Generation < generation) {
+            FPeriod = generation - FSeen[i].Generation;
+            return true;
+        }
+    FSeen[FSeenCount++ % kWatchedSteps] = {generation, hash};
+    return false;
+}
+
+void TBoardRun::Watch(bool on)
+{
+    FWatching = on;
+    FSeenCount = 0;
+    FPeriod = 0;
+    if (on)
+        FSeen[FSeenCount++] = {Generation(), FUniverse.Hash()};
+}
+
+// Counting changes the generations the watch saw, so it starts again.
+void TBoardRun::CountBack(std::uint64_t generations)
+{
+    FCounted -= generations;
+    FSeenCount = 0;
+}
+
+void TBoardRun::Leap(std::uint64_t generations, std::uint64_t period)
+{
+    const std::uint64_t left = period > 0 ? generations % period : generations;
+    Step(left);
+    FCounted += generations - left;
+    FSeenCount = 0;
 }
 
 void TBoardRun::Reset()
 {
     FUniverse.Restore(FStart);
+    FCounted = 0;
+    Watch(false);
     CountMemory();
 }
 
@@ -79,6 +128,16 @@ life::CellRows TBoardRun::Cells(const life::Rect& area) const
     life::CellRows rows;
     FUniverse.ReadRect(area, rows);
     return rows;
+}
+
+void TBoardRun::ReadView(const TBoardCamera& camera, life::CellRows& rows) const
+{
+    if (camera.CellsShift() == 0)
+        FUniverse.ReadRect(camera.Cells(), rows);
+    else
+        FUniverse.ReadBlocks({static_cast<std::int32_t>(camera.OriginX()), static_cast<std::int32_t>(camera.OriginY()),
+                              camera.Width(), camera.Height()},
+                             camera.CellsShift(), rows);
 }
 
 std::string TBoardRun::Rle() const
@@ -91,4 +150,46 @@ std::string TBoardRun::Rle() const
             text.replace(at + 9, end - at - 9, FRule.Text);
     }
     return text;
+}
+
+// The part of `area` that holds live cells, in bands of 64 rows: visit(rows) for each band.
+template <class Visit>
+void TBoardRun::ForEachBand(const life::Rect& area, Visit&& visit) const
+{
+    const life::Rect box = FUniverse.BoundingBox();
+    const std::int64_t left = std::max<std::int64_t>(area.Left, box.Left);
+    const std::int64_t top = std::max<std::int64_t>(area.Top, box.Top);
+    const std::int64_t right = std::min(area.Left + area.Width, box.Left + box.Width);
+    const std::int64_t bottom = std::min(area.Top + area.Height, box.Top + box.Height);
+    if (box.Width <= 0 || left >= right || top >= bottom)
+        return;
+    life::CellRows rows;
+    for (std::int64_t band = top; band < bottom; band += 64) {
+        FUniverse.ReadRect({static_cast<std::int32_t>(left), static_cast<std::int32_t>(band), right - left,
+                            std::min<std::int64_t>(64, bottom - band)},
+                           rows);
+        visit(rows);
+    }
+}
+
+std::uint64_t TBoardRun::CountCells(const life::Rect& area) const
+{
+    std::uint64_t count = 0;
+    ForEachBand(area, [&count](const life::CellRows& rows) {
+        for (const std::uint64_t bits : rows.Bits)
+            count += static_cast<std::uint64_t>(__builtin_popcountll(bits));
+    });
+    return count;
+}
+
+void TBoardRun::ForEachCell(const life::Rect& area, const std::function<void(std::int32_t, std::int32_t)>& visit) const
+{
+    ForEachBand(area, [&visit](const life::CellRows& rows) {
+        for (std::int64_t row = 0; row < rows.Area.Height; ++row)
+            for (std::size_t word = 0; word < rows.WordsPerRow; ++word)
+                for (std::uint64_t bits = rows.Bits[static_cast<std::size_t>(row) * rows.WordsPerRow + word]; bits;
+                     bits &= bits - 1)
+                    visit(static_cast<std::int32_t>(rows.Area.Left + static_cast<std::int64_t>(word) * 64 + __builtin_ctzll(bits)),
+                          static_cast<std::int32_t>(rows.Area.Top + row));
+    });
 }

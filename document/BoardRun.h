@@ -12,12 +12,16 @@
 #include "document/BoardRule.h"
 #include "life/Universe.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+
+class TBoardCamera;
 
 class TBoardRun {
 public:
@@ -35,17 +39,40 @@ public:
     // Advances by `generations` at once. Throws life::PatternTooLarge when the pattern outgrows
     // the budget; the run then holds the last generation that fitted.
     void Step(std::uint64_t generations);
-    // Advances one generation at a time until `generations` are done, the deadline has passed or
-    // `cancel` is set, whichever comes first; throws as Step does.
-    void StepUntil(std::uint64_t generations, std::chrono::steady_clock::time_point deadline,
-                   const std::atomic<bool>& cancel);
+    // Advances `stride` generations at a time until `generations` are done, the deadline has
+    // passed, `cancel` is set or, while watching, the pattern is found to repeat, whichever comes
+    // first; gives the generations stepped. Throws as Step does.
+    std::uint64_t StepUntil(std::uint64_t generations, std::chrono::steady_clock::time_point deadline,
+                   const std::atomic<bool>& cancel, std::uint64_t stride = 1);
     // Back to generation 0 and the start cells.
     void Reset();
 
-    std::uint64_t Generation() const { return FUniverse.Generation(); }
+    // While watching, StepUntil hashes every generation it reaches and stops at one that it
+    // reached before within the last kWatchedSteps steps: the pattern then repeats for ever, every
+    // Period() generations. Turning the watch on or off forgets what it saw.
+    static constexpr std::size_t kWatchedSteps = 64;
+    void Watch(bool on);
+    bool Watching() const { return FWatching; }
+    // The period the watch found in the last StepUntil, or 0.
+    std::uint64_t Period() const { return FPeriod; }
+    // For a pattern that repeats every `period` generations: counts the current generation as
+    // `generations` earlier, or goes `generations` ahead by stepping only what is left over after
+    // whole periods and counting the rest.
+    void CountBack(std::uint64_t generations);
+    void Leap(std::uint64_t generations, std::uint64_t period);
+
+    std::uint64_t Generation() const { return FUniverse.Generation() + FCounted; }
     std::uint64_t Population() const { return FUniverse.Population(); }
-    // The live cells of `area` in the current generation.
+    life::Rect BoundingBox() const { return FUniverse.BoundingBox(); }
+    // The live cells of `area` in the current generation; how many there are, and each of them
+    // row by row, each row from the left (read in bands, so that any area can be asked for).
     life::CellRows Cells(const life::Rect& area) const;
+    std::uint64_t CountCells(const life::Rect& area) const;
+    void ForEachCell(const life::Rect& area, const std::function<void(std::int32_t, std::int32_t)>& visit) const;
+    // What the camera's stage shows of the current generation, kept in `rows`: at a cell a pixel
+    // or more, the cells of camera.Cells(); zoomed out, one bit per pixel of the stage, set where
+    // any cell under the pixel lives.
+    void ReadView(const TBoardCamera& camera, life::CellRows& rows) const;
     // The current generation of the whole universe as RLE, with the chunk's own rule text when
     // that rule cannot be run here: it may well run elsewhere.
     std::string Rle() const;
@@ -58,4 +85,18 @@ private:
     life::Universe FUniverse;
     life::Universe::Snapshot FStart;
     std::size_t FMemoryCounted = 0;   // what this universe counts against the shared budget
+    // Generations counted without being stepped (modulo 2^64, so that counting back works too).
+    std::uint64_t FCounted = 0;
+
+    struct TSeen {
+        std::uint64_t Generation;
+        std::uint64_t Hash;
+    };
+    bool FWatching = false;
+    std::array<TSeen, kWatchedSteps> FSeen{};
+    std::size_t FSeenCount = 0;
+    std::uint64_t FPeriod = 0;
+    bool Repeats();
+    template <class Visit>
+    void ForEachBand(const life::Rect& area, Visit&& visit) const;
 };

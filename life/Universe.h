@@ -120,6 +120,15 @@ public:
     void ReadRect(const Rect& area, CellRows& rows) const;
     // Every live cell, row by row from the top, each row from the west.
     std::vector<Cell> LiveCells() const;
+    // The plane seen in blocks of 2^shift x 2^shift cells (shift 1 to 24): bit i of row r of
+    // `rows` is set when any cell of block (area.Left + i, area.Top + r) lives, the block
+    // (bx, by) holding the cells of columns bx * 2^shift to (bx + 1) * 2^shift - 1 and the same
+    // for rows. The cost is that of the live tiles, not of the area, so that a pattern of many
+    // millions of cells is seen whole at once.
+    void ReadBlocks(const Rect& area, int shift, CellRows& rows) const;
+    // A hash of the current generation's live cells: equal for equal sets of live cells however
+    // they were reached, and it changes with any cell. Costs a pass over the live tiles.
+    std::uint64_t Hash() const;
 
     // A copy of the current generation to come back to, with its generation number.
     class Snapshot;

@@ -3,6 +3,7 @@
 
 #include "document/BoardRun.h"
 #include "document/ReadRle.h"
+#include "support/LifePatterns.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,63 @@ TEST(BoardRun, StepUntilStopsOnCancelAndAtTheDeadline)
     const std::atomic<bool> going{false};
     run.StepUntil(1000, std::chrono::steady_clock::now(), going);
     EXPECT_EQ(run.Generation(), 1u);
+}
+
+// Watching, the run stops at the first generation it has seen before and knows the period: a
+// pulsar's 3, a still life's 1; a glider, which never comes back to the same cells, runs on.
+// Leaping whole periods then gives the cells that stepping would, with the generation counted.
+TEST(BoardRun, WatchFindsThePeriodAndLeapsCountWholePeriods)
+{
+    const TBoardRule rule = BoardRuleOf("B3/S23");
+    const std::atomic<bool> going{false};
+    const auto noDeadline = std::chrono::steady_clock::time_point::max();
+    struct TCase {
+        const char* Name;
+        std::vector<life::Cell> Cells;
+        std::uint64_t Period;
+    };
+    const TCase cases[] = {
+        {"a block", Picture({"OO", "OO"}), 1},
+        {"a pulsar", Picture({"..OOO...OOO..", ".............", "O....O.O....O", "O....O.O....O", "O....O.O....O",
+                              "..OOO...OOO..", ".............", "..OOO...OOO..", "O....O.O....O", "O....O.O....O",
+                              "O....O.O....O", ".............", "..OOO...OOO.."}),
+         3},
+        {"a glider", Picture({".O", "..O", "OOO"}), 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBoardRun run(c.Cells, rule);
+        run.Watch(true);
+        const std::uint64_t done = run.StepUntil(200, noDeadline, going);
+        EXPECT_EQ(run.Period(), c.Period);
+        if (c.Period == 0) {
+            EXPECT_EQ(done, 200u);
+            continue;
+        }
+        EXPECT_EQ(done, c.Period);
+        run.Watch(false);
+        TBoardRun stepped(c.Cells, rule);
+        stepped.Step(1000003);
+        run.Leap(1000003 - run.Generation(), c.Period);
+        EXPECT_EQ(run.Generation(), 1000003u);
+        EXPECT_EQ(run.Rle(), stepped.Rle());
+        // Counting back by whole periods leaves the cells as they are.
+        run.CountBack(3 * c.Period);
+        EXPECT_EQ(run.Generation(), 1000003u - 3 * c.Period);
+        EXPECT_EQ(run.Rle(), stepped.Rle());
+    }
+}
+
+// Counting and visiting the cells of an area reads only where the pattern is, however large the
+// area, and in the order of the rows.
+TEST(BoardRun, CountsAndVisitsTheCellsOfAnyArea)
+{
+    TBoardRun run(Picture({"O.O", "...", ".O."}, 100, -50), BoardRuleOf("B3/S23"));
+    EXPECT_EQ(run.CountCells({-2000000000, -2000000000, 4000000000LL, 4000000000LL}), 3u);
+    EXPECT_EQ(run.CountCells({101, -50, 5, 5}), 2u);
+    std::vector<life::Cell> visited;
+    run.ForEachCell({0, -100, 1000, 1000}, [&](std::int32_t x, std::int32_t y) { visited.push_back({x, y}); });
+    EXPECT_EQ(visited, (std::vector<life::Cell>{{100, -50}, {102, -50}, {101, -48}}));
 }
 
 // A rule the engine cannot run is kept as the collection writes it when the pattern is copied.

@@ -548,6 +548,103 @@ TEST(CellDraw, EveryPartOfThePictureIsTheBoardDrawnInFull)
     }
 }
 
+// The colour of stage pixel (x, y) as a rule: the plane's pixel X = originX + x lies in cell
+// floor(X / p); a live cell's interior is navy; else the stage's border gray; else a horizontal
+// grid line, over a vertical one, gray on every fifth cell and silver on the others; else cream.
+// Zoomed out (p = 1, `shift` > 0), a pixel is navy when a cell under it lives.
+TColor StagePixel(const std::set<std::pair<std::int64_t, std::int64_t>>& live, int width, int height, int p, int shift,
+                  std::int64_t originX, std::int64_t originY, int x, int y)
+{
+    const std::int64_t px = originX + x, py = originY + y;
+    const auto down = [p](std::int64_t v) { return v >= 0 ? v / p : -((-v + p - 1) / p); };
+    const bool border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+    if (p == 1) {
+        for (std::int64_t dy = 0; dy < (1 << shift); ++dy)
+            for (std::int64_t dx = 0; dx < (1 << shift); ++dx)
+                if (live.count({px * (1 << shift) + dx, py * (1 << shift) + dy}))
+                    return clNavy;
+        return border ? clGray : clCream;
+    }
+    const std::int64_t column = down(px), row = down(py);
+    if (px != column * p && py != row * p && live.count({column, row}))
+        return clNavy;
+    if (border)
+        return clGray;
+    if (py == row * p)
+        return ((row % 5) + 5) % 5 == 0 ? clGray : clSilver;
+    if (px == column * p)
+        return ((column % 5) + 5) % 5 == 0 ? clGray : clSilver;
+    return clCream;
+}
+
+// The stage through the view's paint, into a control larger than the stage (cream beyond it),
+// pixel for pixel, zoomed in at any place of the plane and zoomed out; a stage over exactly a
+// board's rectangle is that board's picture; giving the board back gives its size and picture.
+TEST(CellDraw, AStageShowsThePlaneAsTheBoardDrawsIt)
+{
+    struct TCase {
+        const char* Name;
+        int Width, Height, PixelsPerCell, Shift;
+        std::int64_t OriginX, OriginY;
+    };
+    const TCase cases[] = {
+        {"over the board's own rectangle", 12 * 7, 11 * 7, 7, 0, 0, 0},
+        {"elsewhere on the plane, not a whole cell wide", 100, 61, 7, 0, -35, 14},
+        {"at 2 pixels a cell", 60, 30, 2, 0, -20, -10},
+        {"at a pixel a cell", 40, 30, 1, 0, -7, -5},
+        {"at 2 cells a pixel", 40, 30, 1, 1, -7, -5},
+        {"at 8 cells a pixel", 20, 12, 1, 3, -3, -2},
+    };
+    const std::vector<life::Cell> cells = {{0, 0}, {4, 4}, {5, 5}, {11, 10}, {-3, -2}, {9, 3}, {-20, -8}, {30, 12}};
+    life::Universe universe;
+    universe.Load(cells);
+    std::set<std::pair<std::int64_t, std::int64_t>> live;
+    for (const life::Cell& cell : cells)
+        live.insert({cell.X, cell.Y});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto stage = std::make_shared<TStage>();
+        stage->Width = c.Width;
+        stage->Height = c.Height;
+        stage->PixelsPerCell = c.PixelsPerCell;
+        stage->OriginX = c.OriginX;
+        stage->OriginY = c.OriginY;
+        const int p = c.PixelsPerCell;
+        if (c.Shift > 0)
+            universe.ReadBlocks({static_cast<std::int32_t>(c.OriginX), static_cast<std::int32_t>(c.OriginY), c.Width, c.Height},
+                                c.Shift, stage->Cells);
+        else
+            universe.ReadRect({static_cast<std::int32_t>(c.OriginX / p), static_cast<std::int32_t>(c.OriginY / p),
+                               (c.Width + p - 1) / p, (c.Height + p - 1) / p},
+                              stage->Cells);
+        TCellDraw view;
+        SizeBoard(view, 12, 11, 7);
+        const QImage board = view.Bitmap().Image().copy();
+        view.SetStage(stage, QSize(c.Width + 5, c.Height + 9));
+        ASSERT_EQ(view.size(), QSize(c.Width + 5, c.Height + 9));
+        const QImage shown = view.grab().toImage();
+        std::size_t wrong = 0;
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x) {
+                const TColor expected = x < c.Width && y < c.Height
+                    ? StagePixel(live, c.Width, c.Height, p, c.Shift, c.OriginX, c.OriginY, x, y)
+                    : clCream;
+                wrong += ColorOfPixel(shown.pixel(x, y)) != expected;
+            }
+        EXPECT_EQ(wrong, 0u);
+        if (c.OriginX == 0 && c.OriginY == 0) {
+            TPicture open{12, 11, 7, {}};
+            for (const life::Cell& cell : cells)
+                if (cell.X >= 0 && cell.Y >= 0 && cell.X < 12 && cell.Y < 11)
+                    open.painted.insert({cell.X, cell.Y});
+            EXPECT_TRUE(Shows(c.Width, c.Height, [&](int x, int y) { return ColorOfPixel(shown.pixel(x, y)); }, open));
+        }
+        view.SetStage(nullptr);
+        EXPECT_EQ(view.size(), QSize(84, 77));
+        EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32), board.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 // All views together keep to one budget for their cells: a board whose first change would pass
 // it raises and stays empty, and the cells of a view that is rebuilt or freed count no more.
 TEST(CellDraw, CellsOfAllViewsKeepToOneBudget)

@@ -256,6 +256,76 @@ TEST(Universe, ReadRectGivesTheCellsOfAnyRectangle)
     }
 }
 
+// A block is set exactly when some cell of it lives, whatever the block size, wherever the area
+// starts (negative block coordinates, areas cutting through tiles and blocks larger than tiles).
+TEST(Universe, ReadBlocksSetsEveryBlockWithALiveCell)
+{
+    const std::vector<Cell> cells = Soup(-150, -100, 300, 200, 0.05, 12);
+    Universe universe;
+    universe.Load(cells);
+    universe.Step(7);
+    const std::vector<Cell> live = universe.LiveCells();
+    struct TCase {
+        int Shift;
+        life::Rect Area;
+    };
+    const TCase cases[] = {
+        {1, {-80, -55, 160, 110}},   // all of it, two cells a block
+        {1, {-13, -7, 30, 20}},      // a part, starting inside a tile
+        {3, {-20, -13, 41, 27}},
+        {5, {-5, -4, 11, 8}},
+        {6, {-3, -2, 6, 5}},         // a tile a block
+        {8, {-1, -1, 2, 2}},         // four tiles a block
+        {2, {1000, 1000, 10, 10}},   // nothing there
+    };
+    for (const TCase& c : cases) {
+        life::CellRows rows;
+        universe.ReadBlocks(c.Area, c.Shift, rows);
+        std::vector<bool> expected(static_cast<std::size_t>(c.Area.Width * c.Area.Height), false);
+        for (const Cell& cell : live) {
+            const std::int64_t bx = (std::int64_t{cell.X} >> c.Shift) - c.Area.Left;
+            const std::int64_t by = (std::int64_t{cell.Y} >> c.Shift) - c.Area.Top;
+            if (bx >= 0 && by >= 0 && bx < c.Area.Width && by < c.Area.Height)
+                expected[static_cast<std::size_t>(by * c.Area.Width + bx)] = true;
+        }
+        std::size_t mismatches = 0;
+        for (std::int64_t y = 0; y < c.Area.Height; ++y)
+            for (std::int64_t x = 0; x < c.Area.Width; ++x)
+                mismatches += rows.At(x, y) != expected[static_cast<std::size_t>(y * c.Area.Width + x)];
+        EXPECT_EQ(mismatches, 0u) << "blocks of 2^" << c.Shift << " at " << c.Area.Left << ", " << c.Area.Top;
+        for (std::size_t r = 0; r < static_cast<std::size_t>(c.Area.Height) && c.Area.Width % 64; ++r)
+            EXPECT_EQ(rows.Bits[r * rows.WordsPerRow + rows.WordsPerRow - 1] >> (c.Area.Width % 64), 0u);
+    }
+}
+
+// The hash is that of the cells alone: a blinker hashes alike every other generation, a glider
+// never again at another place, and equal cells reached differently hash alike.
+TEST(Universe, HashTellsRepeatedGenerationsFromNewOnes)
+{
+    Universe blinker;
+    blinker.Load(std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}});
+    const std::uint64_t first = blinker.Hash();
+    blinker.Step(1);
+    EXPECT_NE(blinker.Hash(), first);
+    blinker.Step(1);
+    EXPECT_EQ(blinker.Hash(), first);
+
+    Universe glider;
+    glider.Load(std::vector<Cell>{{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}});
+    std::vector<std::uint64_t> seen{glider.Hash()};
+    for (int i = 0; i < 64; ++i) {
+        glider.Step(1);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), glider.Hash()), 0) << "generation " << glider.Generation();
+        seen.push_back(glider.Hash());
+    }
+    Universe placed;
+    placed.Load(glider.LiveCells());
+    EXPECT_EQ(placed.Hash(), glider.Hash());
+    Universe empty;
+    placed.Clear();
+    EXPECT_EQ(placed.Hash(), empty.Hash());
+}
+
 TEST(Universe, RestoreGoesBackToTheSavedGeneration)
 {
     Universe universe;

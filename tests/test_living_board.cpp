@@ -1,10 +1,12 @@
 // Living boards in a shown window: the board's keys and menu commands, what a running board
 // shows and what Reset gives back, the chunk's rule, Copy as RLE read back through the RLE
-// reader, and Close while boards run.
+// reader, and Close while boards run. The stage's camera, mouse, readout and idling have their
+// own file (test_board_stage.cpp).
 
 #include "app/boards/LivingBoard.h"
 #include "app/Globals.h"
 #include "components/CellDraw.h"
+#include "document/BoardCamera.h"
 #include "document/BoardRule.h"
 #include "document/Grid.h"
 #include "document/LoadPattern.h"
@@ -64,6 +66,25 @@ QImage OpenPicture(const TCellDraw& like, const std::vector<life::Cell>& cells)
     return view.Bitmap().Image().convertToFormat(QImage::Format_RGB32).copy();
 }
 
+// The cells the stage's picture shows live: those whose interior pixels are navy, found through
+// the camera that the board shows them with (zoomed in, a cell's interior is off its grid lines).
+std::vector<life::Cell> ShownLive(TLivingBoard& board, TCellDraw& view)
+{
+    const QImage picture = Picture(view);
+    const TBoardCamera& camera = board.Camera();
+    const int p = camera.PixelsPerCell();
+    const life::Rect cells = camera.Cells();
+    std::vector<life::Cell> live;
+    for (std::int64_t row = 0; row < cells.Height; ++row)
+        for (std::int64_t column = 0; column < cells.Width; ++column) {
+            const QPoint pixel(static_cast<int>(column * p + p / 2), static_cast<int>(row * p + p / 2));
+            if (pixel.x() < camera.Width() && pixel.y() < camera.Height()
+                && picture.pixel(pixel) == (PixelOf(clNavy) | 0xFF000000u))
+                live.push_back({static_cast<std::int32_t>(cells.Left + column), static_cast<std::int32_t>(cells.Top + row)});
+        }
+    return live;
+}
+
 void FocusByClick(TForm1& form, TCellDraw& view)
 {
     form.activateWindow();
@@ -89,8 +110,9 @@ TEST(LivingBoard, StepKeysMoveTheGliderAndResetBringsBackTheOpenPicture)
     ASSERT_TRUE(ReachesGeneration(board, 4));
     EXPECT_FALSE(board.AtStart());
     EXPECT_EQ(board.Population(), 5u);
-    // One cell down and right, drawn as Open would draw it there.
-    EXPECT_EQ(Picture(view), OpenPicture(view, {{3, 2}, {4, 3}, {2, 4}, {3, 4}, {4, 4}}));
+    // One cell down and right, on the stage the board grew to.
+    EXPECT_GT(view.width(), opened.width());
+    EXPECT_EQ(ShownLive(board, view), (std::vector<life::Cell>{{3, 2}, {4, 3}, {2, 4}, {3, 4}, {4, 4}}));
     EXPECT_EQ(view.Cell(2, 1), 1) << "the view's own cells stay those of the start";
 
     QTest::keyClick(&view, Qt::Key_Space, Qt::ShiftModifier);
@@ -99,6 +121,7 @@ TEST(LivingBoard, StepKeysMoveTheGliderAndResetBringsBackTheOpenPicture)
     QTest::keyClick(&view, Qt::Key_R);
     EXPECT_TRUE(board.AtStart());
     EXPECT_EQ(board.Generation(), 0u);
+    EXPECT_EQ(view.size(), opened.size());
     EXPECT_EQ(Picture(view), opened);
     EXPECT_EQ(view.Bitmap().Image().convertToFormat(QImage::Format_RGB32), opened);
 
@@ -108,7 +131,7 @@ TEST(LivingBoard, StepKeysMoveTheGliderAndResetBringsBackTheOpenPicture)
     EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
 }
 
-TEST(LivingBoard, RunsAndPausesWithEnterAndCellsGoOnLivingOffTheBoard)
+TEST(LivingBoard, RunsAndPausesWithEnterAndTheStageKeepsTheGliderInSight)
 {
     FormFixture fixture;
     fixture.Open(kGlider);
@@ -125,9 +148,10 @@ TEST(LivingBoard, RunsAndPausesWithEnterAndCellsGoOnLivingOffTheBoard)
     const std::uint64_t paused = board.Generation();
     QTest::qWait(50);
     EXPECT_EQ(board.Generation(), paused);
-    // The glider has left the 7 x 5 board and lives on: the board shows it empty.
+    // The glider has left the 7 x 5 board and lives on, on the stage.
     EXPECT_EQ(board.Population(), 5u);
-    EXPECT_EQ(Picture(view), OpenPicture(view, {}));
+    EXPECT_EQ(board.CountCells({0, 0, 7, 5}), 0u);
+    EXPECT_EQ(ShownLive(board, view).size(), 5u);
 }
 
 TEST(LivingBoard, AFocusedBoardTakesItsKeysAndEscapeGivesTheDocumentKeysBack)
@@ -198,7 +222,7 @@ TEST(LivingBoard, ARightClickOpensTheBoardsMenu)
     TCellDraw& view = *BoardViews.at(1);
     TLivingBoard& board = BoardOf(1);
     const QStringList captions = ChooseFromMenu(view, {"Spee&d", "As fast as it goes"});
-    for (const char* caption : {"&Run", "&Step", "Step &10", "R&eset", "Spee&d", "&Copy as RLE"})
+    for (const char* caption : {"&Run", "&Step", "Step &10", "R&eset", "Spee&d", "&View", "&Copy as RLE"})
         EXPECT_TRUE(captions.contains(caption)) << caption << " in " << captions.join(", ").toStdString();
     EXPECT_EQ(board.Speed(), 0);
 

@@ -20,6 +20,7 @@
 #include <QProcess>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -404,8 +405,8 @@ TEST(Render, GenerationsRunEveryBoardAsThePlainStepperDoes)
             reference.Step(100);
             EXPECT_EQ(board["population"].toInteger(), static_cast<qint64>(reference.Population()));
             QJsonArray inside;
-            const int columns = board["width"].toInt() / board["cellSize"].toInt();
-            const int rows = board["height"].toInt() / board["cellSize"].toInt();
+            const int columns = board["boardWidth"].toInt();
+            const int rows = board["boardHeight"].toInt();
             for (const life::Cell& cell : reference.Cells())
                 if (cell.X >= 0 && cell.Y >= 0 && cell.X < columns && cell.Y < rows)
                     inside.append(QJsonArray{cell.X, cell.Y});
@@ -414,19 +415,49 @@ TEST(Render, GenerationsRunEveryBoardAsThePlainStepperDoes)
     }
 }
 
-TEST(Render, BoardPicturesShowTheGenerationTheBoardsRanTo)
+// A glider, a spaceship and a methuselah run far beyond their boards: each stage's view holds
+// every live cell, "viewLive" lists them as the plain stepper has them, and the stage's picture
+// shows them where the view says, at the view's zoom.
+TEST(Render, StagesKeepEveryLiveCellInViewAndDrawItThere)
 {
     TempFolder folder;
-    const TRun run = Render(Arguments({"--generations", "4", "--boards", folder / "boards", folder.Write("sample.txt", kSample)}));
+    const std::string samples = fs::path(__FILE__).parent_path().parent_path().string() + "/samples/";
+    const std::string collection = samples + "spaceships-rle.txt";
+    const TRun start = Render(Arguments({"--json", "-", collection}));
+    const TRun run = Render(Arguments({"--generations", "1500", "--json", "-", "--boards", folder / "boards", collection}));
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
-    // The glider one cell down and right, drawn as Open draws a board with those cells.
-    TCellDraw moved;
-    moved.SetBoardHeight(5);
-    moved.SetBoardWidth(7);
-    for (const auto& [column, row] : {std::pair{3, 2}, {4, 3}, {2, 4}, {3, 4}, {4, 4}})
-        moved.SetCell(column, row, 1);
-    const QImage written(QString::fromStdString(folder / "boards/1.png"));
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), moved.Bitmap().Image());
+    const QJsonArray before = Json(start.Out).object()["chunks"].toArray();
+    const QJsonArray after = Json(run.Out).object()["chunks"].toArray();
+    for (qsizetype n = 0; n < 3; ++n) {
+        SCOPED_TRACE("chunk " + std::to_string(n + 1));
+        const QJsonObject board = after[n].toObject()["board"].toObject();
+        ReferenceLife reference;
+        for (const QJsonValue cell : before[n].toObject()["board"].toObject()["live"].toArray())
+            reference.Add(cell[0].toInt(), cell[1].toInt());
+        reference.Step(1500);
+        const QJsonObject view = board["view"].toObject();
+        const qint64 x = view["x"].toInteger(), y = view["y"].toInteger();
+        QJsonArray expected;
+        for (const life::Cell& cell : reference.Cells()) {
+            EXPECT_TRUE(cell.X >= x && cell.Y >= y && cell.X < x + view["width"].toInteger() && cell.Y < y + view["height"].toInteger())
+                << cell.X << ", " << cell.Y << " out of view";
+            expected.append(QJsonArray{cell.X, cell.Y});
+        }
+        EXPECT_EQ(board["viewLive"].toArray(), expected);
+
+        // Each live cell's pixel, or its interior's middle zoomed in, is navy on the stage.
+        const QImage picture = QImage(QString::fromStdString(folder / ("boards/" + std::to_string(n + 1) + ".png")))
+                                   .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(picture.size(), QSize(board["width"].toInt(), board["height"].toInt()));
+        const double perPixel = view["cellsPerPixel"].toDouble();
+        for (const life::Cell& cell : reference.Cells()) {
+            const QPoint pixel = perPixel >= 1 ? QPoint(static_cast<int>((cell.X - x) / static_cast<qint64>(perPixel)),
+                                                        static_cast<int>((cell.Y - y) / static_cast<qint64>(perPixel)))
+                                               : QPoint(static_cast<int>(std::lround((cell.X - x + 0.5) / perPixel)),
+                                                        static_cast<int>(std::lround((cell.Y - y + 0.5) / perPixel)));
+            EXPECT_EQ(ColorOfPixel(picture.pixel(pixel)), clNavy) << cell.X << ", " << cell.Y;
+        }
+    }
 }
 
 // Colour of a pixel of an image read back from a file.

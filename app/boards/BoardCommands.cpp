@@ -1,6 +1,8 @@
-// The board's own commands: a click gives it the keyboard focus, its keys run, step, reset and
-// copy it while it has the focus, and a right-click opens its menu. Keys it does not take
-// (Escape, the arrows, paging) go on to the scroll box as everywhere else.
+// The board's own commands: a click gives it the keyboard focus, its keys run, step, reset, copy,
+// zoom and pan it while it has the focus, and a right-click opens its menu; the wheel with Ctrl
+// zooms its stage about the pointer and a drag pans it. Keys it does not take (Escape, paging,
+// the keys with Ctrl that it does not bind) go on to the scroll box and the window as everywhere
+// else.
 
 #include "app/boards/BoardCommands.h"
 
@@ -20,6 +22,8 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -69,12 +73,29 @@ QAction* AddCommand(QMenu& menu, const QString& caption, const QKeySequence& key
 
 const std::vector<TBoardCommand>& BoardCommands()
 {
+    using M = TBoardMenu;
     static const std::vector<TBoardCommand> commands = {
         {QStringLiteral("&Run"), QStringLiteral("&Pause"), {Qt::Key_Return, Qt::Key_Enter},
          [](TLivingBoard& board) { board.ToggleRun(); }},
         {QStringLiteral("&Step"), {}, {Qt::Key_Space, Qt::Key_N}, [](TLivingBoard& board) { board.Step(1); }},
         {QStringLiteral("Step &10"), {}, {Qt::SHIFT | Qt::Key_Space}, [](TLivingBoard& board) { board.Step(10); }},
-        {QStringLiteral("R&eset"), {}, {Qt::Key_R}, [](TLivingBoard& board) { board.Reset(); }, false, true},
+        {QStringLiteral("R&eset"), {}, {Qt::Key_R}, [](TLivingBoard& board) { board.Reset(); }},
+        {QStringLiteral("&Faster"), {}, {Qt::Key_Plus, Qt::SHIFT | Qt::Key_Plus, Qt::Key_Equal},
+         [](TLivingBoard& board) { board.Faster(); }, false, M::Speed},
+        {QStringLiteral("&Slower"), {}, {Qt::Key_Minus}, [](TLivingBoard& board) { board.Slower(); }, false, M::Speed},
+        {QStringLiteral("&Normal speed and step"), {}, {Qt::Key_0}, [](TLivingBoard& board) { board.NormalSpeed(); },
+         false, M::Speed},
+        {QStringLiteral("&Fit"), {}, {Qt::Key_F}, [](TLivingBoard& board) { board.Fit(); }, false, M::View},
+        {QStringLiteral("&Autofit"), {}, {Qt::SHIFT | Qt::Key_F}, [](TLivingBoard& board) { board.ToggleAutofit(); },
+         false, M::View, [](const TLivingBoard& board) { return board.Staged() ? board.Camera().Autofit() : true; }},
+        {QStringLiteral("Zoom &in"), {}, {Qt::Key_BracketRight}, [](TLivingBoard& board) { board.ZoomBy(1); }, true, M::View},
+        {QStringLiteral("Zoom &out"), {}, {Qt::Key_BracketLeft}, [](TLivingBoard& board) { board.ZoomBy(-1); }, false, M::View},
+        {QStringLiteral("&One cell a pixel"), {}, {Qt::Key_1}, [](TLivingBoard& board) { board.OneCellAPixel(); }, false,
+         M::View},
+        {QStringLiteral("Pan &left"), {}, {Qt::Key_Left}, [](TLivingBoard& board) { board.PanBy(-1, 0); }, true, M::View},
+        {QStringLiteral("Pan &right"), {}, {Qt::Key_Right}, [](TLivingBoard& board) { board.PanBy(1, 0); }, false, M::View},
+        {QStringLiteral("Pan &up"), {}, {Qt::Key_Up}, [](TLivingBoard& board) { board.PanBy(0, -1); }, false, M::View},
+        {QStringLiteral("Pan &down"), {}, {Qt::Key_Down}, [](TLivingBoard& board) { board.PanBy(0, 1); }, false, M::View},
         {QStringLiteral("&Copy as RLE"), {}, {Qt::CTRL | Qt::Key_C}, [](TLivingBoard& board) { board.CopyAsRle(); }, true},
         {QStringLiteral("&Identify"), {}, {Qt::Key_I}, [](TLivingBoard& board) { board.Identify(); }},
     };
@@ -149,45 +170,100 @@ bool TLivingBoard::HandleKey(int key, Qt::KeyboardModifiers modifiers)
 }
 
 // The board's keys are the board's while it has the focus, whatever the window binds: every key
-// of a command, with any modifiers, and one with Ctrl only with Ctrl.
+// of a command, with any modifiers but Ctrl, and one with Ctrl only with Ctrl, so that the
+// window's own Ctrl keys still work on a focused board.
 bool TLivingBoard::OwnsKey(int key, Qt::KeyboardModifiers modifiers)
 {
     for (const TBoardCommand& command : BoardCommands())
         for (const QKeyCombination combination : command.Keys)
             if (combination.key() == key
-                && (!(combination.keyboardModifiers() & Qt::ControlModifier) || (modifiers & Qt::ControlModifier)))
+                && bool(combination.keyboardModifiers() & Qt::ControlModifier) == bool(modifiers & Qt::ControlModifier))
                 return true;
     return false;
 }
 
+// The menu: the commands in the table's order, those of the View and Speed submenus gathered in
+// them where the first of each stands, the speeds at the end of the Speed submenu, and the live
+// figures last, which follow the board while the menu shows.
 void TLivingBoard::ShowMenu(const QPoint& globalPosition)
 {
     QMenu menu;
+    QMenu* view = nullptr;
+    QMenu* speed = nullptr;
     for (const TBoardCommand& command : BoardCommands()) {
+        QMenu* into = &menu;
+        if (command.Menu == TBoardMenu::View)
+            into = view ? view : (view = menu.addMenu(QStringLiteral("&View")));
+        else if (command.Menu == TBoardMenu::Speed)
+            into = speed ? speed : (speed = menu.addMenu(QStringLiteral("Spee&d")));
         if (command.AfterSeparator)
-            menu.addSeparator();
+            into->addSeparator();
         const QString caption = FRunning && !command.RunningCaption.isEmpty() ? command.RunningCaption : command.Caption;
-        AddCommand(menu, caption, command.Keys.front(), [this, &command] { command.Run(*this); });
-        if (command.SpeedsAfter)
-            AddSpeeds(menu);
+        QAction* action = AddCommand(*into, caption, command.Keys.front(), [this, &command] { command.Run(*this); });
+        if (command.Checked) {
+            action->setCheckable(true);
+            action->setChecked(command.Checked(*this));
+        }
     }
+    if (speed)
+        AddSpeeds(*speed);
     if (!AtStart()) {
         menu.addSeparator();
-        menu.addAction(Readout())->setEnabled(false);
+        FMenuReadout = menu.addAction(Readout());
+        FMenuReadout->setEnabled(false);
     }
     menu.exec(globalPosition);
 }
 
-void TLivingBoard::AddSpeeds(QMenu& menu)
+void TLivingBoard::AddSpeeds(QMenu& speeds)
 {
-    QMenu* speeds = menu.addMenu(QStringLiteral("Spee&d"));
-    auto* group = new QActionGroup(speeds);
+    speeds.addSeparator();
+    auto* group = new QActionGroup(&speeds);
     for (const int speed : kSpeeds) {
-        QAction* action = speeds->addAction(SpeedCaption(speed));
+        QAction* action = speeds.addAction(SpeedCaption(speed));
         action->setCheckable(true);
         action->setChecked(speed == FSpeed);
         group->addAction(action);
-        connect(action, &QAction::triggered, &menu, [this, speed] { SetSpeed(speed); });
+        connect(action, &QAction::triggered, &speeds, [this, speed] { SetSpeed(speed); });
+    }
+}
+
+// A drag on the stage pans it with the pointer; the wheel with Ctrl zooms it about the pointer,
+// a step of the wheel a rung, and without Ctrl scrolls the document as everywhere else.
+bool TLivingBoard::HandleMouse(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        FDragging = mouse->button() == Qt::LeftButton && Staged();
+        FDragFrom = mouse->position().toPoint();
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!FDragging || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        const QPoint at = mouse->position().toPoint();
+        const QPoint moved = at - FDragFrom;
+        FDragFrom = at;
+        if (!moved.isNull())
+            Application.RunCommand([this, moved] { PanPixels(-moved.x(), -moved.y()); });
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        FDragging = false;
+        return false;
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier))
+            return false;
+        const int delta = wheel->angleDelta().y();
+        if (delta != 0)
+            Application.RunCommand([this, delta, at = wheel->position().toPoint()] { ZoomAbout(delta > 0 ? 1 : -1, at); });
+        return true;
+    }
+    default:
+        return false;
     }
 }
 
@@ -236,14 +312,14 @@ bool TLivingBoard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ContextMenu:
         ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
-    case QEvent::ToolTip: {
-        const QString text = ToolTip();
-        if (text.isEmpty())
+    case QEvent::ToolTip:
+        FTipText = ToolTip();
+        if (FTipText.isEmpty())
             return false;
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, FView);
+        FTipAt = static_cast<QHelpEvent*>(event)->globalPos();
+        QToolTip::showText(FTipAt, FTipText, FView);
         return true;
-    }
     default:
-        return false;
+        return HandleMouse(event);
     }
 }

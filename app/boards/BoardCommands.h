@@ -10,6 +10,9 @@
 
 class TLivingBoard;
 
+// Where the board's menu shows a command: in the menu itself, or in its View or Speed submenu.
+enum class TBoardMenu { Main, View, Speed };
+
 struct TBoardCommand {
     // The menu's caption, with its accelerator; a command whose caption follows the board's state
     // (Run or Pause) gives both, the second for a running board.
@@ -20,8 +23,9 @@ struct TBoardCommand {
     std::function<void(TLivingBoard&)> Run;
     // A separator stands in the menu before the command.
     bool AfterSeparator = false;
-    // The menu's speeds follow the command.
-    bool SpeedsAfter = false;
+    TBoardMenu Menu = TBoardMenu::Main;
+    // For a command that turns something on or off: whether it is on, which the menu shows.
+    std::function<bool(const TLivingBoard&)> Checked = nullptr;
 };
 
 const std::vector<TBoardCommand>& BoardCommands();

@@ -1,6 +1,8 @@
 #include "app/boards/LivingBoard.h"
+#include "platform/ScrollBox.h"
 
 #include "app/Globals.h"
+#include "app/window/StackMeasures.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
 #include "platform/Application.h"
@@ -8,6 +10,7 @@
 
 #include <QLabel>
 #include <QThreadPool>
+#include <QToolTip>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +22,10 @@ namespace {
 // How long a step of a board that runs as fast as it goes may take before the GUI thread is
 // shown the generation reached: about one frame.
 constexpr auto kSlice = std::chrono::milliseconds(15);
+// An idle board that runs as fast as it goes counts on at about 30 frames a second.
+constexpr int kIdleTickMilliseconds = 33;
+// How many of the last frames' looks a new frame is compared with.
+constexpr std::size_t kRecentLooks = 8;
 
 // Whether any of the widget lies inside all its ancestors, so that a paint could show it: found
 // by walking up, which costs the same however many other controls the document has.
@@ -35,10 +42,39 @@ bool InSight(const QWidget& widget)
     return !area.isEmpty();
 }
 
+life::Rect Union(const life::Rect& a, const life::Rect& b)
+{
+    if (a.Width <= 0)
+        return b;
+    if (b.Width <= 0)
+        return a;
+    const std::int64_t left = std::min<std::int64_t>(a.Left, b.Left);
+    const std::int64_t top = std::min<std::int64_t>(a.Top, b.Top);
+    const std::int64_t right = std::max(a.Left + a.Width, b.Left + b.Width);
+    const std::int64_t bottom = std::max(a.Top + a.Height, b.Top + b.Height);
+    return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), right - left, bottom - top};
+}
+
+// A hash of what a stage shows: its place, its zoom and its cells.
+std::uint64_t LookOf(const TStage& stage, const TBoardCamera& camera)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    const auto mix = [&hash](std::uint64_t value) {
+        hash = (hash ^ value) * 0x100000001b3ULL;
+        hash ^= hash >> 29;
+    };
+    mix(static_cast<std::uint64_t>(camera.OriginX()));
+    mix(static_cast<std::uint64_t>(camera.OriginY()));
+    mix(static_cast<std::uint64_t>(camera.PixelsPerCell()) << 8 | static_cast<std::uint64_t>(camera.CellsShift()));
+    for (const std::uint64_t bits : stage.Cells.Bits)
+        mix(bits);
+    return hash;
+}
+
 } // namespace
 
-TLivingBoard::TLivingBoard(TCellDraw* view, int number)
-    : QObject(view), FView(view), FNumber(number)
+TLivingBoard::TLivingBoard(TCellDraw* view, int number, const TScrollBox* box)
+    : QObject(view), FView(view), FNumber(number), FBox(box)
 {
     view->setFocusPolicy(Qt::ClickFocus);
     view->installEventFilter(this);
@@ -91,22 +127,58 @@ void TLivingBoard::Load()
     FShown.Population = held.size();
 }
 
+// The stage's cells: as wide as the scroll box within its margins and half its height, never
+// smaller than the board; the readout's strip comes below them.
+QSize TLivingBoard::StageSize() const
+{
+    const QSize board(FView->HeldColumns() * FView->CellSize(), FView->HeldRows() * FView->CellSize());
+    QSize room = board;
+    if (FBox) {
+        const QWidget& port = *FBox->viewport();
+        room = QSize(port.width() - 2 * kLeastBoardLeft, port.height() / 2);
+    }
+    return board.expandedTo(room);
+}
+
+// Grows the view to its stage, showing the board's own cells where they were, across the middle
+// of the stage at the board's cell size. False for a chunk without a board, which has nothing to
+// show.
+bool TLivingBoard::ShowStage()
+{
+    if (FCamera.Width() > 0)
+        return true;
+    if (!Document.Chunk(FNumber).HasBoard() || FView->HeldColumns() == 0 || FView->HeldRows() == 0)
+        return false;
+    if (!FRun)
+        Load();
+    const QSize size = StageSize();
+    const int board = FView->HeldColumns() * FView->CellSize();
+    FCamera = TBoardCamera(size.width(), size.height(), FView->CellSize(), -(size.width() - board) / 2, 0);
+    ++FCameraChange;
+    Show(MakeFrame(FCamera, false));
+    return true;
+}
+
 void TLivingBoard::Run()
 {
     if (FRunning || !Ready())
         return;
+    ShowStage();
     FRunning = true;
     FDue = 0;
     StartTicks();
     Pump();
 }
 
-// At a set speed, a timer makes one generation due per tick; as fast as it goes needs none.
+// At a set speed, a timer makes one step due per tick; as fast as it goes needs none, unless the
+// board is idle and counts.
 void TLivingBoard::StartTicks()
 {
     StopTicks();
     if (FRunning && FSpeed > 0)
         FTimerId = startTimer(1000 / FSpeed, Qt::PreciseTimer);
+    else if (FRunning && Idle())
+        FTimerId = startTimer(kIdleTickMilliseconds);
 }
 
 void TLivingBoard::StopTicks()
@@ -120,7 +192,11 @@ void TLivingBoard::StopTicks()
 // a new generation every few ticks instead of ever longer runs of them.
 void TLivingBoard::timerEvent(QTimerEvent*)
 {
-    FDue = std::min<std::uint64_t>(FDue + 1, std::max(1, FSpeed / 10));
+    if (Idle()) {
+        CountIdle(FStepSize);
+        return;
+    }
+    FDue = std::min<std::uint64_t>(FDue + FStepSize, FStepSize * static_cast<std::uint64_t>(std::max(1, FSpeed / 10)));
     Pump();
 }
 
@@ -131,6 +207,8 @@ void TLivingBoard::Pause()
     FRunning = false;
     StopTicks();
     FDue = 0;
+    LeaveIdle();
+    FRecentLooks.clear();
 }
 
 void TLivingBoard::ToggleRun()
@@ -146,17 +224,51 @@ void TLivingBoard::Step(std::uint64_t generations)
     if (!Ready())
         return;
     Pause();
+    ShowStage();
     FDue += generations;
     Pump();
 }
 
-void TLivingBoard::SetSpeed(int generationsPerSecond)
+void TLivingBoard::SetSpeed(int stepsPerSecond)
 {
-    FSpeed = generationsPerSecond;
+    FSpeed = stepsPerSecond;
+    LeaveIdle();
+    UpdateReadout();
     if (!FRunning)
         return;
     StartTicks();
     Pump();
+}
+
+void TLivingBoard::Faster()
+{
+    const auto at = std::find(std::begin(kSpeeds), std::end(kSpeeds), FSpeed);
+    if (FSpeed != 0 && at + 1 < std::end(kSpeeds) && *(at + 1) != 0) {
+        SetSpeed(*(at + 1));
+        return;
+    }
+    FStepSize = std::min(FStepSize * 2, kLargestStep);
+    SetSpeed(FSpeed);
+}
+
+void TLivingBoard::Slower()
+{
+    if (FStepSize > 1) {
+        FStepSize /= 2;
+        SetSpeed(FSpeed);
+        return;
+    }
+    const auto at = std::find(std::begin(kSpeeds), std::end(kSpeeds), FSpeed);
+    if (FSpeed == 0)
+        SetSpeed(*(std::end(kSpeeds) - 2));
+    else if (at != std::begin(kSpeeds) && at != std::end(kSpeeds))
+        SetSpeed(*(at - 1));
+}
+
+void TLivingBoard::NormalSpeed()
+{
+    FStepSize = 1;
+    SetSpeed(kDefaultSpeed);
 }
 
 void TLivingBoard::Reset()
@@ -165,43 +277,53 @@ void TLivingBoard::Reset()
     Settle();
     if (FRun)
         FRun->Reset();
-    FShown = TFrame{0, FShown.Population, nullptr};
+    const bool staged = FCamera.Width() > 0;
+    FCamera = TBoardCamera();
+    ++FCameraChange;
+    FShown = TFrame{};
     if (FRun)
         FShown.Population = FRun->Population();
-    FView->SetLiveCells(nullptr);
+    FView->SetStage(nullptr);
     UpdateReadout();
     FView->update();
+    if (staged)
+        emit StageResized();
 }
 
 std::string TLivingBoard::Rle()
 {
     Settle();
+    LeaveIdle();
     if (!FRun)
         Load();
     return FRun->Rle();
 }
 
-void TLivingBoard::Advance(std::uint64_t generations)
+void TLivingBoard::Advance(std::uint64_t generations, bool show)
 {
     Settle();
+    LeaveIdle();
     if (!FRun)
         Load();
-    const life::Rect area = Area();
+    if (generations == 0 && AtStart())
+        return;
+    ShowStage();
     try {
         FRun->Step(generations);
     } catch (...) {
         // The run holds the last generation it reached; that is what the board shows.
-        Show(MakeFrame(area));
+        Show(MakeFrame(FCamera, FCamera.Autofit()));
         throw;
     }
-    Show(MakeFrame(area));
+    if (show)
+        Show(MakeFrame(FCamera, FCamera.Autofit()));
 }
 
 // Hands what is due to the pool when no step is under way: a slice of time when the board runs
-// as fast as it goes, else the generations asked for.
+// as fast as it goes, else the generations asked for. An idle board hands out nothing.
 void TLivingBoard::Pump()
 {
-    if (FStepping)
+    if (FStepping || Idle())
         return;
     if (FRunning && FSpeed == 0) {
         Submit(0, true);
@@ -215,30 +337,49 @@ void TLivingBoard::Submit(std::uint64_t generations, bool timed)
 {
     FStepping = true;
     const std::uint64_t id = ++FStepId;
-    const life::Rect area = Area();
     {
         const std::lock_guard lock(FMutex);
         FInFlight = true;
     }
     FCancel = false;
-    QThreadPool::globalInstance()->start([this, id, generations, timed, area] { Work(id, generations, timed, area); });
+    FStepFrom = FShown.Generation;
+    FTimedStep = timed;
+    FSince.restart();
+    QThreadPool::globalInstance()->start(
+        [this, id, generations, timed, running = FRunning, stride = FStepSize, camera = FCamera, change = FCameraChange] {
+            Work(id, generations, timed, running, stride, camera, change);
+        });
 }
 
-// On a thread of the pool. Touches the universe and the published frame only; the GUI thread
-// hears of the outcome through a queued call, posted before the step counts as done, so that the
-// board cannot go before the call is posted (and Qt drops calls to a board that has gone).
-void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed, life::Rect area)
+// On a thread of the pool. Touches the run and the published frame only; the GUI thread hears of
+// the outcome through a queued call, posted before the step counts as done, so that the board
+// cannot go before the call is posted (and Qt drops calls to a board that has gone). A pattern
+// found to repeat is stepped through the rest of the generations asked for by leaping whole
+// periods, and while running it is stepped through two periods more: one to frame all of its
+// phases at once, one to read the stage of each.
+void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed, bool running, std::uint64_t stride,
+                        TBoardCamera camera, std::uint64_t cameraChange)
 {
     std::string failure;
     try {
-        if (timed)
-            FRun->StepUntil(std::numeric_limits<std::uint64_t>::max(), std::chrono::steady_clock::now() + kSlice, FCancel);
-        else
-            FRun->StepUntil(generations, std::chrono::steady_clock::time_point::max(), FCancel);
+        const std::uint64_t done =
+            timed ? FRun->StepUntil(std::numeric_limits<std::uint64_t>::max(), std::chrono::steady_clock::now() + kSlice,
+                                    FCancel, stride)
+                  : FRun->StepUntil(generations, std::chrono::steady_clock::time_point::max(), FCancel, stride);
+        if (!timed && FRun->Period() > 0 && done < generations && !FCancel)
+            FRun->Leap(generations - done, FRun->Period());
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    TFrame frame = MakeFrame(area);
+    TFrame frame = MakeFrame(camera, camera.Autofit());
+    if (failure.empty() && running && FRun->Period() > 0 && !FCancel) {
+        try {
+            CollectPhases(frame, stride);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+    }
+    frame.CameraChange = cameraChange;
 
     const std::lock_guard lock(FMutex);
     FPublished = std::move(frame);
@@ -248,12 +389,67 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
     FDone.notify_all();
 }
 
-TLivingBoard::TFrame TLivingBoard::MakeFrame(const life::Rect& area) const
+// What the stage shows of the run's current generation through `camera`, which first follows the
+// pattern when asked to; a board with no stage shows only its figures.
+TLivingBoard::TFrame TLivingBoard::MakeFrame(TBoardCamera camera, bool follow) const
 {
-    return {FRun->Generation(), FRun->Population(), std::make_shared<TLiveCells>(FRun->Cells(area))};
+    TFrame frame;
+    frame.Generation = FRun->Generation();
+    frame.Population = FRun->Population();
+    frame.Box = FRun->BoundingBox();
+    if (camera.Width() > 0) {
+        if (follow)
+            camera.Follow(frame.Box);
+        auto stage = std::make_shared<TStage>();
+        stage->Width = camera.Width();
+        stage->Height = camera.Height();
+        stage->PixelsPerCell = camera.PixelsPerCell();
+        stage->OriginX = camera.OriginX();
+        stage->OriginY = camera.OriginY();
+        FRun->ReadView(camera, stage->Cells);
+        frame.Look = LookOf(*stage, camera);
+        frame.Stage = std::move(stage);
+    }
+    frame.Camera = camera;
+    frame.CameraChange = FCameraChange;
+    return frame;
 }
 
-// On the GUI thread: shows the outcome of step `id` once, and hands out what is due next.
+// The run repeats every Period() generations from its current one: the camera is set to keep
+// every phase in sight, and the stage of each step of one period is kept. The run then counts
+// its generation back to the one the frame shows, which its cells are again.
+void TLivingBoard::CollectPhases(TFrame& frame, std::uint64_t stride)
+{
+    const std::uint64_t period = FRun->Period();
+    FRun->Watch(false);
+    if (period % stride != 0 || period / stride > TBoardRun::kWatchedSteps || frame.Camera.Width() == 0)
+        return;
+    const std::uint64_t steps = period / stride;
+    life::Rect box;
+    for (std::uint64_t i = 0; i < steps; ++i) {
+        box = Union(box, FRun->BoundingBox());
+        FRun->Step(stride);
+    }
+    TBoardCamera camera = frame.Camera;
+    if (camera.Autofit())
+        camera.Follow(box);
+    std::vector<std::shared_ptr<const TStage>> phases;
+    TFrame first;
+    for (std::uint64_t i = 0; i < steps; ++i) {
+        TFrame phase = MakeFrame(camera, false);
+        if (i == 0)
+            first = phase;
+        phases.push_back(phase.Stage);
+        FRun->Step(stride);
+    }
+    FRun->CountBack(2 * period);
+    frame = std::move(first);
+    frame.Period = period;
+    frame.Phases = std::move(phases);
+}
+
+// On the GUI thread: shows the outcome of step `id` once, and hands out what is due next. A
+// camera moved while the step ran has the stage read again through it.
 void TLivingBoard::Finished(std::uint64_t id, bool proceed)
 {
     if (!FStepping || id != FStepId)
@@ -266,7 +462,17 @@ void TLivingBoard::Finished(std::uint64_t id, bool proceed)
         frame = std::move(FPublished);
         failure = std::move(FFailure);
     }
-    Show(std::move(frame));
+    if (FTimedStep && FSince.elapsed() > 0)
+        FRate = static_cast<double>(frame.Generation - FStepFrom) * 1000.0 / static_cast<double>(FSince.elapsed());
+    if (frame.CameraChange != FCameraChange)
+        frame = MakeFrame(FCamera, FCamera.Autofit());
+    if (frame.Period > 0 && FRunning) {
+        EnterIdle(std::move(frame));
+    } else {
+        Show(std::move(frame));
+        if (FRunning)
+            Watch(FShown);
+    }
     if (!failure.empty()) {
         Pause();
         FDue = 0;
@@ -277,14 +483,179 @@ void TLivingBoard::Finished(std::uint64_t id, bool proceed)
         Pump();
 }
 
+// A running board whose stage shows a picture it showed a few frames ago sets its run watching
+// for the generation that repeats; a new picture ends the watch.
+void TLivingBoard::Watch(const TFrame& frame)
+{
+    if (!frame.Stage)
+        return;
+    const bool seen = std::find(FRecentLooks.begin(), FRecentLooks.end(), frame.Look) != FRecentLooks.end();
+    if (seen != FRun->Watching())
+        FRun->Watch(seen);
+    FRecentLooks.push_back(frame.Look);
+    if (FRecentLooks.size() > kRecentLooks)
+        FRecentLooks.erase(FRecentLooks.begin());
+}
+
 void TLivingBoard::Show(TFrame frame)
 {
+    const bool grew = !Staged() && frame.Stage;
     FShown = std::move(frame);
-    FView->SetLiveCells(FShown.Cells);
+    FCamera = FShown.Camera;
+    if (FShown.Stage)
+        FView->SetStage(FShown.Stage, QSize(FShown.Stage->Width, FShown.Stage->Height + kReadoutHeight));
     UpdateReadout();
     // A board out of sight is not painted; it shows its latest generation when it comes back.
     if (InSight(*FView))
         FView->update();
+    if (grew)
+        emit StageResized();
+}
+
+void TLivingBoard::EnterIdle(TFrame frame)
+{
+    FIdle = TIdle{frame.Generation, frame.Period, frame.Phases, 0};
+    FRecentLooks.clear();
+    Show(std::move(frame));
+    FSince.restart();
+    StartTicks();
+}
+
+// Counts an idle board on by `generations` at a set speed, or by what its rate makes of the time
+// gone as fast as it goes, in whole steps, and shows the phase that generation is in.
+void TLivingBoard::CountIdle(std::uint64_t generations)
+{
+    if (FSpeed == 0) {
+        FIdle.Counted += FRate * static_cast<double>(FSince.restart()) / 1000.0;
+        const auto steps = static_cast<std::uint64_t>(FIdle.Counted / static_cast<double>(FStepSize));
+        generations = steps * FStepSize;
+        FIdle.Counted -= static_cast<double>(generations);
+    }
+    if (generations == 0)
+        return;
+    FShown.Generation += generations;
+    const std::uint64_t perPhase = FIdle.Period / FIdle.Phases.size();
+    const std::shared_ptr<const TStage>& stage = FIdle.Phases[((FShown.Generation - FIdle.Base) % FIdle.Period) / perPhase];
+    if (stage != FShown.Stage) {
+        FShown.Stage = stage;
+        FView->SetStage(stage, FView->size());
+        if (InSight(*FView))
+            FView->update();
+    }
+    UpdateReadout();
+}
+
+// Brings the run to the generation an idle board shows, leaping whole periods, and lets it step
+// again.
+void TLivingBoard::LeaveIdle()
+{
+    if (!Idle())
+        return;
+    FRun->Leap(FShown.Generation - FRun->Generation(), FIdle.Period);
+    FIdle = TIdle{};
+    StartTicks();
+}
+
+// The reader moved the camera: the stage is read again through it now, or once the step under way
+// is done.
+void TLivingBoard::CameraChanged()
+{
+    ++FCameraChange;
+    FRecentLooks.clear();
+    const bool wasIdle = Idle();
+    LeaveIdle();
+    if (FStepping)
+        return;
+    Show(MakeFrame(FCamera, FCamera.Autofit()));
+    if (wasIdle)
+        Pump();
+}
+
+void TLivingBoard::Fit()
+{
+    if (!ShowStage())
+        return;
+    FCamera.Fit(FShown.Box);
+    CameraChanged();
+}
+
+void TLivingBoard::ToggleAutofit()
+{
+    if (!ShowStage())
+        return;
+    FCamera.SetAutofit(!FCamera.Autofit());
+    CameraChanged();
+}
+
+void TLivingBoard::ZoomBy(int steps)
+{
+    if (ShowStage())
+        ZoomAbout(steps, QPoint(FCamera.Width() / 2, FCamera.Height() / 2));
+}
+
+void TLivingBoard::ZoomAbout(int steps, QPoint stagePixel)
+{
+    if (!ShowStage())
+        return;
+    FCamera.SetAutofit(false);
+    FCamera.ZoomAbout(steps, stagePixel.x(), stagePixel.y());
+    CameraChanged();
+}
+
+void TLivingBoard::OneCellAPixel()
+{
+    if (!ShowStage())
+        return;
+    FCamera.SetAutofit(false);
+    FCamera.ZoomTo(1);
+    CameraChanged();
+}
+
+void TLivingBoard::PanBy(int columns, int rows)
+{
+    if (ShowStage())
+        PanPixels(columns * std::max(1, FCamera.Width() / 10), rows * std::max(1, FCamera.Height() / 10));
+}
+
+void TLivingBoard::PanPixels(int dx, int dy)
+{
+    if (!ShowStage())
+        return;
+    FCamera.SetAutofit(false);
+    FCamera.Pan(dx, dy);
+    CameraChanged();
+}
+
+life::CellRows TLivingBoard::CellsInBoard()
+{
+    Settle();
+    LeaveIdle();
+    if (!FRun)
+        Load();
+    life::CellRows cells = FRun->Cells(Area());
+    Pump();
+    return cells;
+}
+
+std::uint64_t TLivingBoard::CountCells(const life::Rect& area)
+{
+    Settle();
+    LeaveIdle();
+    if (!FRun)
+        Load();
+    const std::uint64_t count = FRun->CountCells(area);
+    Pump();
+    return count;
+}
+
+void TLivingBoard::ForEachCell(const life::Rect& area, const std::function<void(std::int32_t, std::int32_t)>& visit)
+{
+    Settle();
+    LeaveIdle();
+    if (!FRun)
+        Load();
+    FRun->ForEachCell(area, visit);
+    Pump();
 }
 
 void TLivingBoard::Cancel()
@@ -309,14 +680,35 @@ void TLivingBoard::Settle()
 
 QString TLivingBoard::Readout()
 {
-    return QStringLiteral("Generation %1, population %2").arg(FShown.Generation).arg(FShown.Population);
+    const QString speed = FSpeed == 0 ? QStringLiteral("as fast as it goes") : QStringLiteral("%1/s").arg(FSpeed);
+    QString text = QStringLiteral("Generation %1, population %2, speed %3, step %4")
+                       .arg(FShown.Generation)
+                       .arg(FShown.Population)
+                       .arg(speed)
+                       .arg(FStepSize);
+    if (Idle())
+        text += QStringLiteral(", repeats every %1").arg(FIdle.Period);
+    return text;
 }
 
-// The readout shows at the board's bottom left while the board is not in its start state, on
-// boards large enough to keep most of their cells clear of it.
+QRect TLivingBoard::ReadoutPlace() const
+{
+    if (!FShown.Stage)
+        return {};
+    return {0, FShown.Stage->Height, FShown.Stage->Width, kReadoutHeight};
+}
+
+// The readout stands in the strip under the stage, clear of every cell; the menu and the tooltip,
+// while they show, follow the same figures.
 void TLivingBoard::UpdateReadout()
 {
-    if (AtStart()) {
+    if (FMenuReadout && !AtStart())
+        FMenuReadout->setText(Readout());
+    if (!FTipText.isEmpty() && QToolTip::isVisible() && QToolTip::text() == FTipText) {
+        FTipText = ToolTip();
+        QToolTip::showText(FTipAt, FTipText, FView);
+    }
+    if (!FShown.Stage) {
         if (FReadout)
             FReadout->hide();
         return;
@@ -324,18 +716,14 @@ void TLivingBoard::UpdateReadout()
     if (!FReadout) {
         FReadout = new QLabel(FView);
         QPalette colours = FReadout->palette();
-        colours.setColor(QPalette::Window, QColor::fromRgb(PixelOf(clCream)));
         colours.setColor(QPalette::WindowText, QColor::fromRgb(PixelOf(clNavy)));
         FReadout->setPalette(colours);
-        FReadout->setAutoFillBackground(true);
-        FReadout->setMargin(2);
+        FReadout->setIndent(2);
         FReadout->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     FReadout->setText(Readout());
-    FReadout->adjustSize();
-    const QSize size = FReadout->size();
-    FReadout->move(1, FView->height() - 1 - size.height());
-    FReadout->setVisible(FView->width() >= 2 * size.width() && FView->height() >= 4 * size.height());
+    FReadout->setGeometry(ReadoutPlace());
+    FReadout->show();
 }
 
 void StopEveryBoard()

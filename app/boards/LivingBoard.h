@@ -1,44 +1,67 @@
 #pragma once
 // TLivingBoard: what makes a chunk's board a live one in the window. It drives the chunk's
-// board run (BoardRun.h) at the board's speed, shows what the run reaches on the board's view,
+// board run (BoardRun.h) at the board's speed, shows what the run reaches on the board's stage,
 // and takes the board's own mouse and keyboard commands (BoardCommands.h).
 //
-// The view shows its own picture, exactly as Open drew it, until the board is first run or
-// stepped; from then on it shows the universe's cells inside the board's rectangle. Reset gives
-// the view its own picture back.
+// The view shows its own picture, exactly as Open drew it, until the board is first run, stepped
+// or looked around in. It then grows to a stage: a window onto the unbounded plane as wide as the
+// scroll box within its margins and about half the view high (never smaller than the board), with
+// a strip under it for the readout, and the window lays its stack out again around it. The stage
+// starts on the board's own cells at the board's cell size; its camera (BoardCamera.h) then keeps
+// the pattern in sight, or goes where the reader zooms and pans it. Reset gives the view its own
+// size and picture back.
 //
-// Stepping runs on a thread of the pool, never on the GUI thread: a step publishes the cells
-// inside the board (a small bit map) and the GUI thread hands them to the view, which paints
-// only what is on the screen. Nothing of the view is touched by another thread. The board is a
-// child of its view, and it stops its stepping before anything of it goes: no step outlives it.
+// Stepping runs on a thread of the pool, never on the GUI thread: a step reads what the stage
+// shows (a small bit map) and the GUI thread hands it to the view. Nothing of the view is touched
+// by another thread, and the camera a step follows the pattern with is a copy: a reader who moves
+// the camera meanwhile has the stage read again once the step is done. The board is a child of its
+// view, and it stops its stepping before anything of it goes: no step outlives it.
+//
+// A running board whose pattern repeats, and whose stage therefore shows the same few pictures
+// over and over, stops stepping: it keeps the pictures of one period and shows them in turn, and
+// counts the generations on without computing them until it is paused, stepped or looked around in.
 
 #include "components/BoardPicture.h"
+#include "document/BoardCamera.h"
 #include "document/BoardRun.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QSize>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 class TCellDraw;
+class TScrollBox;
 
 class TLivingBoard : public QObject {
     Q_OBJECT
 
 public:
-    // The speeds a board runs at, in generations a second; 0 is as fast as it goes.
+    // The speeds a board runs at, in steps a second; 0 is as fast as it goes.
     static constexpr int kSpeeds[] = {1, 2, 5, 10, 30, 60, 0};
     static constexpr int kDefaultSpeed = 10;
+    // The generations of one step run from 1 to 2^20, doubling.
+    static constexpr std::uint64_t kLargestStep = std::uint64_t{1} << 20;
+    // The strip under the stage that holds the readout.
+    static constexpr int kReadoutHeight = 16;
 
     // Makes `view`, the board of chunk `number`, a live one: the board becomes the view's child.
-    TLivingBoard(TCellDraw* view, int number);
+    // `box` is the scroll box whose view a stage is measured against; without one a stage is the
+    // board's own size.
+    TLivingBoard(TCellDraw* view, int number, const TScrollBox* box = nullptr);
     ~TLivingBoard() override;
 
     // The board of a view, or null.
@@ -51,27 +74,56 @@ public:
     void ToggleRun();
     void Step(std::uint64_t generations);
     void Reset();
-    void SetSpeed(int generationsPerSecond);
+    void SetSpeed(int stepsPerSecond);
+    // + and -: the next speed, and past the fastest set speed a step of twice the generations;
+    // back again the same way. NormalSpeed: the default speed and a step of one generation.
+    void Faster();
+    void Slower();
+    void NormalSpeed();
     void CopyAsRle();
     // Shows what the pattern is, in full: at once when it is known, else once it has been found.
     void Identify();
+
+    // The camera's commands; each one shows the stage first. Zooming and panning by hand turn
+    // autofit off; Fit fits the pattern once and leaves autofit as it is.
+    void Fit();
+    void ToggleAutofit();
+    void ZoomBy(int steps);
+    void ZoomAbout(int steps, QPoint stagePixel);
+    void OneCellAPixel();
+    // Moves the view by a tenth of the stage's side in each direction given (-1, 0 or 1).
+    void PanBy(int columns, int rows);
+    void PanPixels(int dx, int dy);
 
     // The current generation of the whole universe as RLE; the start pattern before any step.
     std::string Rle();
     // Advances by `generations` on the calling thread and shows the outcome at once, for tools
     // that run boards without an event loop. Throws the universe's errors (the board then shows
-    // the generation reached); the rule is not checked.
-    void Advance(std::uint64_t generations);
+    // the generation reached); the rule is not checked. A chunk without a board, or a board
+    // advanced by nothing at its start, keeps its own picture.
+    // Without `show` the board only steps: a tool that advances in slices shows the last one.
+    void Advance(std::uint64_t generations, bool show = true);
 
     bool Running() const { return FRunning; }
     int Speed() const { return FSpeed; }
-    // Whether the board shows its start state: the picture that Open drew.
-    bool AtStart() const { return !FShown.Cells; }
+    std::uint64_t StepSize() const { return FStepSize; }
+    // Whether the board shows its start state: the picture that Open drew, at its own size.
+    bool AtStart() const { return !FShown.Stage && FShown.Generation == 0; }
+    // Whether the view shows the board's stage.
+    bool Staged() const { return FShown.Stage != nullptr; }
+    // Whether the board repeats and counts its generations without stepping them.
+    bool Idle() const { return FIdle.Period > 0; }
     // The shown generation, and the live cells of the whole universe in it.
     std::uint64_t Generation() const { return FShown.Generation; }
     std::uint64_t Population() const { return FShown.Population; }
-    // The cells inside the board in the shown generation; null in the start state.
-    const TLiveCells* ShownCells() const { return FShown.Cells.get(); }
+    // What the stage shows and how: valid while the board is not at its start.
+    const TBoardCamera& Camera() const { return FShown.Camera; }
+    // The live cells inside the board's own rectangle in the shown generation, and the count and
+    // the cells (row by row, each row from the left) inside `area`. Each waits for the step under
+    // way and shows it first; a running board then goes on.
+    life::CellRows CellsInBoard();
+    std::uint64_t CountCells(const life::Rect& area);
+    void ForEachCell(const life::Rect& area, const std::function<void(std::int32_t, std::int32_t)>& visit);
     // The chunk's rule, as the document's record gives it.
     const TBoardRule& Rule();
 
@@ -82,8 +134,15 @@ public:
     // Waits for the step under way, if any, and shows its outcome (for tests and benchmarks).
     void Settle();
 
-    // The readout's text: generation and population.
+    // The live figures: generation, population, speed and step; the tooltip's text, and where
+    // the stage's readout stands in the view.
     QString Readout();
+    QString ToolTip();
+    QRect ReadoutPlace() const;
+
+signals:
+    // The view grew to its stage or went back to its own size: the stack is to be laid out again.
+    void StageResized();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,42 +152,87 @@ private:
     struct TFrame {
         std::uint64_t Generation = 0;
         std::uint64_t Population = 0;
-        std::shared_ptr<const TLiveCells> Cells;
+        TBoardCamera Camera;
+        std::shared_ptr<const TStage> Stage;
+        // The pattern's bounding box.
+        life::Rect Box;
+        // A hash of what the stage shows, to tell a picture seen before from a new one.
+        std::uint64_t Look = 0;
+        // The camera's change count the step started from.
+        std::uint64_t CameraChange = 0;
+        // Found to repeat while running: every Period generations, the stage showing Phases in turn.
+        std::uint64_t Period = 0;
+        std::vector<std::shared_ptr<const TStage>> Phases;
+    };
+    struct TIdle {
+        std::uint64_t Base = 0;     // a generation that shows Phases[0]
+        std::uint64_t Period = 0;
+        std::vector<std::shared_ptr<const TStage>> Phases;
+        double Counted = 0;         // generations counted as fast as it goes and not yet shown
     };
 
     bool Ready();
     void Load();
     life::Rect Area() const;
+    QSize StageSize() const;
+    bool ShowStage();
     void Pump();
     void StartTicks();
     void StopTicks();
     void Submit(std::uint64_t generations, bool timed);
-    void Work(std::uint64_t id, std::uint64_t generations, bool timed, life::Rect area);
-    TFrame MakeFrame(const life::Rect& area) const;
-    QString ToolTip();
+    void Work(std::uint64_t id, std::uint64_t generations, bool timed, bool running, std::uint64_t stride,
+              TBoardCamera camera, std::uint64_t cameraChange);
+    TFrame MakeFrame(TBoardCamera camera, bool follow) const;
+    void CollectPhases(TFrame& frame, std::uint64_t stride);
     void ShowIdentity();
     void Finished(std::uint64_t id, bool proceed);
     void Show(TFrame frame);
+    void Watch(const TFrame& frame);
+    void EnterIdle(TFrame frame);
+    void CountIdle(std::uint64_t generations);
+    void LeaveIdle();
+    void CameraChanged();
     void UpdateReadout();
     void ShowMenu(const QPoint& globalPosition);
     void AddSpeeds(QMenu& menu);
     static bool OwnsKey(int key, Qt::KeyboardModifiers modifiers);
     void ShowFocusMark(bool shown);
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+    bool HandleMouse(QEvent* event);
 
     TCellDraw* FView;
     int FNumber;
+    const TScrollBox* FBox;
     // Made from the record's cells the first time the board is run, stepped or copied.
     std::unique_ptr<TBoardRun> FRun;
 
     bool FRunning = false;
     int FSpeed = kDefaultSpeed;
+    std::uint64_t FStepSize = 1;
     int FTimerId = 0;              // the ticks at a set speed; 0 when none run
     std::uint64_t FDue = 0;        // generations asked for and not yet handed to a step
     bool FStepping = false;        // a step has been handed to the pool and not yet shown
     std::uint64_t FStepId = 0;
     TFrame FShown;
+    // The camera as the reader last left it, and how often it was changed by hand or by a step.
+    TBoardCamera FCamera;
+    std::uint64_t FCameraChange = 0;
+    // The looks of the last frames shown while running: one seen again sets the run watching.
+    std::vector<std::uint64_t> FRecentLooks;
+    TIdle FIdle;
+    // How fast the board stepped as fast as it goes, in generations a second, to count at while idle.
+    double FRate = 0;
+    QElapsedTimer FSince;
     QLabel* FReadout = nullptr;
+    QPointer<QAction> FMenuReadout;
+    // The tooltip this board shows, and where, so that it can follow the figures.
+    QString FTipText;
+    QPoint FTipAt;
+    // How many generations the step under way started from, and whether it runs as fast as it goes.
+    std::uint64_t FStepFrom = 0;
+    bool FTimedStep = false;
+    QPoint FDragFrom;
+    bool FDragging = false;
     // A thin frame around the board, outside its cells, while the board has the focus.
     QPointer<QWidget> FFocusMark;
     // The identity is shown once the background has found it.

@@ -76,6 +76,9 @@ public:
     // Draws every board at `cellSize` (kept within 1 to 32), centres the boards again and lays
     // the stack out again, keeping the chunk at the top of the view where it is.
     void Zoom(int cellSize);
+    // Lays the stack out again after boards changed their size, keeping the chunk at the top of
+    // the view where it is.
+    void LayOutKeepingPlace();
     // Closes the find bar and ends the search.
     void CloseFindBar();
     TDocumentFind& Find() const { return *FFind; }

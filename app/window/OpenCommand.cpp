@@ -6,7 +6,7 @@
 #include "app/find/FindBar.h"
 #include "app/Globals.h"
 #include "app/window/OpenProgress.h"
-#include "app/window/StackLayout.h"
+#include "app/window/StackMeasures.h"
 #include "app/window/TransferGrid.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
@@ -161,7 +161,8 @@ QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& cla
         BoardViews[n] = view;
         view->resize(0, 0);
         view->move(view->x(), static_cast<int>(std::min(boardTop, TScrollBox::kLargestWidget)));
-        new TLivingBoard(view, n);
+        auto* board = new TLivingBoard(view, n, ScrollBox1);
+        connect(board, &TLivingBoard::StageResized, this, &TForm1::LayOutKeepingPlace);
         LoadPattern(folder, ChunkName(n, ".lif"), n);
         if (record.HasBoard())
             TransferGrid(*view, record.Pattern);

@@ -2,7 +2,7 @@
 // each placed from the running top. Open places the chunks as it makes them; the zoom lays the
 // whole stack out again.
 
-#include "app/window/StackLayout.h"
+#include "app/window/StackMeasures.h"
 
 #include "app/Globals.h"
 #include "app/window/Form1.h"

@@ -1,12 +1,14 @@
 // View, Zoom In, Zoom Out and Actual Size: every board drawn at another cell size, and the stack
-// laid out again below the boards that grew or shrank.
+// laid out again below the boards that grew or shrank, keeping the reader's place; a board that
+// grows to its stage or goes back to its own size has the stack laid out the same way.
 
 #include "app/window/Form1.h"
 
 #include "app/Globals.h"
-#include "app/window/StackLayout.h"
+#include "app/window/StackMeasures.h"
 #include "app/window/StackView.h"
 #include "components/CellDraw.h"
+#include "document/BoardCamera.h"
 #include "document/Document.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@
 namespace {
 
 // The cell sizes the zoom steps through, actual size among them.
-constexpr std::array<int, 16> kZoomSizes = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 16, 20, 24, 28, 32};
+constexpr auto kZoomSizes = TBoardCamera::kPixelSizes;
 
 // Where the top of the view lies in a chunk: in its prose, at a distance from the box's top
 // that the zoom keeps, or in its board and the gap below, as a share of them.
@@ -51,7 +53,17 @@ void TForm1::Zoom(int cellSize)
     if (cellSize == FZoomedCellSize)
         return;
     FZoomedCellSize = cellSize;
+    const int controls = ScrollBox1->ControlCount();
+    for (int n = 1; 2 * n - 1 < controls; ++n)
+        if (Document.Chunk(n).HasBoard())
+            BoardViews[static_cast<std::size_t>(n)]->Zoom(cellSize);
+    LayOutKeepingPlace();
+}
 
+// The records still hold the places of the last layout: the place of the view's top in them is
+// found first, and the view is brought back to it once the stack stands anew.
+void TForm1::LayOutKeepingPlace()
+{
     // The stack holds a prose box and then a board for every chunk made, in chunk order.
     const int controls = ScrollBox1->ControlCount();
     const int chunks = (controls + 1) / 2;
@@ -67,9 +79,6 @@ void TForm1::Zoom(int cellSize)
             anchor.Share = static_cast<double>(position - record.Board.Top) / static_cast<double>(record.Board.Height + kBoardGap);
     }
 
-    for (int n = 1; 2 * n - 1 < controls; ++n)
-        if (Document.Chunk(n).HasBoard())
-            BoardViews[static_cast<std::size_t>(n)]->Zoom(cellSize);
     LayOutStack();
 
     if (anchor.Chunk > 0) {

@@ -57,7 +57,7 @@ void LiveCells(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& rec
 }
 
 // The live cells of a board that has run, in the generation it shows, as LiveCells gives them.
-void RunCells(TJsonWriter& json, const TLiveCells& cells)
+void RunCells(TJsonWriter& json, const life::CellRows& cells)
 {
     json.Array([&](TJsonWriter& live) {
         for (int row = 0; row < cells.Area.Height; ++row)
@@ -120,6 +120,41 @@ void Identity(TJsonWriter& json, const life::Identity& identity)
     json.Object(members);
 }
 
+// The most cells "viewLive" lists; past it, "viewPopulation" counts them.
+constexpr std::uint64_t kMostViewCells = 1000000;
+
+// What the stage of a board that has run shows: the part of the plane in view, at how many cells
+// a pixel, and the live cells there, in the same cell coordinates as "live".
+void View(std::vector<TJsonMember>& board, TLivingBoard& living)
+{
+    const TBoardCamera& camera = living.Camera();
+    const life::Rect cells = camera.Cells();
+    const TJsonValue perPixel = camera.CellsShift() > 0 ? TJsonValue(static_cast<long long>(camera.CellsPerPixelNumerator()))
+                                                        : TJsonValue(1.0 / camera.PixelsPerCell());
+    board.push_back({"view", [cells, perPixel](TJsonWriter& json) {
+                         json.Object({{"x", cells.Left},
+                                      {"y", cells.Top},
+                                      {"width", static_cast<long long>(cells.Width)},
+                                      {"height", static_cast<long long>(cells.Height)},
+                                      {"cellsPerPixel", perPixel}});
+                     }});
+    const std::uint64_t count = living.CountCells(cells);
+    if (count > kMostViewCells) {
+        board.push_back({"viewPopulation", static_cast<long long>(count)});
+        return;
+    }
+    board.push_back({"viewLive", [&living, cells](TJsonWriter& json) {
+                         json.Array([&](TJsonWriter& live) {
+                             living.ForEachCell(cells, [&live](std::int32_t x, std::int32_t y) {
+                                 live.Array([&](TJsonWriter& cell) {
+                                     cell.Integer(x);
+                                     cell.Integer(y);
+                                 });
+                             });
+                         });
+                     }});
+}
+
 void Board(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record, bool run)
 {
     std::vector<TJsonMember> board = Place(view, record.Board);
@@ -132,10 +167,12 @@ void Board(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record,
         board.push_back({"generation", static_cast<long long>(living->Generation())});
         board.push_back({"population", static_cast<long long>(living->Population())});
     }
-    if (living && living->ShownCells())
-        board.push_back({"live", [&](TJsonWriter& live) { RunCells(live, *living->ShownCells()); }});
+    if (living && !living->AtStart())
+        board.push_back({"live", [&](TJsonWriter& live) { RunCells(live, living->CellsInBoard()); }});
     else
         board.push_back({"live", [&](TJsonWriter& live) { LiveCells(live, view, record); }});
+    if (living && living->Staged())
+        View(board, *living);
     if (record.Identity)
         board.push_back({"identity", [&](TJsonWriter& identity) { Identity(identity, *record.Identity); }});
     json.Object(board);

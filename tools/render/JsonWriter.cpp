@@ -1,5 +1,8 @@
 #include "tools/render/JsonWriter.h"
 
+#include <QByteArray>
+#include <QLocale>
+
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 // A JSON writer that hands its text to a device as it goes, so that its memory stays the same
 // however large the document is. Its bytes are those that QJsonDocument::toJson(Compact) makes of
 // the same document: no white space, an object's members sorted by key as QJsonObject keeps them,
-// integers in decimal, strings escaped as Qt escapes them.
+// integers in decimal, numbers in their shortest form, strings escaped as Qt escapes them.
 
 #include <QString>
 

@@ -2,8 +2,11 @@
 
 #include "app/boards/LivingBoard.h"
 #include "app/Globals.h"
+#include "app/window/Form1.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
+
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <exception>
@@ -25,11 +28,13 @@ bool RunBoard(TLivingBoard& board, int chunk, int chunks, std::uint64_t generati
 {
     std::uint64_t slice = 1;
     for (std::uint64_t done = 0; done < generations;) {
-        if (deadline && TClock::now() >= *deadline)
+        if (deadline && TClock::now() >= *deadline) {
+            board.Advance(0);
             return false;
+        }
         const std::uint64_t step = std::min(slice, generations - done);
         const TClock::time_point start = TClock::now();
-        board.Advance(step);
+        board.Advance(step, done + step == generations);
         done += step;
         const TClock::duration took = TClock::now() - start;
         if (took < kShortSlice && slice < kLongestSlice)
@@ -55,6 +60,8 @@ TBoardsRun RunBoards(std::uint64_t generations, std::optional<TClock::time_point
         if (!board)
             continue;
         const std::string chunk = "chunk " + std::to_string(n) + ": ";
+        // The stages are laid out together once every board has run.
+        const QSignalBlocker quiet(board);
         try {
             const TBoardRule& rule = board->Rule();
             // A board at its start still gives its population; one whose rule cannot run stays
@@ -79,5 +86,7 @@ TBoardsRun RunBoards(std::uint64_t generations, std::optional<TClock::time_point
     if (firstNotRun)
         run.TimeLimitNote += "; the boards of chunks " + std::to_string(firstNotRun) + " to " + std::to_string(lastNotRun) +
                              " were not run and show their start";
+    if (Form1)
+        Form1->LayOutKeepingPlace();
     return run;
 }

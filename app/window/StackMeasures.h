@@ -1,5 +1,5 @@
 #pragma once
-// The layout's measures: where the stack of prose boxes and boards stands in the scroll box.
+// The measures of the stack of prose boxes and boards in the scroll box.
 // The layout itself is the main window's (PlaceProse, PlaceBoard, LayOutStack).
 
 #include <algorithm>
