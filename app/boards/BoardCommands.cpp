@@ -72,13 +72,16 @@ const std::vector<TBoardCommand>& BoardCommands()
         {QStringLiteral("Step &10"), {}, {Qt::SHIFT | Qt::Key_Space}, [](TLivingBoard& board) { board.Step(10); }},
         {QStringLiteral("R&eset"), {}, {Qt::Key_R}, [](TLivingBoard& board) { board.Reset(); }, false, true},
         {QStringLiteral("&Copy as RLE"), {}, {Qt::CTRL | Qt::Key_C}, [](TLivingBoard& board) { board.CopyAsRle(); }, true},
+        {QStringLiteral("Save &As..."), {}, {Qt::CTRL | Qt::SHIFT | Qt::Key_S}, [](TLivingBoard& board) { board.SaveAs(); }},
+        {QStringLiteral("Open the &menu"), {}, {Qt::Key_Menu, Qt::SHIFT | Qt::Key_F10},
+         [](TLivingBoard& board) { board.OpenMenu(); }, false, false, false},
     };
     return commands;
 }
 
 void TLivingBoard::CopyAsRle()
 {
-    const std::string text = Rle();
+    const std::string text = RleWithNotes();
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     // Copying waited for the step under way; a running board goes on.
     Pump();
@@ -112,6 +115,8 @@ void TLivingBoard::ShowMenu(const QPoint& globalPosition)
 {
     QMenu menu;
     for (const TBoardCommand& command : BoardCommands()) {
+        if (!command.InMenu)
+            continue;
         if (command.AfterSeparator)
             menu.addSeparator();
         const QString caption = FRunning && !command.RunningCaption.isEmpty() ? command.RunningCaption : command.Caption;
@@ -124,6 +129,27 @@ void TLivingBoard::ShowMenu(const QPoint& globalPosition)
         menu.addAction(Readout())->setEnabled(false);
     }
     menu.exec(globalPosition);
+}
+
+// The Menu key and Shift+F10 open the menu over the middle of the part of the board in sight.
+void TLivingBoard::OpenMenu()
+{
+    const QRect inSight = FView->visibleRegion().boundingRect();
+    ShowMenu(FView->mapToGlobal((inSight.isEmpty() ? FView->rect() : inSight).center()));
+}
+
+// Every board's tooltip has one layout: the pattern's name when the collection gives one, its
+// figures once it has left its start state, and how to work it.
+QString TLivingBoard::ToolTip()
+{
+    QStringList lines;
+    const QString name = Notes().Name;
+    if (!name.isEmpty())
+        lines.append(name);
+    if (!AtStart())
+        lines.append(Readout());
+    lines.append(QStringLiteral("Click, then Enter to run; right-click for more"));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TLivingBoard::AddSpeeds(QMenu& menu)
@@ -185,9 +211,7 @@ bool TLivingBoard::eventFilter(QObject* watched, QEvent* event)
         ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     case QEvent::ToolTip:
-        if (AtStart())
-            return false;
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Readout(), FView);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ToolTip(), FView);
         return true;
     default:
         return false;

@@ -22,6 +22,8 @@ struct TBoardCommand {
     bool AfterSeparator = false;
     // The menu's speeds follow the command.
     bool SpeedsAfter = false;
+    // The menu shows the command; a key alone otherwise.
+    bool InMenu = true;
 };
 
 const std::vector<TBoardCommand>& BoardCommands();

@@ -40,7 +40,8 @@ bool InSight(const QWidget& widget)
 TLivingBoard::TLivingBoard(TCellDraw* view, int number)
     : QObject(view), FView(view), FNumber(number)
 {
-    view->setFocusPolicy(Qt::ClickFocus);
+    // A click or Tab gives the board the keyboard focus.
+    view->setFocusPolicy(Qt::StrongFocus);
     view->installEventFilter(this);
 }
 

@@ -14,7 +14,9 @@
 
 #include "components/BoardPicture.h"
 #include "document/BoardRun.h"
+#include "document/PatternNotes.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 
@@ -53,9 +55,22 @@ public:
     void Reset();
     void SetSpeed(int generationsPerSecond);
     void CopyAsRle();
+    // Asks for a file and saves the board into it (SaveBoard.cpp).
+    void SaveAs();
+    // Saves the board as shown: a name ending in .png (in any case) as a PNG picture of it, any
+    // other as RLE with the pattern's notes. Throws EInOutError when the file cannot be written.
+    void Save(const std::string& fileName);
+    // Opens the board's menu over the board, as the Menu key does.
+    void OpenMenu();
 
     // The current generation of the whole universe as RLE; the start pattern before any step.
     std::string Rle();
+    // The same, headed by the pattern's notes ("#N" name, "#C" comments) from the chunk's prose.
+    std::string RleWithNotes();
+    // The pattern's notes, as the chunk's prose gives them.
+    TPatternNotes Notes();
+    // The board's picture as the view shows it.
+    QImage Picture() const;
     // Advances by `generations` on the calling thread and shows the outcome at once, for tools
     // that run boards without an event loop. Throws the universe's errors (the board then shows
     // the generation reached); the rule is not checked.
@@ -82,6 +97,8 @@ public:
 
     // The readout's text: generation and population.
     QString Readout();
+    // The board's tooltip: the pattern's name, its figures once it has run, and a hint.
+    QString ToolTip();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,7 +120,6 @@ private:
     void Submit(std::uint64_t generations, bool timed);
     void Work(std::uint64_t id, std::uint64_t generations, bool timed, life::Rect area);
     TFrame MakeFrame(const life::Rect& area) const;
-    QString ToolTip();
     void Finished(std::uint64_t id, bool proceed);
     void Show(TFrame frame);
     void UpdateReadout();

@@ -5,6 +5,7 @@
 #include "app/find/FindBar.h"
 #include "app/Globals.h"
 #include "app/window/OpenProgress.h"
+#include "app/window/RecentFiles.h"
 #include "app/window/StackLayout.h"
 #include "app/window/TransferGrid.h"
 #include "components/CellDraw.h"
@@ -44,6 +45,7 @@ QString BareName(const std::string& fileName)
 void TForm1::open1Click(QObject* /*Sender*/)
 {
     CloseShownDocument();
+    OpenDialog1->SetInitialDir(TRecentFiles().LastFolder());
     if (!OpenDialog1->Execute()) {
         close1->setEnabled(true);
         return;
@@ -69,9 +71,11 @@ void TForm1::OpenCollection(const std::string& fileName)
     // The scratch folder is this window's alone until the views are made from its chunk files.
     const TScratchFolderLock scratch = ClaimScratchFolder(fileName);
     SplitCollection(fileName);
+    RememberOpened(fileName);
     Document.FileName = fileName;
     setWindowTitle(BareName(fileName) + QStringLiteral(" - ") + kCaption);
 
+    ReflowLaidOut();
     // The stack is worked out in the content's 64-bit rows; the scroll box puts in view the
     // controls near the visible area and parks the others.
     std::int64_t top = kFirstTop;
@@ -119,6 +123,8 @@ void TForm1::OpenCollection(const std::string& fileName)
     }
     progress.reset();
     close1->setEnabled(true);
+    // A window resized while the chunks were made follows its new width now.
+    Reflow();
     // A search still open goes on in the new document.
     if (FindBar1->isVisible())
         FFind->Search();

@@ -1,6 +1,6 @@
 // The one layout of the stack: every chunk's prose box at the left, its board centred below it,
-// each placed from the running top. Open places the chunks as it makes them; the zoom lays the
-// whole stack out again.
+// each placed from the running top. Open places the chunks as it makes them; the zoom and the
+// reflow lay the whole stack out again.
 
 #include "app/window/StackLayout.h"
 
@@ -12,9 +12,14 @@
 
 std::int64_t TForm1::PlaceProse(int number, std::int64_t top)
 {
-    TChunkRecord& record = Document.Chunk(number);
     const TMemo& memo = *MemoViews[static_cast<std::size_t>(number)];
-    record.Prose = {kMemoLeft, top, memo.width(), std::int64_t{memo.LineCount()} * kLineHeight};
+    return PlaceProse(number, top, {memo.width(), memo.LineCount()});
+}
+
+std::int64_t TForm1::PlaceProse(int number, std::int64_t top, TProseSize size)
+{
+    TChunkRecord& record = Document.Chunk(number);
+    record.Prose = {kMemoLeft, top, size.Width, std::int64_t{size.Lines} * kLineHeight};
     return top + record.Prose.Height + kMemoGap;
 }
 
@@ -26,19 +31,19 @@ std::int64_t TForm1::PlaceBoard(int number, std::int64_t top)
     return top + record.Board.Height + kBoardGap;
 }
 
-void TForm1::LayOutStack()
+void TForm1::LayOutStack(const std::function<TProseSize(int)>& proseSize, bool moveParked)
 {
     // The stack holds a prose box and then a board for every chunk made, in chunk order; an Open
     // that failed part-way may have left the last chunk's prose box without its board.
     const int controls = ScrollBox1->ControlCount();
     std::int64_t top = kFirstTop;
     for (int n = 1; 2 * n - 2 < controls; ++n) {
-        top = PlaceProse(n, top);
-        ScrollBox1->SetPlace(2 * n - 2, Document.Chunk(n).Prose);
+        top = proseSize ? PlaceProse(n, top, proseSize(n)) : PlaceProse(n, top);
+        ScrollBox1->SetPlace(2 * n - 2, Document.Chunk(n).Prose, moveParked);
         if (2 * n - 1 >= controls)
             break;
         top = PlaceBoard(n, top);
-        ScrollBox1->SetPlace(2 * n - 1, Document.Chunk(n).Board);
+        ScrollBox1->SetPlace(2 * n - 1, Document.Chunk(n).Board, moveParked);
     }
     ScrollBox1->PlacesChanged();
 }

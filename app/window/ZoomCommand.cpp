@@ -17,15 +17,6 @@ namespace {
 // The cell sizes the zoom steps through, actual size among them.
 constexpr std::array<int, 16> kZoomSizes = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 16, 20, 24, 28, 32};
 
-// Where the top of the view lies in a chunk: in its prose, at a distance from the box's top
-// that the zoom keeps, or in its board and the gap below, as a share of them.
-struct TViewAnchor {
-    int Chunk = 0;
-    bool InProse = true;
-    std::int64_t Offset = 0;
-    double Share = 0;
-};
-
 } // namespace
 
 void TForm1::zoomIn1Click(QObject* /*Sender*/)
@@ -52,30 +43,14 @@ void TForm1::Zoom(int cellSize)
         return;
     FZoomedCellSize = cellSize;
 
-    // The stack holds a prose box and then a board for every chunk made, in chunk order.
+    // A reflow under way is finished first: the zoom lays the stack out from the boxes as they are.
+    FinishReflow();
+    const TViewAnchor anchor = AnchorOfView(*ScrollBox1);
     const int controls = ScrollBox1->ControlCount();
-    const int chunks = (controls + 1) / 2;
-    TViewAnchor anchor;
-    if (chunks > 0) {
-        anchor.Chunk = std::min(ChunksInView(*ScrollBox1).first, chunks);
-        const TChunkRecord& record = Document.Chunk(anchor.Chunk);
-        const std::int64_t position = ScrollBox1->Position();
-        anchor.InProse = position < record.Board.Top || 2 * anchor.Chunk > controls;
-        if (anchor.InProse)
-            anchor.Offset = position - record.Prose.Top;
-        else
-            anchor.Share = static_cast<double>(position - record.Board.Top) / static_cast<double>(record.Board.Height + kBoardGap);
-    }
-
     for (int n = 1; 2 * n - 1 < controls; ++n)
         if (Document.Chunk(n).HasBoard())
             BoardViews[static_cast<std::size_t>(n)]->Zoom(cellSize);
     LayOutStack();
 
-    if (anchor.Chunk > 0) {
-        const TChunkRecord& record = Document.Chunk(anchor.Chunk);
-        ScrollBox1->ScrollTo(anchor.InProse ? record.Prose.Top + anchor.Offset
-                                            : record.Board.Top
-                                                  + static_cast<std::int64_t>(anchor.Share * static_cast<double>(record.Board.Height + kBoardGap)));
-    }
+    ScrollToAnchor(*ScrollBox1, anchor);
 }
