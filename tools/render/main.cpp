@@ -169,7 +169,9 @@ int Run(int argc, char** argv)
     // Qt's own event loop rather than GLib's, which has nothing to add off-screen and which, when
     // memory runs out, can overflow its stack reporting that.
     qputenv("QT_NO_GLIB", "1");
-    // Off-screen unless the caller chose a platform. Qt sees no argument of ours.
+    // Always off-screen, whatever platform the environment names: the exporter needs no screen,
+    // and a desktop's platform would fail without a display. Qt sees no argument of ours.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(PassOnQtErrors);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
