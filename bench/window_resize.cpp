@@ -1,10 +1,13 @@
-// A settled resize of a shown off-screen window holding a document of 250,000 chunks of one
-// prose line over a glider, the view at the document's top or half way down, side by side in
-// one run: the time until the view is right (the boxes in view wrapped at the new width and the
-// whole stack placed), and as counters the time the rest then takes from the event loop
-// (rest_ms) and the longest turn of the event loop meanwhile (longest_turn_ms). Each iteration
-// resizes the window between its designed width and a narrower one, so that every line wraps
-// anew.
+// A settled resize of a shown off-screen window holding a document of one prose line over a
+// glider per chunk, 250,000 chunks (and 40,000 beside it, to show the growth), the view at the
+// document's top or half way down, side by side in one run:
+// - BM_Resize: the time until the view is right (the boxes in view wrapped at the new width and
+//   the whole stack placed), and as counters the time the rest then takes from the event loop
+//   (rest_ms) and the longest turn of the event loop meanwhile (longest_turn_ms);
+// - BM_ResizeAllAtOnce: the same reflow done whole before the event loop goes on, as a reflow
+//   that is not incremental would hold the window up.
+// Each iteration resizes the window between its designed width and one 250 pixels narrower, in
+// which every line wraps onto two.
 
 #include "app/Globals.h"
 #include "app/window/Form1.h"
@@ -28,29 +31,40 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-constexpr int kChunks = 250000;
-
-std::string Collection()
+std::string Collection(int chunks)
 {
-    const fs::path path = BenchFolder() / "collection.txt";
+    const fs::path path = BenchFolder() / ("collection-" + std::to_string(chunks) + ".txt");
     std::ofstream out(path, std::ios::binary);
-    for (int n = 1; n <= kChunks; ++n)
+    for (int n = 1; n <= chunks; ++n)
         out << "Glider number " << n << ", with a few words about it that fill the line\r\nbo$2bo$3o!\r\n";
     return path.string();
 }
 
-// One shown window for the whole run, as the viewer has; main makes it and opens the document.
+// One shown window for the whole run, as the viewer has; main makes it.
 TForm1* TheWindow = nullptr;
+
+// Shows a document of `chunks` chunks, unless it is shown already.
+void Show(int chunks)
+{
+    TForm1& form = *TheWindow;
+    if (ChunkCount == chunks)
+        return;
+    form.close1->trigger();
+    form.OpenCollection(Collection(chunks));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 double Milliseconds(TClock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-void BM_ResizeOf250000Chunks(benchmark::State& state)
+void BM_Resize(benchmark::State& state)
 {
+    Show(static_cast<int>(state.range(0)));
     TForm1& form = *TheWindow;
-    const bool middle = state.range(0) != 0;
+    const bool middle = state.range(1) != 0;
     form.ScrollBox1->ScrollTo(middle ? form.ScrollBox1->ContentHeight() / 2 : 0);
     const int designed = form.width();
     double rest = 0;
@@ -76,13 +90,42 @@ void BM_ResizeOf250000Chunks(benchmark::State& state)
     state.counters["rest_ms"] = rest;
     state.counters["longest_turn_ms"] = longestTurn;
 }
-BENCHMARK(BM_ResizeOf250000Chunks)
-    ->ArgName("middle")
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK(BM_Resize)
+    ->ArgNames({"chunks", "middle"})
+    ->Args({40000, 1})
+    ->Args({250000, 0})
+    ->Args({250000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(6);
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_ResizeAllAtOnce(benchmark::State& state)
+{
+    Show(static_cast<int>(state.range(0)));
+    TForm1& form = *TheWindow;
+    form.ScrollBox1->ScrollTo(form.ScrollBox1->ContentHeight() / 2);
+    const int designed = form.width();
+    bool narrow = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        narrow = !narrow;
+        form.resize(narrow ? designed - 250 : designed, form.height());
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+        form.Reflow();
+        form.FinishReflow();
+    }
+}
+BENCHMARK(BM_ResizeAllAtOnce)
+    ->ArgName("chunks")
+    ->Arg(250000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }   // namespace
 
@@ -99,9 +142,6 @@ int main(int argc, char** argv)
         // Nobody clicks Cancel here.
         form.OpenProgress = nullptr;
         form.show();
-        QCoreApplication::processEvents();
-        form.OpenCollection(Collection());
-        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         benchmark::RunSpecifiedBenchmarks();
         form.close1->trigger();

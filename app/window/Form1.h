@@ -137,14 +137,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     // The layout: places chunk `number`'s prose box (its board) from content row `top` in the
-    // chunk's record and gives the top of what follows; the prose box at its own width and line
-    // count, or at `size`. LayOutStack places the whole stack again and puts every control where
-    // its record says, the prose boxes at their own sizes or at those `proseSize` gives, and the
-    // parked controls' widgets as well unless `moveParked` is false.
+    // chunk's record and gives the top of what follows, at the control's own size or at the one
+    // given. LayOutStack places the whole stack again from the controls' sizes and puts every
+    // control where its record says; for a reflow, the prose boxes at the sizes `reflowedProse`
+    // gives, the boards at the sizes they had, and the parked controls' widgets left where they
+    // are (the reflow moves them a slice at a time).
     std::int64_t PlaceProse(int number, std::int64_t top);
     std::int64_t PlaceProse(int number, std::int64_t top, TProseSize size);
     std::int64_t PlaceBoard(int number, std::int64_t top);
-    void LayOutStack(const std::function<TProseSize(int)>& proseSize = {}, bool moveParked = true);
+    std::int64_t PlaceBoard(int number, std::int64_t top, int width, std::int64_t height);
+    void LayOutStack(const std::function<TProseSize(int)>& reflowedProse = {});
 
 private:
     // Runs the Close command when a document is shown, or when an Open that failed part-way left

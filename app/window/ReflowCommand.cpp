@@ -130,13 +130,11 @@ int TForm1::WrapForReflow(int number)
 void TForm1::PlaceReflowed(const TViewAnchor& anchor)
 {
     const TReflow& reflow = *FReflow;
-    LayOutStack(
-        [&reflow](int n) {
-            const int lines = reflow.Lines[static_cast<std::size_t>(n)];
-            return TProseSize{reflow.ProseWidth,
-                              lines >= 0 ? lines : static_cast<int>(Document.Chunk(n).Prose.Height / kLineHeight)};
-        },
-        false);
+    LayOutStack([&reflow](int n) {
+        const int lines = reflow.Lines[static_cast<std::size_t>(n)];
+        return TProseSize{reflow.ProseWidth,
+                          lines >= 0 ? lines : static_cast<int>(Document.Chunk(n).Prose.Height / kLineHeight)};
+    });
     ScrollToAnchor(*ScrollBox1, anchor);
 }
 

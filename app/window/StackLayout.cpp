@@ -25,25 +25,34 @@ std::int64_t TForm1::PlaceProse(int number, std::int64_t top, TProseSize size)
 
 std::int64_t TForm1::PlaceBoard(int number, std::int64_t top)
 {
-    TChunkRecord& record = Document.Chunk(number);
     const TCellDraw& view = *BoardViews[static_cast<std::size_t>(number)];
-    record.Board = {BoardLeft(Width(), view.width()), top, view.width(), view.height()};
+    return PlaceBoard(number, top, view.width(), view.height());
+}
+
+std::int64_t TForm1::PlaceBoard(int number, std::int64_t top, int width, std::int64_t height)
+{
+    TChunkRecord& record = Document.Chunk(number);
+    record.Board = {BoardLeft(Width(), width), top, width, height};
     return top + record.Board.Height + kBoardGap;
 }
 
-void TForm1::LayOutStack(const std::function<TProseSize(int)>& proseSize, bool moveParked)
+// A reflow's layout reads the boards' sizes from the records, as the views are not resized:
+// reading them from the widgets would touch every view of a long document.
+void TForm1::LayOutStack(const std::function<TProseSize(int)>& reflowedProse)
 {
+    const bool forReflow = static_cast<bool>(reflowedProse);
     // The stack holds a prose box and then a board for every chunk made, in chunk order; an Open
     // that failed part-way may have left the last chunk's prose box without its board.
     const int controls = ScrollBox1->ControlCount();
     std::int64_t top = kFirstTop;
     for (int n = 1; 2 * n - 2 < controls; ++n) {
-        top = proseSize ? PlaceProse(n, top, proseSize(n)) : PlaceProse(n, top);
-        ScrollBox1->SetPlace(2 * n - 2, Document.Chunk(n).Prose, moveParked);
+        TChunkRecord& record = Document.Chunk(n);
+        top = forReflow ? PlaceProse(n, top, reflowedProse(n)) : PlaceProse(n, top);
+        ScrollBox1->SetPlace(2 * n - 2, record.Prose, !forReflow);
         if (2 * n - 1 >= controls)
             break;
-        top = PlaceBoard(n, top);
-        ScrollBox1->SetPlace(2 * n - 1, Document.Chunk(n).Board, moveParked);
+        top = forReflow ? PlaceBoard(n, top, record.Board.Width, record.Board.Height) : PlaceBoard(n, top);
+        ScrollBox1->SetPlace(2 * n - 1, record.Board, !forReflow);
     }
     ScrollBox1->PlacesChanged();
 }
