@@ -68,6 +68,6 @@ tall_board_at_top() {
 }
 wait_for 15 tall_board_at_top || fail "Ctrl+Down did not bring the last board to the top of the view"
 
-exit_viewer "$window" "$viewer_pid" 3
+exit_viewer "$window" "$viewer_pid"
 [ -z "$(ls -A "$scratch")" ] || fail "the scratch folder is not empty: $(ls -A "$scratch")"
 echo "PASS"

@@ -56,6 +56,6 @@ last_board_shown() {
 }
 wait_for 20 last_board_shown || fail "the last board is not shown after End"
 
-exit_viewer "$window" "$viewer_pid" 3
+exit_viewer "$window" "$viewer_pid"
 [ -z "$(ls -A "$scratch")" ] || fail "the scratch folder is not empty: $(ls -A "$scratch")"
 echo "PASS"

@@ -57,7 +57,7 @@ shows_glider "$first_window" || fail "the first viewer's board changed"
 no_message "$first" && no_message "$second" || fail "a viewer shows a message"
 
 # The first one exits; the second opens again, its Close and Open meeting no missing file.
-exit_viewer "$first_window" "$first" 3
+exit_viewer "$first_window" "$first"
 open_in "$second_window" "$work/glider.txt"
 wait_for 15 shows_glider "$second_window" || fail "the second viewer does not show the glider after the first exited"
 no_message "$second" || fail "the second viewer shows a message"
@@ -75,6 +75,6 @@ wait_for 15 shows "$third_window" "$column2_x" "$cell_y" "$cream" || fail "a boa
 no_message "$third" || fail "the third viewer shows a message"
 [ ! -e "$scratch/1.lif" ] || fail "the killed viewer's pattern chunk file is still there"
 
-exit_viewer "$third_window" "$third" 3
+exit_viewer "$third_window" "$third"
 [ -z "$(ls -A "$scratch")" ] || fail "the scratch folder is not empty: $(ls -A "$scratch")"
 echo "PASS"
