@@ -73,7 +73,7 @@ const std::vector<TBoardCommand>& BoardCommands()
         {QStringLiteral("R&eset"), {}, {Qt::Key_R}, [](TLivingBoard& board) { board.Reset(); }, false, true},
         {QStringLiteral("&Copy as RLE"), {}, {Qt::CTRL | Qt::Key_C}, [](TLivingBoard& board) { board.CopyAsRle(); }, true},
         {QStringLiteral("Save &As..."), {}, {Qt::CTRL | Qt::SHIFT | Qt::Key_S}, [](TLivingBoard& board) { board.SaveAs(); }},
-        {QStringLiteral("Open the &menu"), {}, {Qt::Key_Menu, Qt::SHIFT | Qt::Key_F10},
+        {QStringLiteral("Open the menu"), {}, {Qt::Key_Menu, Qt::SHIFT | Qt::Key_F10},
          [](TLivingBoard& board) { board.OpenMenu(); }, false, false, false},
     };
     return commands;

@@ -4,7 +4,6 @@
 #include "app/window/Form1.h"
 
 #include "app/Globals.h"
-#include "app/window/StackLayout.h"
 #include "app/window/StackView.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
