@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     Application.SetTitle(QStringLiteral("Gridscribe"));
     Application.CreateForm(Form1);
     Form1->IdentifyInBackground = true;
+    Form1->SetRememberRecentFiles(true);
     // A collection named on the command line opens once the window is shown, as a command: a bad
     // one shows the usual message in a usable window.
     if (commandLine.FileName)

@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
-// Where the program draws: on the desktop's screen, or (the exporter, tests, benchmarks, fuzzers)
-// on Qt's off-screen platform unless the caller chose another.
+// Where the program draws: on the desktop's screen, or (tests, benchmarks, fuzzers) on Qt's
+// off-screen platform unless the caller chose another. The exporter is off-screen always.
 enum class TScreen { Desktop, Offscreen };
 
 // Qt's settings from the environment, made in this one place before Qt starts.

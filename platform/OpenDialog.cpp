@@ -25,6 +25,10 @@ bool TOpenDialog::Execute()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!FFilters.isEmpty())
+        dialog.setNameFilters(FFilters);
+    if (!FInitialDir.isEmpty() && QDir(FInitialDir).exists())
+        dialog.setDirectory(FInitialDir);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FFileName = QFile::encodeName(TypedName(dialog, dialog.selectedFiles().constFirst())).toStdString();

@@ -1,7 +1,11 @@
 #pragma once
 // TOpenDialog: the file-open dialog. It is Qt's own dialog, not the desktop's, so it looks and
-// behaves the same everywhere: no filter, the default title, the current folder at first, and a
-// typed name of a file that does not exist is accepted as it stands.
+// behaves the same everywhere: the filters it is given (none: every file), the default title, the
+// folder it is told to start in (else the current folder), and a typed name of a file that does
+// not exist is accepted as it stands.
+
+#include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -11,6 +15,11 @@ class TOpenDialog {
 public:
     explicit TOpenDialog(QWidget* owner) : FOwner(owner) {}
 
+    // Name filters in Qt's form ("Collections (*.txt *.rle)"), the first chosen at first.
+    void SetFilters(const QStringList& filters) { FFilters = filters; }
+    // The folder the dialog starts in; an empty or missing one leaves it in the current folder.
+    void SetInitialDir(const QString& folder) { FInitialDir = folder; }
+
     // Shows the dialog and waits for the user; true when a file was chosen.
     bool Execute();
 
@@ -19,5 +28,7 @@ public:
 
 private:
     QWidget* FOwner;
+    QStringList FFilters;
+    QString FInitialDir;
     std::string FFileName;
 };

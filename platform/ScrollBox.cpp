@@ -1,6 +1,7 @@
 #include "platform/ScrollBox.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -84,17 +85,26 @@ void TScrollBox::Add(QWidget* control, const TPlace& place)
     } else {
         if (control->parentWidget() != ParkingFor(index))
             control->setParent(ParkingFor(index));
-        if (FOrigin == 0 && place.Bottom() <= kLargestWidget)
+        if (WidgetHolds(place))
             ApplyGeometry(index);
     }
     PostExtentUpdate();
+    if (ControlCount() == 1 && !FEmptyText.isEmpty())
+        viewport()->update();
 }
 
-void TScrollBox::SetPlace(int index, const TPlace& place)
+void TScrollBox::SetPlace(int index, const TPlace& place, bool moveParked)
 {
     FStack[static_cast<std::size_t>(index)].Place = place;
-    if ((index >= FShown.First && index < FShown.Last) || (FOrigin == 0 && place.Bottom() <= kLargestWidget))
+    if (Shown(index) || (moveParked && WidgetHolds(place)))
         ApplyGeometry(index);
+}
+
+void TScrollBox::MoveParked(int first, int last)
+{
+    for (int index = std::max(first, 0); index < std::min(last, ControlCount()); ++index)
+        if (!Shown(index) && WidgetHolds(PlaceOf(index)))
+            ApplyGeometry(index);
 }
 
 void TScrollBox::PlacesChanged()
@@ -119,6 +129,8 @@ void TScrollBox::Clear()
     FExtraTop = 0;
     FExtraBottom = -1;
     UpdateExtent();
+    if (!FEmptyText.isEmpty())
+        viewport()->update();
 }
 
 void TScrollBox::ScrollTo(std::int64_t top)
@@ -315,33 +327,53 @@ QWidget* TScrollBox::ParkingFor(int index)
     return FParkingBuckets[bucket];
 }
 
+// Qt's scroll area steps with the arrows and pages with Page Up and Page Down; a reader of a
+// document also pages with Space and Shift+Space and goes to its ends with Home and End (with or
+// without Ctrl). Escape that a control inside left unused (a prose box being edited, a board)
+// takes the focus back, and with it these keys; Tab goes on through the controls.
+const std::vector<TScrollKey>& TScrollBox::Keys()
+{
+    using S = QAbstractSlider;
+    static const std::vector<TScrollKey> keys = {
+        {Qt::Key_PageDown, TScrollKey::Exact, Qt::Vertical, S::SliderPageStepAdd, QStringLiteral("a page down")},
+        {Qt::Key_PageUp, TScrollKey::Exact, Qt::Vertical, S::SliderPageStepSub, QStringLiteral("a page up")},
+        {Qt::Key_Space, TScrollKey::AlsoWithCtrl, Qt::Vertical, S::SliderPageStepAdd, QStringLiteral("a page down")},
+        {Qt::SHIFT | Qt::Key_Space, TScrollKey::AlsoWithCtrl, Qt::Vertical, S::SliderPageStepSub, QStringLiteral("a page up")},
+        {Qt::Key_Home, TScrollKey::AlsoWithCtrl, Qt::Vertical, S::SliderToMinimum, QStringLiteral("to the document's start")},
+        {Qt::Key_End, TScrollKey::AlsoWithCtrl, Qt::Vertical, S::SliderToMaximum, QStringLiteral("to the document's end")},
+        {Qt::Key_Down, TScrollKey::Any, Qt::Vertical, S::SliderSingleStepAdd, QStringLiteral("a step down")},
+        {Qt::Key_Up, TScrollKey::Any, Qt::Vertical, S::SliderSingleStepSub, QStringLiteral("a step up")},
+        {Qt::Key_Right, TScrollKey::Any, Qt::Horizontal, S::SliderSingleStepAdd, QStringLiteral("a step right")},
+        {Qt::Key_Left, TScrollKey::Any, Qt::Horizontal, S::SliderSingleStepSub, QStringLiteral("a step left")},
+        {Qt::Key_Tab, TScrollKey::Exact, Qt::Vertical, S::SliderNoAction,
+         QStringLiteral("the focus to the next prose box or board, brought into view")},
+        {Qt::SHIFT | Qt::Key_Tab, TScrollKey::Exact, Qt::Vertical, S::SliderNoAction,
+         QStringLiteral("the focus to the previous prose box or board")},
+        {Qt::Key_Escape, TScrollKey::Exact, Qt::Vertical, S::SliderNoAction,
+         QStringLiteral("leaves a prose box being edited or a board, and gives these keys back to the document")},
+    };
+    return keys;
+}
+
 void TScrollBox::keyPressEvent(QKeyEvent* event)
 {
-    // Qt's scroll area steps with the arrows and pages with Page Up and Page Down; a reader of a
-    // document also pages with Space and Shift+Space and goes to its ends with Home and End (with
-    // or without Ctrl). Escape that a control inside left unused (a prose box being edited) takes
-    // the focus back, and with it these keys.
     if (event->key() == Qt::Key_Escape && !hasFocus()) {
         setFocus(Qt::OtherFocusReason);
         event->accept();
         return;
     }
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier);
-    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
-    if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier)
-        action = QAbstractSlider::SliderPageStepAdd;
-    else if (event->key() == Qt::Key_Space && modifiers == Qt::ShiftModifier)
-        action = QAbstractSlider::SliderPageStepSub;
-    else if (event->key() == Qt::Key_Home && modifiers == Qt::NoModifier)
-        action = QAbstractSlider::SliderToMinimum;
-    else if (event->key() == Qt::Key_End && modifiers == Qt::NoModifier)
-        action = QAbstractSlider::SliderToMaximum;
-    if (action == QAbstractSlider::SliderNoAction) {
-        QAbstractScrollArea::keyPressEvent(event);
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    for (const TScrollKey& key : Keys()) {
+        const Qt::KeyboardModifiers held =
+            key.Modifiers == TScrollKey::AlsoWithCtrl ? modifiers & ~Qt::ControlModifier : modifiers;
+        if (key.Move == QAbstractSlider::SliderNoAction || event->key() != key.Key.key()
+            || (key.Modifiers != TScrollKey::Any && held != key.Key.keyboardModifiers()))
+            continue;
+        (key.Bar == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar())->triggerAction(key.Move);
+        event->accept();
         return;
     }
-    verticalScrollBar()->triggerAction(action);
-    event->accept();
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void TScrollBox::UpdateSteps()
@@ -352,4 +384,90 @@ void TScrollBox::UpdateSteps()
     horizontalScrollBar()->setSingleStep(FSmoothHorizontal ? qMax(1, page.width() / 10) : kCoarseStep);
     const std::int64_t down = FSmoothVertical ? qMax(1, page.height() / 10) : kCoarseStep;
     verticalScrollBar()->setSingleStep(static_cast<int>(std::max<std::int64_t>(1, down / FScale)));
+}
+
+void TScrollBox::SetEmptyText(const QString& text, QPoint at)
+{
+    FEmptyText = text;
+    FEmptyTextAt = at;
+    viewport()->update();
+}
+
+void TScrollBox::paintEvent(QPaintEvent* event)
+{
+    QAbstractScrollArea::paintEvent(event);
+    if (FEmptyText.isEmpty() || !FStack.empty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QFontMetrics metrics(font());
+    painter.drawText(FEmptyTextAt + QPoint(0, metrics.ascent()), FEmptyText);
+}
+
+bool TScrollBox::TakesTab(int index) const
+{
+    const TStacked& stacked = FStack[static_cast<std::size_t>(index)];
+    return (stacked.Control->focusPolicy() & Qt::TabFocus) && stacked.Control->isEnabled() && stacked.Place.Width > 0
+           && stacked.Place.Height > 0;
+}
+
+// The control that holds the focus or holds the widget that does; -1 for none. Only the controls
+// shown can hold it.
+int TScrollBox::ControlWithFocus() const
+{
+    const QWidget* focus = window()->focusWidget();
+    if (!focus || !FClient->isAncestorOf(focus))
+        return -1;
+    for (int index = FShown.First; index < FShown.Last; ++index) {
+        const QWidget* control = FStack[static_cast<std::size_t>(index)].Control;
+        if (control == focus || control->isAncestorOf(focus))
+            return index;
+    }
+    return -1;
+}
+
+// Scrolls the least that brings the whole control into view, or its top when it is taller than
+// the view.
+void TScrollBox::ScrollToControl(int index)
+{
+    const TPlace& place = PlaceOf(index);
+    const std::int64_t page = viewport()->height();
+    if (place.Top < FPosition || place.Height > page)
+        ScrollTo(place.Top);
+    else if (place.Bottom() > FPosition + page)
+        ScrollTo(place.Bottom() - page);
+    QScrollBar* across = horizontalScrollBar();
+    if (place.Left < across->value() || place.Right() > across->value() + viewport()->width())
+        across->setValue(place.Left);
+}
+
+bool TScrollBox::focusNextPrevChild(bool next)
+{
+    const int count = ControlCount();
+    int index = ControlWithFocus();
+    if (index < 0) {
+        const QWidget* focus = window()->focusWidget();
+        if (focus != this && focus != viewport())
+            return QAbstractScrollArea::focusNextPrevChild(next);
+        // From the box itself: the first control reaching into the view, or the last one
+        // starting in it.
+        const std::int64_t bottom = FPosition + viewport()->height();
+        const auto begin = FStack.begin();
+        index = next ? static_cast<int>(std::partition_point(begin, FStack.end(),
+                                                             [this](const TStacked& s) { return s.Place.Bottom() <= FPosition; }) -
+                                        begin) - 1
+                     : static_cast<int>(std::partition_point(begin, FStack.end(),
+                                                             [bottom](const TStacked& s) { return s.Place.Top < bottom; }) -
+                                        begin);
+    }
+    const int step = next ? 1 : -1;
+    for (index += step; index >= 0 && index < count; index += step) {
+        if (!TakesTab(index))
+            continue;
+        ScrollToControl(index);
+        FStack[static_cast<std::size_t>(index)].Control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

@@ -19,6 +19,8 @@
 #include "platform/Place.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QKeyCombination>
 
 #include <cstdint>
 #include <vector>
@@ -33,10 +35,26 @@ protected:
     ~TTallControl() = default;
 };
 
+// One of the document's keys that the box takes while it has the focus, and what it does: a move
+// of a scroll bar, or (with no move) a key the box takes another way.
+struct TScrollKey {
+    // The modifiers that may be held besides the key's own: none, also Ctrl, or any.
+    enum TModifiers { Exact, AlsoWithCtrl, Any };
+    QKeyCombination Key;
+    TModifiers Modifiers;
+    Qt::Orientation Bar;
+    QAbstractSlider::SliderAction Move;
+    QString What;
+};
+
 class TScrollBox : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
+    // The keys of the document, in the order a list of them shows: the one table that the box's
+    // key handling is made from.
+    static const std::vector<TScrollKey>& Keys();
+
     // The tallest control or client Qt makes.
     static constexpr std::int64_t kLargestWidget = QWIDGETSIZE_MAX;
 
@@ -63,9 +81,15 @@ public:
     void Add(QWidget* control, const TPlace& place);
     int ControlCount() const { return static_cast<int>(FStack.size()); }
     // Moves the control at `index` (keeping the order above); PlacesChanged() then brings the
-    // extent and the controls in view up to date, once for any number of moves.
-    void SetPlace(int index, const TPlace& place);
+    // extent and the controls in view up to date, once for any number of moves. A parked
+    // control's widget is moved too, unless `moveParked` is false: it then stays where it is
+    // until MoveParked() reaches it, so that a long stack can be moved a slice at a time.
+    void SetPlace(int index, const TPlace& place, bool moveParked = true);
     void PlacesChanged();
+    // Gives the parked controls from `first` to `last` (one past) the widgets SetPlace gives them.
+    void MoveParked(int first, int last);
+    // The place of the control at `index`.
+    const TPlace& PlaceOf(int index) const { return FStack[static_cast<std::size_t>(index)].Place; }
     // Forgets every control, leaving each where it is, and scrolls back to the top.
     void Clear();
 
@@ -84,10 +108,20 @@ public:
     // Brings the scroll bars up to the extent now rather than when the event loop next runs.
     void UpdateExtent();
 
+    // The line the empty box shows at `at` in its view, in the colour of placeholder text, while
+    // it holds no control.
+    void SetEmptyText(const QString& text, QPoint at);
+    const QString& EmptyText() const { return FEmptyText; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+    // Tab and Shift+Tab go through the controls that take the focus by Tab in the order of the
+    // stack, bringing each into view, from the box itself to the first one in view (or the last
+    // one); past either end the focus comes back to the box.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct TStacked {
@@ -111,6 +145,11 @@ private:
     void Park(int index);
     void ApplyGeometry(int index);
     QWidget* ParkingFor(int index);
+    bool Shown(int index) const { return index >= FShown.First && index < FShown.Last; }
+    bool WidgetHolds(const TPlace& place) const { return FOrigin == 0 && place.Bottom() <= kLargestWidget; }
+    bool TakesTab(int index) const;
+    int ControlWithFocus() const;
+    void ScrollToControl(int index);
 
     QWidget* FClient;
     QWidget* FParking;
@@ -133,4 +172,6 @@ private:
     TColor FColor = clWhite;
     bool FSmoothHorizontal = false;
     bool FSmoothVertical = false;
+    QString FEmptyText;
+    QPoint FEmptyTextAt;
 };

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
 case "${1:-test}" in
   run) ;;
-  test) packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev) ;;
+  test) packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xauth xdotool imagemagick libxml2-utils clang libclang-rt-14-dev) ;;
   *) echo "Usage: $0 run|test" >&2; exit 2 ;;
 esac
 

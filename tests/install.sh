@@ -29,13 +29,25 @@ entry="$prefix/share/applications/gridscribe.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 grep -qxF "Exec=\"$prefix/bin/gridscribe\" %f" "$entry" || fail "the entry does not start the installed viewer on a file: $(grep Exec "$entry")"
 grep -qxF "Icon=gridscribe" "$entry" || fail "the entry names no icon"
+# The entry claims the pattern types alone, each declared in the MIME package installed with it,
+# and never plain text.
+mime="$prefix/share/mime/packages/gridscribe.xml"
+[ -f "$mime" ] || fail "no MIME package"
+types=$(sed -n 's/^MimeType=//p' "$entry")
+[ -n "$types" ] || fail "the entry names no MIME types"
+for type in ${types//;/ }; do
+  [ "$type" != text/plain ] || fail "the entry claims text/plain"
+  grep -qF "<mime-type type=\"$type\">" "$mime" || fail "the MIME package does not declare $type"
+done
+xmllint --noout "$mime" || fail "the MIME package is not well-formed XML"
 
 QT_QPA_PLATFORM=offscreen "$prefix/bin/gridscribe-render" --json "$work/out.json" "$collection" \
   || fail "the installed exporter failed"
 grep -q '"chunkCount":' "$work/out.json" || fail "the installed exporter wrote no document"
 # The installed viewer, started on the collection as the desktop entry starts it, splits it into
 # the scratch folder beside it.
-QT_QPA_PLATFORM=offscreen "$prefix/bin/gridscribe" "$collection" >"$work/viewer.log" 2>&1 &
+# Its settings go to a folder of the test's own.
+XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen "$prefix/bin/gridscribe" "$collection" >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
 for _ in $(seq 100); do
   [ -s "$prefix/bin/temp/1.lif" ] && break

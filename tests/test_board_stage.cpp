@@ -181,7 +181,7 @@ TEST(BoardStage, TheReadoutNeverCoversACell)
         ASSERT_TRUE(label);
         EXPECT_EQ(label->geometry(), readout);
         EXPECT_TRUE(label->text().startsWith(QStringLiteral("Generation %1, population 30").arg(step)));
-        EXPECT_EQ(board.ToolTip(), label->text());
+        EXPECT_TRUE(board.ToolTip().split(QLatin1Char('\n')).contains(label->text())) << board.ToolTip().toStdString();
         EXPECT_EQ(board.CountCells(camera.Cells()), 30u) << "every cell is on the stage, above the readout";
     }
 }

@@ -29,13 +29,18 @@ TEST(MainWindow, StartsWithAnEmptyScrollBoxAndCloseDisabled)
     EXPECT_TRUE(MemoViews.empty());
     EXPECT_TRUE(form.ScrollBox1->Client()->children().isEmpty());
 
-    ASSERT_EQ(form.MainMenu1->actions().size(), 3);
+    ASSERT_EQ(form.MainMenu1->actions().size(), 4);
     EXPECT_EQ(form.MainMenu1->actions().first(), form.File1->menuAction());
     EXPECT_EQ(form.MainMenu1->actions().at(1), form.Edit1->menuAction());
     EXPECT_EQ(form.MainMenu1->actions().at(2), form.View1->menuAction());
+    EXPECT_EQ(form.MainMenu1->actions().at(3), form.Help1->menuAction());
     EXPECT_EQ(form.File1->title(), "&File");   // Alt+F
+    QList<QAction*> file;
+    for (QAction* action : form.File1->actions())
+        if (!action->isSeparator())
+            file.append(action);
+    EXPECT_EQ(file, (QList<QAction*>{form.open1, form.OpenRecent1->menuAction(), form.saveBoard1, form.close1, form.Exit1}));
     const QList<QAction*> commands{form.open1, form.close1, form.Exit1};
-    EXPECT_EQ(form.File1->actions(), commands);
     const struct {
         const char* caption;
         const char* keys;

@@ -3,6 +3,7 @@
 // the command line, the title, the keys, and how a collection's text encoding is decided.
 
 #include "app/Globals.h"
+#include "app/window/CommandLine.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
 #include "document/SplitCollection.h"
@@ -190,6 +191,8 @@ TEST(WaysIn, TheCommandLine)
         {"version", {"--version"}, 0, "Gridscribe ", ""},
         {"unknown option", {"--frobnicate"}, 2, "", "Usage: gridscribe"},
         {"two files", {"a.txt", "b.txt"}, 2, "", "only one FILE"},
+        {"Qt's options", {"-style", "fusion", "--stylesheet=none.qss", "-reverse", "--version"}, 0, "Gridscribe ", ""},
+        {"a Qt option without its value", {"-platform"}, 2, "", "needs a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +203,33 @@ TEST(WaysIn, TheCommandLine)
         if (c.status == 0) {
             EXPECT_EQ(run.Err, "");
         }
+    }
+}
+
+TEST(WaysIn, QtsStandardOptionsAndTheirValuesAreLeftToQt)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<std::string> file;
+    } cases[] = {
+        {"a style and a file", {"-style", "fusion", "glider.txt"}, "glider.txt"},
+        {"joined values", {"-style=fusion", "-stylesheet=a.qss", "glider.txt"}, "glider.txt"},
+        {"two dashes", {"--platform", "xcb", "--platformtheme", "gtk3", "glider.txt"}, "glider.txt"},
+        {"a value that looks like a file", {"-stylesheet", "look.qss"}, std::nullopt},
+        {"options without a value", {"-reverse", "-nograb"}, std::nullopt},
+        {"a Qt option after --", {"--", "-style"}, "-style"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> strings{"gridscribe"};
+        strings.insert(strings.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : strings)
+            argv.push_back(argument.data());
+        const TViewerCommandLine parsed = ParseViewerCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_FALSE(parsed.ExitStatus.has_value());
+        EXPECT_EQ(parsed.FileName, c.file);
     }
 }
 

@@ -335,15 +335,22 @@ TEST(Render, IdentifyTellsEveryBoardsKind)
     EXPECT_TRUE(alone.Err.contains("--identify needs --json")) << alone.Err.toStdString();
 }
 
-TEST(Render, RunsOffScreenWhenTheCallerSetsNoPlatform)
+TEST(Render, RunsOffScreenWithoutADisplayWhateverPlatformTheCallerNames)
 {
     TempFolder folder;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    const TRun run = Render(Arguments({folder.Write("c.txt", "Words\r\n")}), environment);
-    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    const std::string collection = folder.Write("c.txt", "Words\r\nbo$2bo$3o!\r\n");
+    for (const char* platform : {"", "xcb", "wayland"}) {
+        SCOPED_TRACE(platform);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        if (*platform)
+            environment.insert("QT_QPA_PLATFORM", platform);
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        const TRun run = Render(Arguments({"--json", "-", collection}), environment);
+        EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.contains("\"chunkCount\":1")) << run.Out.toStdString();
+    }
 }
 
 // The same collection opened here, in a window of this process, and by the program: every

@@ -98,30 +98,19 @@ const std::vector<TBoardCommand>& BoardCommands()
         {QStringLiteral("Pan &down"), {}, {Qt::Key_Down}, [](TLivingBoard& board) { board.PanBy(0, 1); }, false, M::View},
         {QStringLiteral("&Copy as RLE"), {}, {Qt::CTRL | Qt::Key_C}, [](TLivingBoard& board) { board.CopyAsRle(); }, true},
         {QStringLiteral("&Identify"), {}, {Qt::Key_I}, [](TLivingBoard& board) { board.Identify(); }},
+        {QStringLiteral("Save &As..."), {}, {Qt::CTRL | Qt::SHIFT | Qt::Key_S}, [](TLivingBoard& board) { board.SaveAs(); }},
+        {QStringLiteral("Open the menu"), {}, {Qt::Key_Menu, Qt::SHIFT | Qt::Key_F10},
+         [](TLivingBoard& board) { board.OpenMenu(); }, false, TBoardMenu::Main, nullptr, false},
     };
     return commands;
 }
 
 void TLivingBoard::CopyAsRle()
 {
-    const std::string text = Rle();
+    const std::string text = RleWithNotes();
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     // Copying waited for the step under way; a running board goes on.
     Pump();
-}
-
-// What the pattern is, when known, and the shown generation once the board has left its start.
-// A board not identified yet is identified next, for the tooltip after this one.
-QString TLivingBoard::ToolTip()
-{
-    QStringList lines;
-    if (const std::optional<life::Identity>& identity = Document.Chunk(FNumber).Identity)
-        lines.append(QString::fromStdString(life::Describe(*identity)));
-    else if (TBoardIdentifier* identifier = TBoardIdentifier::OfWindow())
-        identifier->Ask(FNumber);
-    if (!AtStart())
-        lines.append(Readout());
-    return lines.join(QChar('\n'));
 }
 
 void TLivingBoard::Identify()
@@ -191,6 +180,8 @@ void TLivingBoard::ShowMenu(const QPoint& globalPosition)
     QMenu* view = nullptr;
     QMenu* speed = nullptr;
     for (const TBoardCommand& command : BoardCommands()) {
+        if (!command.InMenu)
+            continue;
         QMenu* into = &menu;
         if (command.Menu == TBoardMenu::View)
             into = view ? view : (view = menu.addMenu(QStringLiteral("&View")));
@@ -213,6 +204,32 @@ void TLivingBoard::ShowMenu(const QPoint& globalPosition)
         FMenuReadout->setEnabled(false);
     }
     menu.exec(globalPosition);
+}
+
+// The Menu key and Shift+F10 open the menu over the middle of the part of the board in sight.
+void TLivingBoard::OpenMenu()
+{
+    const QRect inSight = FView->visibleRegion().boundingRect();
+    ShowMenu(FView->mapToGlobal((inSight.isEmpty() ? FView->rect() : inSight).center()));
+}
+
+// Every board's tooltip has one layout: the pattern's name when the collection gives one, what the
+// pattern is once it has been identified, its figures once it has left its start state, and how
+// to work it. A board not identified yet is identified next, for the tooltip after this one.
+QString TLivingBoard::ToolTip()
+{
+    QStringList lines;
+    const QString name = Notes().Name;
+    if (!name.isEmpty())
+        lines.append(name);
+    if (const std::optional<life::Identity>& identity = Document.Chunk(FNumber).Identity)
+        lines.append(QString::fromStdString(life::Describe(*identity)));
+    else if (TBoardIdentifier* identifier = TBoardIdentifier::OfWindow())
+        identifier->Ask(FNumber);
+    if (!AtStart())
+        lines.append(Readout());
+    lines.append(QStringLiteral("Click, then Enter to run; right-click for more"));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TLivingBoard::AddSpeeds(QMenu& speeds)

@@ -26,6 +26,8 @@ struct TBoardCommand {
     TBoardMenu Menu = TBoardMenu::Main;
     // For a command that turns something on or off: whether it is on, which the menu shows.
     std::function<bool(const TLivingBoard&)> Checked = nullptr;
+    // The menu shows the command; a key alone otherwise.
+    bool InMenu = true;
 };
 
 const std::vector<TBoardCommand>& BoardCommands();

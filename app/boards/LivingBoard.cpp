@@ -76,7 +76,8 @@ std::uint64_t LookOf(const TStage& stage, const TBoardCamera& camera)
 TLivingBoard::TLivingBoard(TCellDraw* view, int number, const TScrollBox* box)
     : QObject(view), FView(view), FNumber(number), FBox(box)
 {
-    view->setFocusPolicy(Qt::ClickFocus);
+    // A click or Tab gives the board the keyboard focus.
+    view->setFocusPolicy(Qt::StrongFocus);
     view->installEventFilter(this);
 }
 

@@ -24,8 +24,10 @@
 #include "components/BoardPicture.h"
 #include "document/BoardCamera.h"
 #include "document/BoardRun.h"
+#include "document/PatternNotes.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -95,8 +97,22 @@ public:
     void PanBy(int columns, int rows);
     void PanPixels(int dx, int dy);
 
+    // Asks for a file and saves the board into it (SaveBoard.cpp).
+    void SaveAs();
+    // Saves the board as shown: a name ending in .png (in any case) as a PNG picture of it, any
+    // other as RLE with the pattern's notes. Throws EInOutError when the file cannot be written.
+    void Save(const std::string& fileName);
+    // Opens the board's menu over the board, as the Menu key does.
+    void OpenMenu();
+
     // The current generation of the whole universe as RLE; the start pattern before any step.
     std::string Rle();
+    // The same, headed by the pattern's notes ("#N" name, "#C" comments) from the chunk's prose.
+    std::string RleWithNotes();
+    // The pattern's notes, as the chunk's prose gives them.
+    TPatternNotes Notes();
+    // The board's picture as the view shows it.
+    QImage Picture() const;
     // Advances by `generations` on the calling thread and shows the outcome at once, for tools
     // that run boards without an event loop. Throws the universe's errors (the board then shows
     // the generation reached); the rule is not checked. A chunk without a board, or a board
@@ -137,6 +153,8 @@ public:
     // The live figures: generation, population, speed and step; the tooltip's text, and where
     // the stage's readout stands in the view.
     QString Readout();
+    // The board's tooltip: what the pattern is when known, its name, its figures once it has run,
+    // and a hint.
     QString ToolTip();
     QRect ReadoutPlace() const;
 

@@ -76,22 +76,28 @@ void TFindBar::Open()
     FEdit->selectAll();
 }
 
-// Enter goes to the next match and Shift+Enter to the previous one; Escape closes the bar.
+const std::vector<TFindKey>& TFindBar::Keys()
+{
+    static const std::vector<TFindKey> keys = {
+        {Qt::Key_Return, &TFindBar::NextRequested, tr("the next match")},
+        {Qt::Key_Enter, &TFindBar::NextRequested, tr("the next match")},
+        {Qt::SHIFT | Qt::Key_Return, &TFindBar::PreviousRequested, tr("the previous match")},
+        {Qt::SHIFT | Qt::Key_Enter, &TFindBar::PreviousRequested, tr("the previous match")},
+        {Qt::Key_Escape, &TFindBar::CloseRequested, tr("closes the bar and removes the marks")},
+    };
+    return keys;
+}
+
 bool TFindBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FEdit && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (key->modifiers() & Qt::ShiftModifier)
-                emit PreviousRequested();
-            else
-                emit NextRequested();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            emit CloseRequested();
-            return true;
-        }
+        const auto* pressed = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers shift = pressed->modifiers() & Qt::ShiftModifier;
+        for (const TFindKey& key : Keys())
+            if (key.Key.key() == pressed->key() && key.Key.keyboardModifiers() == shift) {
+                emit(this->*key.Request)();
+                return true;
+            }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,17 +3,33 @@
 // document. It only takes the text and the requests; the window's find in the document acts on
 // them and says what it found in the bar's status.
 
+#include <QKeyCombination>
 #include <QWidget>
+
+#include <vector>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
 
+class TFindBar;
+
+// A key of the find bar's text and the request it makes; Shift counts, other modifiers do not.
+struct TFindKey {
+    QKeyCombination Key;
+    void (TFindBar::*Request)();
+    QString What;
+};
+
 class TFindBar : public QWidget {
     Q_OBJECT
 
 public:
+    // The keys of the bar's text, in the order a list of them shows: the one table that its key
+    // handling is made from.
+    static const std::vector<TFindKey>& Keys();
+
     explicit TFindBar(QWidget* parent = nullptr);
 
     QString Text() const;

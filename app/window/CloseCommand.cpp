@@ -16,6 +16,7 @@ void TForm1::close1Click(QObject* /*Sender*/)
     FIdentifier->Stop();
     StopEveryBoard();
     FFind->Forget();
+    StopReflow();
     // The scroll box forgets the stack before its controls go.
     ScrollBox1->Clear();
     // Every view the arrays hold goes, however many that is: after an Open that failed

@@ -1,5 +1,6 @@
 #pragma once
-// The viewer's command line: gridscribe [--help] [--version] [FILE].
+// The viewer's command line: gridscribe [--help] [--version] [FILE], and Qt's standard options
+// (-style, -platform, ...), which are left in place for Qt's application object to take.
 
 #include <optional>
 #include <string>

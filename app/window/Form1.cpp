@@ -6,6 +6,7 @@
 #include "app/find/FindBar.h"
 #include "app/Globals.h"
 #include "app/window/OpenProgress.h"
+#include "app/window/Reflow.h"
 #include "app/window/StackView.h"
 #include "app/window/WindowIcon.h"
 #include "document/Document.h"
@@ -34,19 +35,6 @@ constexpr int kDesignLeft = 188;
 constexpr int kDesignTop = 111;
 constexpr int kDesignWidth = 591;
 constexpr int kDesignHeight = 553;
-
-// A menu command with the desktop's standard keys and no platform role. The keys reach the
-// command wherever the focus is in the window, a prose box included. A desktop that names no
-// standard keys for the command (Qt's plain platforms have none for Quit) gets `usual`.
-QAction* AddCommand(QMenu* menu, const QString& caption, QKeySequence::StandardKey keys, const QKeySequence& usual)
-{
-    QAction* action = menu->addAction(caption);
-    action->setMenuRole(QAction::NoRole);
-    const QList<QKeySequence> standard = QKeySequence::keyBindings(keys);
-    action->setShortcuts(standard.isEmpty() ? QList<QKeySequence>{usual} : standard);
-    action->setShortcutContext(Qt::WindowShortcut);
-    return action;
-}
 
 // The one local file a drag carries, in the file system's own bytes (the URL's, which hold a
 // name that is not UTF-8 as it is), or an empty string when it carries anything else.
@@ -92,53 +80,37 @@ TForm1::TForm1()
     MainMenu1 = new QMenuBar(this);
     setMenuBar(MainMenu1);
     File1 = MainMenu1->addMenu(QStringLiteral("&File"));
-    open1 = AddCommand(File1, QStringLiteral("&Open"), QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
-    close1 = AddCommand(File1, QStringLiteral("&Close"), QKeySequence::Close, QKeySequence(Qt::CTRL | Qt::Key_W));
+    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
+    View1 = MainMenu1->addMenu(QStringLiteral("&View"));
+    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+    // Every command has the keys the table gives it, which reach it wherever the focus is in the
+    // window, a prose box included, and no platform role.
+    for (const TWindowCommand& command : WindowCommands()) {
+        QMenu* menu = command.Menu ? this->*command.Menu : nullptr;
+        if (menu && command.AfterSeparator)
+            menu->addSeparator();
+        QAction* action = menu ? menu->addAction(command.Caption) : new QAction(command.Caption, this);
+        if (!menu)
+            addAction(action);
+        action->setMenuRole(QAction::NoRole);
+        action->setShortcuts(KeysOf(command));
+        action->setShortcutContext(Qt::WindowShortcut);
+        this->*command.Action = action;
+        connect(action, &QAction::triggered, this,
+                [this, &command, action] { Application.RunCommand([&] { (this->*command.Run)(action); }); });
+    }
     close1->setEnabled(false);
     OpenDialog1 = std::make_unique<TOpenDialog>(this);
-    Exit1 = AddCommand(File1, QStringLiteral("E&xit"), QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
-    find1 = AddCommand(Edit1, QStringLiteral("&Find..."), QKeySequence::Find, QKeySequence(Qt::CTRL | Qt::Key_F));
-    findNext1 = AddCommand(Edit1, QStringLiteral("Find &Next"), QKeySequence::FindNext, QKeySequence(Qt::Key_F3));
-    findPrevious1 = AddCommand(Edit1, QStringLiteral("Find &Previous"), QKeySequence::FindPrevious,
-                               QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    View1 = MainMenu1->addMenu(QStringLiteral("&View"));
-    zoomIn1 = AddCommand(View1, QStringLiteral("Zoom &In"), QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus));
-    // Ctrl+= as well: the key that carries + without Shift on most keyboards.
-    QList<QKeySequence> zoomInKeys = zoomIn1->shortcuts();
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)})
-        if (!zoomInKeys.contains(keys))
-            zoomInKeys.append(keys);
-    zoomIn1->setShortcuts(zoomInKeys);
-    zoomOut1 = AddCommand(View1, QStringLiteral("Zoom &Out"), QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    actualSize1 = AddCommand(View1, QStringLiteral("&Actual Size"), QKeySequence::UnknownKey, QKeySequence(Qt::CTRL | Qt::Key_0));
-    // The arrows of the keypad step as well as the others.
-    nextBoard1 = new QAction(QStringLiteral("Next Board"), this);
-    nextBoard1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Down), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Down)});
-    previousBoard1 = new QAction(QStringLiteral("Previous Board"), this);
-    previousBoard1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Up), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Up)});
-    for (QAction* step : {nextBoard1, previousBoard1}) {
-        step->setShortcutContext(Qt::WindowShortcut);
-        addAction(step);
-    }
-
-    connect(open1, &QAction::triggered, this, [this] { Application.RunCommand([this] { open1Click(open1); }); });
-    connect(close1, &QAction::triggered, this, [this] { Application.RunCommand([this] { close1Click(close1); }); });
-    connect(Exit1, &QAction::triggered, this, [this] { Application.RunCommand([this] { Exit1Click(Exit1); }); });
-    connect(find1, &QAction::triggered, this, [this] { Application.RunCommand([this] { find1Click(find1); }); });
-    connect(findNext1, &QAction::triggered, this, [this] { Application.RunCommand([this] { findNext1Click(findNext1); }); });
-    connect(findPrevious1, &QAction::triggered, this,
-            [this] { Application.RunCommand([this] { findPrevious1Click(findPrevious1); }); });
-    connect(zoomIn1, &QAction::triggered, this, [this] { Application.RunCommand([this] { zoomIn1Click(zoomIn1); }); });
-    connect(zoomOut1, &QAction::triggered, this, [this] { Application.RunCommand([this] { zoomOut1Click(zoomOut1); }); });
-    connect(actualSize1, &QAction::triggered, this,
-            [this] { Application.RunCommand([this] { actualSize1Click(actualSize1); }); });
-    connect(nextBoard1, &QAction::triggered, this, [this] { Application.RunCommand([this] { nextBoard1Click(nextBoard1); }); });
-    connect(previousBoard1, &QAction::triggered, this,
-            [this] { Application.RunCommand([this] { previousBoard1Click(previousBoard1); }); });
+    OpenDialog1->SetFilters({QStringLiteral("Collections (*.txt *.rle *.lif *.life *.mc)"), QStringLiteral("All files (*)")});
+    SetUpRecentFiles();
+    // The empty window says in one quiet line, where the first prose would stand, how to open.
+    ScrollBox1->SetEmptyText(QStringLiteral("To open a collection: File, Open (%1), drop its file here, or name it: gridscribe FILE")
+                                 .arg(open1->shortcut().toString(QKeySequence::NativeText)),
+                             QPoint(kMemoLeft, kFirstTop));
 
     FFind = std::make_unique<TDocumentFind>(*ScrollBox1, *FindBar1);
     FIdentifier = new TBoardIdentifier([this] { return ChunksInView(*ScrollBox1); }, this);
+    SetUpReflow();
     connect(FindBar1, &TFindBar::Changed, this, [this] { Application.RunCommand([this] { FFind->Search(); }); });
     connect(FindBar1, &TFindBar::NextRequested, this, [this] { Application.RunCommand([this] { FFind->Next(); }); });
     connect(FindBar1, &TFindBar::PreviousRequested, this, [this] { Application.RunCommand([this] { FFind->Previous(); }); });

@@ -2,27 +2,38 @@
 // TForm1: the main window. A raised panel fills the area below the menu and holds the scroll box
 // in which the Open command stacks the views of a document.
 
+#include "app/window/StackMeasures.h"
 #include "platform/OpenDialog.h"
 #include "platform/ScrollBox.h"
 
 #include <QAction>
 #include <QFrame>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class TBoardIdentifier;
+class QDialog;
 class TDocumentFind;
+class TLivingBoard;
 class TFindBar;
 
 class TOpenProgress;
 struct TScratchClaim;
+struct TReflow;
+struct TViewAnchor;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -36,6 +47,8 @@ public:
     QMenuBar* MainMenu1;
     QMenu* File1;
     QAction* open1;
+    QMenu* OpenRecent1;
+    QAction* saveBoard1;
     QAction* close1;
     std::unique_ptr<TOpenDialog> OpenDialog1;
     QAction* Exit1;
@@ -43,6 +56,7 @@ public:
     QAction* find1;
     QAction* findNext1;
     QAction* findPrevious1;
+    QAction* goToBoard1;
     // Window keys without a menu item: from board to board.
     QAction* nextBoard1;
     QAction* previousBoard1;
@@ -51,6 +65,9 @@ public:
     QAction* zoomIn1;
     QAction* zoomOut1;
     QAction* actualSize1;
+    QMenu* Help1;
+    QAction* keys1;
+    QAction* about1;
 
     // The window's caption while no document is shown; a shown one puts its file's name before it.
     static inline const QString kCaption = QStringLiteral("Gridscribe");
@@ -68,6 +85,10 @@ public:
     void zoomIn1Click(QObject* Sender);
     void zoomOut1Click(QObject* Sender);
     void actualSize1Click(QObject* Sender);
+    void saveBoard1Click(QObject* Sender);
+    void goToBoard1Click(QObject* Sender);
+    void keys1Click(QObject* Sender);
+    void about1Click(QObject* Sender);
 
     // The cell size every board of the document is drawn at: from 1 to 32 pixels, and 7, the
     // size Open makes, at actual size.
@@ -91,8 +112,29 @@ public:
     // exporter identifies when asked, and tests say when they want it.
     bool IdentifyInBackground = false;
     TBoardIdentifier& Identifier() const { return *FIdentifier; }
+    // The board Save Board As saves: the one with the keyboard focus, else the first in view.
+    TLivingBoard* BoardToSave() const;
+    // Go to Board: brings the board that `answer` names (a chunk's number, or the name its
+    // pattern's "#N" line gives, whatever its case, whole or in part) to the top of the view and
+    // gives it the focus; false, after a message, when no board answers to it.
+    bool GoToBoard(const QString& answer);
+
+    // Whether an Open puts its collection first in File, Open Recent (and in Gridscribe's
+    // settings); off unless the viewer turns it on.
+    void SetRememberRecentFiles(bool remember);
+    // Fills File, Open Recent from the settings, as it does whenever it opens.
+    void UpdateRecentMenu();
+
     // Makes what shows an Open's progress; the viewer's shows a dialog with Cancel.
     std::function<std::unique_ptr<TOpenProgress>()> OpenProgress;
+
+    // Lays the stack out again for the window's present width, as a settled resize does: the
+    // prose boxes wrapped at the new width and the boards centred on it, the chunk at the top of
+    // the view kept there. The boxes in view are done at once, the rest from the event loop in
+    // slices; ReflowPending says whether any is left, FinishReflow does it all now.
+    void Reflow();
+    bool ReflowPending() const;
+    void FinishReflow();
 
     // The form's outer size as the layout counts it: the area below the menu bar with the
     // designed frame around it (8 pixels across, 46 down with the title bar and the menu).
@@ -106,13 +148,19 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     // The layout: places chunk `number`'s prose box (its board) from content row `top` in the
-    // chunk's record and gives the top of what follows; LayOutStack places the whole stack again
-    // and puts every control where its record says.
+    // chunk's record and gives the top of what follows, at the control's own size or at the one
+    // given. LayOutStack places the whole stack again from the controls' sizes and puts every
+    // control where its record says; for a reflow, the prose boxes at the sizes `reflowedProse`
+    // gives, the boards at the sizes they had, and the parked controls' widgets left where they
+    // are (the reflow moves them a slice at a time).
     std::int64_t PlaceProse(int number, std::int64_t top);
+    std::int64_t PlaceProse(int number, std::int64_t top, TProseSize size);
     std::int64_t PlaceBoard(int number, std::int64_t top);
-    void LayOutStack();
+    std::int64_t PlaceBoard(int number, std::int64_t top, int width, std::int64_t height);
+    void LayOutStack(const std::function<TProseSize(int)>& reflowedProse = {});
 
 private:
     // Runs the Close command when a document is shown, or when an Open that failed part-way left
@@ -126,7 +174,47 @@ private:
     // Brings the next board (+1) or the previous one (-1) of a size above 0 to the top of the view.
     void StepBoard(int direction);
 
+    void SetUpRecentFiles();
+    void RememberOpened(const std::string& fileName);
+    void SetUpReflow();
+    // The stack has just been laid out for the window's present width; no reflow is under way.
+    void ReflowLaidOut();
+    void StopReflow();
+    int WrapForReflow(int number);
+    void PlaceReflowed(const TViewAnchor& anchor);
+    void ReflowSlice(std::chrono::steady_clock::time_point deadline);
+
+    QPointer<QDialog> FKeysWindow;
     std::unique_ptr<TDocumentFind> FFind;
     TBoardIdentifier* FIdentifier;   // a child of the window
+    std::unique_ptr<TReflow> FReflow;
     int FZoomedCellSize = kActualCellSize;
+    bool FRememberRecentFiles = false;
 };
+
+// The window's commands, each with its menu, its caption and its keys: the one table that the
+// menus, the window's keys and the list of keys (Help, Keys) are made from (WindowCommands.cpp).
+struct TWindowCommand {
+    // The menu that shows the command; null for a key of the window without a menu item.
+    QMenu* TForm1::*Menu;
+    // The window's field that holds the command's action.
+    QAction* TForm1::*Action;
+    // The caption, with its accelerator.
+    QString Caption;
+    // The command's keys: the desktop's standard keys for it, less any that another command
+    // names below; `Usual` when the desktop names none; and `Also` besides, always.
+    QKeySequence::StandardKey Standard;
+    QList<QKeySequence> Usual;
+    QList<QKeySequence> Also;
+    void (TForm1::*Run)(QObject* Sender);
+    // A separator stands in the menu before the command.
+    bool AfterSeparator = false;
+};
+
+const std::vector<TWindowCommand>& WindowCommands();
+
+// The keys the table gives `command` on this desktop.
+QList<QKeySequence> KeysOf(const TWindowCommand& command);
+
+// The caption as a list shows it: without its accelerator and its ellipsis.
+QString PlainCaption(QString caption);

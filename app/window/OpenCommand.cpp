@@ -6,6 +6,7 @@
 #include "app/find/FindBar.h"
 #include "app/Globals.h"
 #include "app/window/OpenProgress.h"
+#include "app/window/RecentFiles.h"
 #include "app/window/StackMeasures.h"
 #include "app/window/TransferGrid.h"
 #include "components/CellDraw.h"
@@ -49,6 +50,7 @@ QString BareName(const std::string& fileName)
 void TForm1::open1Click(QObject* /*Sender*/)
 {
     CloseShownDocument();
+    OpenDialog1->SetInitialDir(TRecentFiles().LastFolder());
     if (!OpenDialog1->Execute()) {
         close1->setEnabled(true);
         return;
@@ -90,6 +92,8 @@ void TForm1::OpenCollection(const std::string& fileName)
     }
     progress.reset();
     close1->setEnabled(true);
+    // A window resized while the chunks were made follows its new width now.
+    Reflow();
     if (IdentifyInBackground)
         FIdentifier->Start();
     // A search still open goes on in the new document.
@@ -127,9 +131,11 @@ QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& cla
         notes.append(kStoppedInTheSplit);
         return notes;
     }
+    RememberOpened(fileName);
     Document.FileName = fileName;
     setWindowTitle(BareName(fileName) + QStringLiteral(" - ") + kCaption);
 
+    ReflowLaidOut();
     // The stack is worked out in the content's 64-bit rows; the scroll box puts in view the
     // controls near the visible area and parks the others.
     std::int64_t top = kFirstTop;

@@ -1,6 +1,6 @@
 // The one layout of the stack: every chunk's prose box at the left, its board centred below it,
-// each placed from the running top. Open places the chunks as it makes them; the zoom lays the
-// whole stack out again.
+// each placed from the running top. Open places the chunks as it makes them; the zoom and the
+// reflow lay the whole stack out again.
 
 #include "app/window/StackMeasures.h"
 
@@ -12,33 +12,47 @@
 
 std::int64_t TForm1::PlaceProse(int number, std::int64_t top)
 {
-    TChunkRecord& record = Document.Chunk(number);
     const TMemo& memo = *MemoViews[static_cast<std::size_t>(number)];
-    record.Prose = {kMemoLeft, top, memo.width(), std::int64_t{memo.LineCount()} * kLineHeight};
+    return PlaceProse(number, top, {memo.width(), memo.LineCount()});
+}
+
+std::int64_t TForm1::PlaceProse(int number, std::int64_t top, TProseSize size)
+{
+    TChunkRecord& record = Document.Chunk(number);
+    record.Prose = {kMemoLeft, top, size.Width, std::int64_t{size.Lines} * kLineHeight};
     return top + record.Prose.Height + kMemoGap;
 }
 
 std::int64_t TForm1::PlaceBoard(int number, std::int64_t top)
 {
-    TChunkRecord& record = Document.Chunk(number);
     const TCellDraw& view = *BoardViews[static_cast<std::size_t>(number)];
-    record.Board = {BoardLeft(Width(), view.width()), top, view.width(), view.height()};
+    return PlaceBoard(number, top, view.width(), view.height());
+}
+
+std::int64_t TForm1::PlaceBoard(int number, std::int64_t top, int width, std::int64_t height)
+{
+    TChunkRecord& record = Document.Chunk(number);
+    record.Board = {BoardLeft(Width(), width), top, width, height};
     return top + record.Board.Height + kBoardGap;
 }
 
-void TForm1::LayOutStack()
+// A reflow's layout reads the boards' sizes from the records, as the views are not resized:
+// reading them from the widgets would touch every view of a long document.
+void TForm1::LayOutStack(const std::function<TProseSize(int)>& reflowedProse)
 {
+    const bool forReflow = static_cast<bool>(reflowedProse);
     // The stack holds a prose box and then a board for every chunk made, in chunk order; an Open
     // that failed part-way may have left the last chunk's prose box without its board.
     const int controls = ScrollBox1->ControlCount();
     std::int64_t top = kFirstTop;
     for (int n = 1; 2 * n - 2 < controls; ++n) {
-        top = PlaceProse(n, top);
-        ScrollBox1->SetPlace(2 * n - 2, Document.Chunk(n).Prose);
+        TChunkRecord& record = Document.Chunk(n);
+        top = forReflow ? PlaceProse(n, top, reflowedProse(n)) : PlaceProse(n, top);
+        ScrollBox1->SetPlace(2 * n - 2, record.Prose, !forReflow);
         if (2 * n - 1 >= controls)
             break;
-        top = PlaceBoard(n, top);
-        ScrollBox1->SetPlace(2 * n - 1, Document.Chunk(n).Board);
+        top = forReflow ? PlaceBoard(n, top, record.Board.Width, record.Board.Height) : PlaceBoard(n, top);
+        ScrollBox1->SetPlace(2 * n - 1, record.Board, !forReflow);
     }
     ScrollBox1->PlacesChanged();
 }

@@ -12,6 +12,12 @@ constexpr int kMemoGap = 2;
 constexpr int kBoardGap = 30;
 constexpr int kLeastBoardLeft = 10;
 
+// The size a prose box is laid out with: its width and its display lines at that width.
+struct TProseSize {
+    int Width;
+    int Lines;
+};
+
 // A board centred on half the window's outer width, never left of kLeastBoardLeft.
 inline int BoardLeft(int windowWidth, int boardWidth)
 {

@@ -1,9 +1,10 @@
 // Where the stack of prose boxes and boards stands in the scroll box's view: which chunks are in
-// view, and scrolling a place of a chunk into it. Everything that moves the view to a chunk goes
-// through here.
+// view, scrolling a place of a chunk into it, and keeping the chunk at the top of the view there
+// while the stack is laid out again. Everything that moves the view to a chunk goes through here.
 
 #include "app/window/StackView.h"
 
+#include "app/window/StackMeasures.h"
 #include "document/Document.h"
 
 #include <QScrollBar>
@@ -58,4 +59,40 @@ void ScrollIntoView(TScrollBox& box, int chunk, const TPlace& area, TViewPlace p
     const int left = prose.Left + area.Left;
     if (left < across->value() || left + area.Width > across->value() + box.viewport()->width())
         across->setValue(prose.Left);
+}
+
+TViewAnchor AnchorOfView(const TScrollBox& box)
+{
+    // The stack holds a prose box and then a board for every chunk made, in chunk order; an Open
+    // that failed part-way may have left the last chunk's prose box without its board.
+    const int controls = box.ControlCount();
+    const int chunks = std::min((controls + 1) / 2, LaidOut());
+    TViewAnchor anchor;
+    if (chunks < 1)
+        return anchor;
+    anchor.Chunk = std::min(ChunksInView(box).first, chunks);
+    const TChunkRecord& record = Document.Chunks[static_cast<std::size_t>(anchor.Chunk)];
+    const std::int64_t position = box.Position();
+    anchor.InProse = position < record.Board.Top || 2 * anchor.Chunk > controls;
+    if (anchor.InProse) {
+        anchor.Offset = position - record.Prose.Top;
+        anchor.Extent = record.Prose.Height;
+    } else {
+        anchor.Offset = position - record.Board.Top;
+        anchor.Extent = record.Board.Height + kBoardGap;
+    }
+    return anchor;
+}
+
+void ScrollToAnchor(TScrollBox& box, const TViewAnchor& anchor)
+{
+    if (anchor.Chunk < 1 || anchor.Chunk > LaidOut())
+        return;
+    const TChunkRecord& record = Document.Chunks[static_cast<std::size_t>(anchor.Chunk)];
+    const std::int64_t extent = anchor.InProse ? record.Prose.Height : record.Board.Height + kBoardGap;
+    // An unchanged extent keeps the offset exactly.
+    const std::int64_t offset = anchor.Extent > 0 && extent != anchor.Extent
+                                    ? static_cast<std::int64_t>(static_cast<long double>(anchor.Offset) * extent / anchor.Extent)
+                                    : anchor.Offset;
+    box.ScrollTo((anchor.InProse ? record.Prose.Top : record.Board.Top) + offset);
 }

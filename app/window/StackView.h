@@ -1,7 +1,7 @@
 #pragma once
 // Where the stack of prose boxes and boards stands in the scroll box's view: which chunks are in
-// view, and scrolling a place of a chunk into it. Everything that moves the view to a chunk goes
-// through here.
+// view, scrolling a place of a chunk into it, and keeping the chunk at the top of the view there
+// while the stack is laid out again. Everything that moves the view to a chunk goes through here.
 
 #include "platform/Place.h"
 #include "platform/ScrollBox.h"
@@ -16,3 +16,18 @@ std::pair<int, int> ChunksInView(const TScrollBox& box);
 // down with what leads up to it above.
 enum class TViewPlace { Top, Nearest };
 void ScrollIntoView(TScrollBox& box, int chunk, const TPlace& area, TViewPlace place);
+
+// Where the top of the view lies in the chunk at the top of the view: in its prose box, or in its
+// board and the gap below it, as a share of them, so that the view can be brought back to the
+// same spot of the same chunk after the stack is laid out again (after a zoom or a reflow).
+struct TViewAnchor {
+    int Chunk = 0;   // 0 when no chunk is laid out
+    bool InProse = true;
+    // How far down the prose box or the board and its gap, over how far they reach.
+    std::int64_t Offset = 0;
+    std::int64_t Extent = 0;
+};
+TViewAnchor AnchorOfView(const TScrollBox& box);
+// Scrolls so that the anchor's spot is at the top of the view again, as far down its chunk's
+// prose box (or board) as it was, in proportion to the box's new height.
+void ScrollToAnchor(TScrollBox& box, const TViewAnchor& anchor);

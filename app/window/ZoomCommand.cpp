@@ -5,7 +5,6 @@
 #include "app/window/Form1.h"
 
 #include "app/Globals.h"
-#include "app/window/StackMeasures.h"
 #include "app/window/StackView.h"
 #include "components/CellDraw.h"
 #include "document/BoardCamera.h"
@@ -18,15 +17,6 @@ namespace {
 
 // The cell sizes the zoom steps through, actual size among them.
 constexpr auto kZoomSizes = TBoardCamera::kPixelSizes;
-
-// Where the top of the view lies in a chunk: in its prose, at a distance from the box's top
-// that the zoom keeps, or in its board and the gap below, as a share of them.
-struct TViewAnchor {
-    int Chunk = 0;
-    bool InProse = true;
-    std::int64_t Offset = 0;
-    double Share = 0;
-};
 
 } // namespace
 
@@ -53,6 +43,8 @@ void TForm1::Zoom(int cellSize)
     if (cellSize == FZoomedCellSize)
         return;
     FZoomedCellSize = cellSize;
+    // A reflow under way is finished first: the zoom lays the stack out from the boxes as they are.
+    FinishReflow();
     const int controls = ScrollBox1->ControlCount();
     for (int n = 1; 2 * n - 1 < controls; ++n)
         if (Document.Chunk(n).HasBoard())
@@ -64,27 +56,7 @@ void TForm1::Zoom(int cellSize)
 // found first, and the view is brought back to it once the stack stands anew.
 void TForm1::LayOutKeepingPlace()
 {
-    // The stack holds a prose box and then a board for every chunk made, in chunk order.
-    const int controls = ScrollBox1->ControlCount();
-    const int chunks = (controls + 1) / 2;
-    TViewAnchor anchor;
-    if (chunks > 0) {
-        anchor.Chunk = std::min(ChunksInView(*ScrollBox1).first, chunks);
-        const TChunkRecord& record = Document.Chunk(anchor.Chunk);
-        const std::int64_t position = ScrollBox1->Position();
-        anchor.InProse = position < record.Board.Top || 2 * anchor.Chunk > controls;
-        if (anchor.InProse)
-            anchor.Offset = position - record.Prose.Top;
-        else
-            anchor.Share = static_cast<double>(position - record.Board.Top) / static_cast<double>(record.Board.Height + kBoardGap);
-    }
-
+    const TViewAnchor anchor = AnchorOfView(*ScrollBox1);
     LayOutStack();
-
-    if (anchor.Chunk > 0) {
-        const TChunkRecord& record = Document.Chunk(anchor.Chunk);
-        ScrollBox1->ScrollTo(anchor.InProse ? record.Prose.Top + anchor.Offset
-                                            : record.Board.Top
-                                                  + static_cast<std::int64_t>(anchor.Share * static_cast<double>(record.Board.Height + kBoardGap)));
-    }
+    ScrollToAnchor(*ScrollBox1, anchor);
 }

@@ -56,7 +56,9 @@ start_viewer() {
   local log=$1; shift
   # Under LeakSanitizer: the system's D-Bus library keeps a buffer to the end, which is not ours.
   printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
-  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" "$viewer" "$@" >"$work/$log" 2>&1 &
+  # Its settings (the recent files, the file dialog's folders) go to the test's own folder.
+  XDG_CONFIG_HOME="$work/config" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" "$viewer" "$@" >"$work/$log" 2>&1 &
   started=$!
   started_pids+=("$started")
 }
@@ -82,12 +84,12 @@ main_window_of() {
 shot() { import -window root "$work/shot.png"; }
 pixel() { convert "$work/shot.png" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop "1x1+$1+$2" info:; }
 
-# Chooses the n-th command of the window's File menu with the keyboard once the menu is open.
+# Chooses a command of the window's File menu by its accelerator key (o: Open, c: Close,
+# x: Exit) once the menu is open.
 file_command() {
   xdotool mousemove --window "$1" 15 8 click 1
   sleep 0.5
-  for _ in $(seq "$2"); do xdotool key Down; sleep 0.1; done
-  xdotool key Return
+  xdotool key "$2"
 }
 
 # File, Open in the window, the path typed into the dialog and Enter. On a busy machine the first
@@ -96,7 +98,7 @@ file_command() {
 open_in() {
   local window=$1 path=$2 dialog=""
   for _ in 1 2 3 4; do
-    file_command "$window" 1
+    file_command "$window" o
     if wait_for 8 window_shown '^Open$'; then dialog=$(find_window '^Open$'); break; fi
     xdotool key Escape
   done
@@ -130,6 +132,20 @@ find_origin() {
   origin_x=$x; origin_y=$y
 }
 
+# A board's cells as rows of characters, '#' where a cell's interior is navy and '.' where it is
+# cream (anything else is '?'), from a fresh screenshot: board_cells WINDOW NAME X Y COLUMNS ROWS
+# for a board of 7-pixel cells at (X, Y) of the scroll box's content; its pixels go to
+# $work/NAME.png.
+board_cells() {
+  local columns=$5 rows=$6
+  find_origin "$1"
+  convert "$work/shot.png" -crop "$((7 * columns))x$((7 * rows))+$((origin_x + $3))+$((origin_y + $4))" +repage \
+    "$work/$2.png"
+  convert "$work/$2.png" txt:- | awk -F'[,: ]+' -v columns="$columns" -v rows="$rows" '
+    NR > 1 { colour[$1 "," $2] = $0 ~ /#000080/ ? "#" : ($0 ~ /#FFFBF0/ ? "." : "?") }
+    END { for (r = 0; r < rows; r++) { line = ""; for (c = 0; c < columns; c++) line = line colour[(7 * c + 3) "," (7 * r + 3)]; print line } }'
+}
+
 # Whether the window's scroll box shows the colour at (x, y) of its content, with a fresh
 # screenshot.
 shows() {
@@ -137,10 +153,10 @@ shows() {
   [ "$(pixel $((origin_x + $2)) $((origin_y + $3)))" = "$4" ]
 }
 
-# Ends a viewer with File, Exit; fails unless it ends well. Emptying the scratch folder of a long
-# document takes a while on a busy machine.
+# Ends a viewer (window, process) with File, Exit; fails unless it ends well. Emptying the
+# scratch folder of a long document takes a while on a busy machine.
 exit_viewer() {
-  file_command "$1" "$3"
+  file_command "$1" x
   wait_for 60 bash -c "! kill -0 $2" || fail "the viewer did not end"
   wait "$2" || fail "the viewer ended with status $?"
 }

@@ -18,26 +18,16 @@ start_x_server 1024x768
 # One line of prose over a glider: with the window's design sizes its board is 7 x 5 cells of
 # 7 pixels, 49 x 35 pixels at (271, 19) in the scroll box.
 printf 'A glider, drawn in RLE.\r\nbo$2bo$3o!\r\n' >"$work/glider.txt"
-board_x=271; board_y=19; board_w=49; board_h=35
+board_x=271; board_y=19
 
 start_viewer viewer.log "$work/glider.txt"
 viewer_pid=$started
 window=$(main_window_of "$viewer_pid")
 
-# The board's cells as five lines of seven characters, '#' where a cell's interior is navy and
-# '.' where it is cream (anything else is '?'), from a fresh screenshot; the board's own pixels
-# go to $work/$1.png.
-board_cells() {
-  find_origin "$window"
-  convert "$work/shot.png" -crop "${board_w}x${board_h}+$((origin_x + board_x))+$((origin_y + board_y))" +repage \
-    "$work/$1.png"
-  convert "$work/$1.png" txt:- | awk -F'[,: ]+' '
-    NR > 1 { colour[$1 "," $2] = $0 ~ /#000080/ ? "#" : ($0 ~ /#FFFBF0/ ? "." : "?") }
-    END { for (r = 0; r < 5; r++) { line = ""; for (c = 0; c < 7; c++) line = line colour[(7 * c + 3) "," (7 * r + 3)]; print line } }'
-}
+board() { board_cells "$window" "$1" "$board_x" "$board_y" 7 5; }
 glider_at_start=$'.......\n..#....\n...#...\n.###...\n.......'
-shows_cells() { [ "$(board_cells "$1")" = "$2" ]; }
-wait_for 15 shows_cells opened "$glider_at_start" || fail "the glider is not shown: $(board_cells opened)"
+shows_cells() { [ "$(board "$1")" = "$2" ]; }
+wait_for 15 shows_cells opened "$glider_at_start" || fail "the glider is not shown: $(board opened)"
 
 # Run or stepped, the board grows to a stage as wide as the scroll box within its margins (559
 # pixels) and half its height (251), centred like the board, with the readout in a strip below.
@@ -69,7 +59,7 @@ wait_for 10 shows_glider ran || fail "after running the stage shows $(navy_on_st
 
 xdotool key r
 reset_matches() {
-  board_cells reset >/dev/null
+  board reset >/dev/null
   [ "$(compare -metric AE "$work/opened.png" "$work/reset.png" null: 2>&1)" = "0" ]
 }
 wait_for 10 reset_matches || fail "after Reset the board differs from the Open picture in" \

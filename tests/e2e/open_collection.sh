@@ -29,7 +29,7 @@ wait_for 15 shows "$window" "$live_x" "$cell_y" "0,0,128" \
 shows "$window" "$dead_x" "$cell_y" "255,251,240" || fail "the dead cell is not cream"
 [ -n "$(scratch_entries)" ] || fail "no chunk files while the collection is shown"
 
-exit_viewer "$window" "$viewer_pid" 3   # Exit (Close is enabled now)
+exit_viewer "$window" "$viewer_pid"
 [ -d "$scratch" ] || fail "the scratch folder was removed"
 [ -z "$(scratch_entries)" ] || fail "the scratch folder is not empty: $(scratch_entries)"
 echo "PASS"

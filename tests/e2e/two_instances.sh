@@ -57,7 +57,7 @@ shows_glider "$first_window" || fail "the first viewer's board changed"
 no_message "$first" && no_message "$second" || fail "a viewer shows a message"
 
 # The first one exits; the second opens again, its Close and Open meeting no missing file.
-exit_viewer "$first_window" "$first" 3
+exit_viewer "$first_window" "$first"
 open_in "$second_window" "$work/glider.txt"
 wait_for 15 shows_glider "$second_window" || fail "the second viewer does not show the glider after the first exited"
 no_message "$second" || fail "the second viewer shows a message"

@@ -19,11 +19,13 @@
 #include "tools/render/RunBoards.h"
 #include "tools/render/ScratchFolder.h"
 
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -138,14 +140,16 @@ int OutOfMemory()
 // Qt's painter hands large fills to the global thread pool and waits until they are done; a pool
 // thread that cannot be made, as when memory runs short, would leave it waiting for ever. So the
 // pool gets one thread, made now and kept for the whole run, which does every fill. False when
-// even that thread cannot be made.
+// even that thread cannot be made. (Waiting for the pool to be done would end its threads: the
+// thread is known to be there once its first task has run.)
 bool KeepOneDrawingThread()
 {
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(1);
     pool->setExpiryTimeout(-1);
-    pool->start([] {});
-    return pool->waitForDone(30000);
+    const auto started = std::make_shared<QSemaphore>();
+    pool->start([started] { started->release(); });
+    return started->tryAcquire(1, 30000);
 }
 
 int Run(int argc, char** argv)
@@ -180,7 +184,9 @@ int Run(int argc, char** argv)
     // Qt's own event loop rather than GLib's, which has nothing to add off-screen and which, when
     // memory runs out, can overflow its stack reporting that.
     qputenv("QT_NO_GLIB", "1");
-    // Off-screen unless the caller chose a platform. Qt sees no argument of ours.
+    // Always off-screen, whatever platform the environment names: the exporter needs no screen,
+    // and a desktop's platform would fail without a display. Qt sees no argument of ours.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(PassOnQtErrors);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
