@@ -1,0 +1,56 @@
+#include "life/PlaneKernel.h"
+
+#include "life/Kernel.h"
+
+namespace life {
+
+void StepGenerationsMooreSse2(const PlaneView&, const GenerationsMasks&);
+void StepGenerationsVonNeumannSse2(const PlaneView&, const GenerationsMasks&);
+void StepGenerationsHexagonalSse2(const PlaneView&, const GenerationsMasks&);
+void StepLifeHistorySse2(const PlaneView&);
+void StepGenerationsMooreAvx2(const PlaneView&, const GenerationsMasks&);
+void StepGenerationsVonNeumannAvx2(const PlaneView&, const GenerationsMasks&);
+void StepGenerationsHexagonalAvx2(const PlaneView&, const GenerationsMasks&);
+void StepLifeHistoryAvx2(const PlaneView&);
+
+int GenerationsPlanes(int states)
+{
+    int planes = 1;
+    for (int ages = states - 2; ages > 0; ages >>= 1)
+        ++planes;
+    return planes;
+}
+
+GenerationsMasks::GenerationsMasks(const GenerationsRule& rule)
+    : AgePlanes(GenerationsPlanes(rule.States) - 1),
+      LastAge(static_cast<std::uint32_t>(rule.States - 2)),
+      Around(rule.Around)
+{
+    for (int n = 0; n <= 8; ++n) {
+        const bool born = (rule.Birth >> n) & 1;
+        const bool survives = (rule.Survival >> n) & 1;
+        Dead[n] = born ? ~std::uint64_t{0} : 0;
+        Flip[n] = born != survives ? ~std::uint64_t{0} : 0;
+    }
+}
+
+GenerationsStepFunction SelectGenerationsStep(const GenerationsMasks& rule)
+{
+    const bool avx2 = ActiveInstructionSet() == InstructionSet::Avx2;
+    switch (rule.Around) {
+    case GenerationsRule::Neighbourhood::VonNeumann:
+        return avx2 ? StepGenerationsVonNeumannAvx2 : StepGenerationsVonNeumannSse2;
+    case GenerationsRule::Neighbourhood::Hexagonal:
+        return avx2 ? StepGenerationsHexagonalAvx2 : StepGenerationsHexagonalSse2;
+    case GenerationsRule::Neighbourhood::Moore:
+        break;
+    }
+    return avx2 ? StepGenerationsMooreAvx2 : StepGenerationsMooreSse2;
+}
+
+LifeHistoryStepFunction SelectLifeHistoryStep()
+{
+    return ActiveInstructionSet() == InstructionSet::Avx2 ? StepLifeHistoryAvx2 : StepLifeHistorySse2;
+}
+
+}  // namespace life
