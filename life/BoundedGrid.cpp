@@ -81,6 +81,15 @@ BoundedGrid SizelessAsUnbounded(const BoundedGrid& grid)
     return grid.Width == 0 && grid.Height == 0 ? BoundedGrid{} : grid;
 }
 
+GridPlace PatternPlace(const BoundedGrid& grid, std::int64_t width, std::int64_t height)
+{
+    const GridPlace centred{static_cast<std::int32_t>(-(width / 2)), static_cast<std::int32_t>(-(height / 2))};
+    const bool fits = (grid.Width == 0 || width <= grid.Width) && (grid.Height == 0 || height <= grid.Height);
+    if (!grid.Bounded() || fits)
+        return centred;
+    return {grid.Width == 0 ? centred.X : grid.Left(), grid.Height == 0 ? centred.Y : grid.Top()};
+}
+
 std::string BoundedGridText(const BoundedGrid& grid)
 {
     if (!grid.Bounded())

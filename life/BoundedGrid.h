@@ -25,6 +25,18 @@ struct BoundedGrid {
     bool operator==(const BoundedGrid&) const = default;
 };
 
+// Where a pattern of width x height cells read from a file has its top left cell on the grid, as
+// Golly places it: centred on the origin, at (-(width / 2), -(height / 2)), when it fits the grid
+// both ways; otherwise at the grid's top left corner, where the cells beyond its far edges drop
+// off (across an unbounded axis the pattern is centred all the same).
+struct GridPlace {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+
+    bool operator==(const GridPlace&) const = default;
+};
+GridPlace PatternPlace(const BoundedGrid& grid, std::int64_t width, std::int64_t height);
+
 // The largest width or height a grid may have.
 inline constexpr std::uint32_t MaxGridSize = 2000000000;
 
