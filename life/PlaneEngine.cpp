@@ -59,7 +59,9 @@ std::size_t PlaneEngine::BytesFor(const AreaAxis& columns, const AreaAxis& rows)
 
 std::size_t PlaneEngine::MemoryUsed() const
 {
-    return (current_.size() + next_.size() + valid_.size()) * sizeof(std::uint64_t);
+    return (current_.size() + next_.size() + valid_.size() + rowsFound_.size() + columnsFound_.size() +
+            scratch_.size()) *
+           sizeof(std::uint64_t);
 }
 
 // The area becomes `columns` x `rows`; the cells that lie in both stay.
@@ -248,9 +250,17 @@ void PlaneEngine::Step(std::size_t budget)
         TooLargeForPlane();
     const Span window = Window();
     WrapEdges(current_.data());
+    // The step writes the window whole; what the generation before it left elsewhere goes.
     for (int plane = 0; plane < planes_; ++plane)
-        for (std::ptrdiff_t row = dirty_.FirstRow; row < dirty_.LastRow; ++row)
-            std::fill(Word(next_, plane, row, dirty_.FirstWord), Word(next_, plane, row, dirty_.LastWord), 0);
+        for (std::ptrdiff_t row = dirty_.FirstRow; row < dirty_.LastRow; ++row) {
+            std::uint64_t* words = Word(next_, plane, row, 0);
+            if (row < window.FirstRow || row >= window.LastRow) {
+                std::fill(words + dirty_.FirstWord, words + dirty_.LastWord, 0);
+                continue;
+            }
+            std::fill(words + dirty_.FirstWord, words + std::max(dirty_.FirstWord, window.FirstWord), 0);
+            std::fill(words + std::min(dirty_.LastWord, window.LastWord), words + dirty_.LastWord, 0);
+        }
 
     PlaneView view;
     view.In = Word(current_, 0, 0, 0);
@@ -262,6 +272,12 @@ void PlaneEngine::Step(std::size_t budget)
     view.LastRow = window.LastRow;
     view.FirstWord = window.FirstWord;
     view.LastWord = window.LastWord;
+    rowsFound_.assign(static_cast<std::size_t>(window.LastRow - window.FirstRow), 0);
+    columnsFound_.assign(static_cast<std::size_t>(words_), 0);
+    view.Rows = rowsFound_.data();
+    view.Columns = columnsFound_.data();
+    scratch_.resize(static_cast<std::size_t>(6 * (window.LastWord - window.FirstWord)));
+    view.Scratch = scratch_.data();
     if (history_)
         SelectLifeHistoryStep()(view);
     else
@@ -269,7 +285,30 @@ void PlaneEngine::Step(std::size_t budget)
 
     std::swap(current_, next_);
     dirty_ = window;
-    Measure(window);
+    MeasureFound(window);
+}
+
+// The box from what the step found: the first and last rows with a cell not in state 0, and
+// the first and last such cells of the union of the rows.
+void PlaneEngine::MeasureFound(const Span& span)
+{
+    const auto row = std::find_if(rowsFound_.begin(), rowsFound_.end(), [](std::uint64_t any) { return any != 0; });
+    empty_ = row == rowsFound_.end();
+    if (empty_)
+        return;
+    top_ = span.FirstRow + (row - rowsFound_.begin());
+    bottom_ = span.FirstRow + static_cast<std::ptrdiff_t>(
+                                  rowsFound_.rend() - std::find_if(rowsFound_.rbegin(), rowsFound_.rend(),
+                                                                   [](std::uint64_t any) { return any != 0; })) -
+              1;
+    std::ptrdiff_t first = span.FirstWord;
+    while (columnsFound_[static_cast<std::size_t>(first)] == 0)
+        ++first;
+    std::ptrdiff_t last = span.LastWord - 1;
+    while (columnsFound_[static_cast<std::size_t>(last)] == 0)
+        --last;
+    left_ = first * 64 + std::countr_zero(columnsFound_[static_cast<std::size_t>(first)]);
+    right_ = last * 64 + 63 - std::countl_zero(columnsFound_[static_cast<std::size_t>(last)]);
 }
 
 std::uint64_t PlaneEngine::Population() const

@@ -44,6 +44,7 @@ private:
     Span Window() const;
     void WrapEdges(std::uint64_t* generation) const;
     void Measure(const Span& span);
+    void MeasureFound(const Span& span);
     std::uint64_t* Word(std::vector<std::uint64_t>& generation, int plane, std::ptrdiff_t row, std::ptrdiff_t word);
     const std::uint64_t* Word(const std::vector<std::uint64_t>& generation, int plane, std::ptrdiff_t row,
                               std::ptrdiff_t word) const;
@@ -60,6 +61,8 @@ private:
     std::ptrdiff_t planeStride_ = 0;
     std::vector<std::uint64_t> current_, next_;
     std::vector<std::uint64_t> valid_;
+    std::vector<std::uint64_t> rowsFound_, columnsFound_;   // what a step finds for the box
+    std::vector<std::uint64_t> scratch_;
     Span dirty_;   // where next_ may hold cells not in state 0
     // The cells not in state 0, in area coordinates.
     bool empty_ = true;

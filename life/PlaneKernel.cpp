@@ -4,13 +4,9 @@
 
 namespace life {
 
-void StepGenerationsMooreSse2(const PlaneView&, const GenerationsMasks&);
-void StepGenerationsVonNeumannSse2(const PlaneView&, const GenerationsMasks&);
-void StepGenerationsHexagonalSse2(const PlaneView&, const GenerationsMasks&);
+GenerationsStepFunction SelectGenerationsStepSse2(const GenerationsMasks&);
+GenerationsStepFunction SelectGenerationsStepAvx2(const GenerationsMasks&);
 void StepLifeHistorySse2(const PlaneView&);
-void StepGenerationsMooreAvx2(const PlaneView&, const GenerationsMasks&);
-void StepGenerationsVonNeumannAvx2(const PlaneView&, const GenerationsMasks&);
-void StepGenerationsHexagonalAvx2(const PlaneView&, const GenerationsMasks&);
 void StepLifeHistoryAvx2(const PlaneView&);
 
 int GenerationsPlanes(int states)
@@ -36,16 +32,8 @@ GenerationsMasks::GenerationsMasks(const GenerationsRule& rule)
 
 GenerationsStepFunction SelectGenerationsStep(const GenerationsMasks& rule)
 {
-    const bool avx2 = ActiveInstructionSet() == InstructionSet::Avx2;
-    switch (rule.Around) {
-    case GenerationsRule::Neighbourhood::VonNeumann:
-        return avx2 ? StepGenerationsVonNeumannAvx2 : StepGenerationsVonNeumannSse2;
-    case GenerationsRule::Neighbourhood::Hexagonal:
-        return avx2 ? StepGenerationsHexagonalAvx2 : StepGenerationsHexagonalSse2;
-    case GenerationsRule::Neighbourhood::Moore:
-        break;
-    }
-    return avx2 ? StepGenerationsMooreAvx2 : StepGenerationsMooreSse2;
+    return ActiveInstructionSet() == InstructionSet::Avx2 ? SelectGenerationsStepAvx2(rule)
+                                                          : SelectGenerationsStepSse2(rule);
 }
 
 LifeHistoryStepFunction SelectLifeHistoryStep()

@@ -23,13 +23,18 @@ inline constexpr int LifeHistoryPlanes = 5;
 // FirstWord to LastWord - 1 of each (a multiple of four words). The words just around that part,
 // one row above and below and one word west and east, are read too: they hold the cells beyond
 // the grid's edges, dead or the far side's on a torus. Every word written is masked with Valid,
-// the cells of that word that lie in the grid.
+// the cells of that word that lie in the grid. What the step finds out on the way for the
+// bounding box goes to Rows (by row from FirstRow: the union of the row's words, all planes) and
+// Columns (by word: the union of the word over the rows, all planes), which start at zero.
 struct PlaneView {
     const std::uint64_t* In = nullptr;   // word 0 of row 0 of plane 0 of the current generation
     std::uint64_t* Out = nullptr;        // the same word of the next generation
     std::ptrdiff_t RowStride = 0;        // words from one row to the next
     std::ptrdiff_t PlaneStride = 0;      // words from one plane to the next
     const std::uint64_t* Valid = nullptr;   // by word
+    std::uint64_t* Rows = nullptr;
+    std::uint64_t* Columns = nullptr;
+    std::uint64_t* Scratch = nullptr;   // 6 x (LastWord - FirstWord) words for the step's own use
     std::ptrdiff_t FirstRow = 0, LastRow = 0;
     std::ptrdiff_t FirstWord = 0, LastWord = 0;
 };

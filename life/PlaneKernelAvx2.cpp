@@ -4,19 +4,9 @@
 
 namespace life {
 
-void StepGenerationsMooreAvx2(const PlaneView& view, const GenerationsMasks& rule)
+GenerationsStepFunction SelectGenerationsStepAvx2(const GenerationsMasks& rule)
 {
-    StepGenerations<4, GenerationsRule::Neighbourhood::Moore>(view, rule);
-}
-
-void StepGenerationsVonNeumannAvx2(const PlaneView& view, const GenerationsMasks& rule)
-{
-    StepGenerations<4, GenerationsRule::Neighbourhood::VonNeumann>(view, rule);
-}
-
-void StepGenerationsHexagonalAvx2(const PlaneView& view, const GenerationsMasks& rule)
-{
-    StepGenerations<4, GenerationsRule::Neighbourhood::Hexagonal>(view, rule);
+    return SelectGenerations<4>(rule);
 }
 
 void StepLifeHistoryAvx2(const PlaneView& view)

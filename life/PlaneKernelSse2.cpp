@@ -3,19 +3,9 @@
 
 namespace life {
 
-void StepGenerationsMooreSse2(const PlaneView& view, const GenerationsMasks& rule)
+GenerationsStepFunction SelectGenerationsStepSse2(const GenerationsMasks& rule)
 {
-    StepGenerations<2, GenerationsRule::Neighbourhood::Moore>(view, rule);
-}
-
-void StepGenerationsVonNeumannSse2(const PlaneView& view, const GenerationsMasks& rule)
-{
-    StepGenerations<2, GenerationsRule::Neighbourhood::VonNeumann>(view, rule);
-}
-
-void StepGenerationsHexagonalSse2(const PlaneView& view, const GenerationsMasks& rule)
-{
-    StepGenerations<2, GenerationsRule::Neighbourhood::Hexagonal>(view, rule);
+    return SelectGenerations<2>(rule);
 }
 
 void StepLifeHistorySse2(const PlaneView& view)
