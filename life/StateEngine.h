@@ -17,7 +17,8 @@ class StateEngine {
 public:
     virtual ~StateEngine() = default;
 
-    // Replaces everything with the cells, whose states the rule has and which lie in its grid.
+    // Replaces everything with the cells, whose states the rule has and which lie in its grid; of
+    // repeats the last counts, and state 0 leaves the place empty.
     // Throws PatternTooLarge, leaving the engine as it was, when they need more than `budget`.
     virtual void Load(std::span<const StateCell> cells, std::size_t budget) = 0;
     // One generation on. Throws PatternTooLarge, leaving the engine as it was, when the next

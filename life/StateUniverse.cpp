@@ -45,7 +45,7 @@ StateUniverse::StateUniverse()
 
 StateUniverse::~StateUniverse() = default;
 
-// The cells that the rule can hold: not in state 0, in a state it has, within its grid.
+// The cells that the rule can hold: in a state it has, within its grid.
 std::vector<StateCell> StateUniverse::Keepable(std::span<const StateCell> cells, const StateRule& rule) const
 {
     const int states = StateCount(rule);
@@ -53,7 +53,7 @@ std::vector<StateCell> StateUniverse::Keepable(std::span<const StateCell> cells,
     std::vector<StateCell> kept;
     kept.reserve(cells.size());
     for (const StateCell& cell : cells)
-        if (cell.State != 0 && cell.State < states && InGrid(grid, cell))
+        if (cell.State < states && InGrid(grid, cell))
             kept.push_back(cell);
     return kept;
 }

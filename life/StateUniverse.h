@@ -51,8 +51,8 @@ public:
     StateUniverse(const StateUniverse&) = delete;
     StateUniverse& operator=(const StateUniverse&) = delete;
 
-    // Replaces everything with the cells (in any order; of repeats, the last counts) at
-    // generation 0; cells in state 0 are skipped. Throws RuleError, leaving the universe as it
+    // Replaces everything with the cells (in any order; of repeats, the last counts, and state 0
+    // leaves the place empty) at generation 0. Throws RuleError, leaving the universe as it
     // was, for a state the rule does not have, and PatternTooLarge for cells that need more than
     // the memory budget.
     void Load(std::span<const StateCell> cells);

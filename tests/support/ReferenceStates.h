@@ -1,25 +1,26 @@
 #pragma once
 // The plain stepper the multi-state engines are checked against: the cells not in state 0 in one
-// ordered map, and every step works out each cell that could change, one at a time, by looking
-// at every cell of its neighbourhood. Written from the rules' definitions (StateRule.h), with
-// nothing of the engines. Header only, so that the fuzz programs, which have no test library,
-// share it.
+// ordered map, and every step copies them into a dense grid of the part of the plane that could
+// change (within reach of a cell, or the whole bounded grid) and works out each of its cells, one
+// at a time, by looking at every cell of its neighbourhood. Written from the rules' definitions
+// (StateRule.h), with nothing of the engines. Header only, so that the fuzz programs, which have
+// no test library, share it.
 
 #include "life/StateCell.h"
 #include "life/StateRule.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
 #include <variant>
 #include <vector>
 
 class ReferenceStates {
 public:
-    explicit ReferenceStates(const life::StateRule& rule) : rule_(rule) {}
+    explicit ReferenceStates(const life::StateRule& rule) : rule_(rule), grid_(life::GridOf(rule)) {}
 
     // Cells beyond the rule's bounded grid are dropped, as the universe drops them.
     void Set(std::int64_t x, std::int64_t y, std::uint8_t state)
@@ -34,28 +35,37 @@ public:
 
     void Step()
     {
-        std::set<std::pair<std::int64_t, std::int64_t>> candidates;
+        if (cells_.empty() && !BirthOnNothing())
+            return;
+        // The part of the plane to work out, one axis at a time: a bounded axis whole, otherwise
+        // the cells' extent and the reach of the rule beyond it.
         const int reach = Reach();
-        const life::BoundedGrid& grid = life::GridOf(rule_);
-        if (BirthOnNothing()) {
-            // Every cell of the (bounded) grid may be born.
-            for (std::int64_t y = grid.Top(); y < grid.Top() + grid.Height; ++y)
-                for (std::int64_t x = grid.Left(); x < grid.Left() + grid.Width; ++x)
-                    candidates.insert({y, x});
-        } else {
-            for (const auto& [place, state] : cells_)
-                for (int dy = -reach; dy <= reach; ++dy)
-                    for (int dx = -reach; dx <= reach; ++dx) {
-                        const auto x = Wrapped(place.second + dx, true);
-                        const auto y = Wrapped(place.first + dy, false);
-                        if (x && y)
-                            candidates.insert({*y, *x});
-                    }
+        const life::BoundedGrid& grid = grid_;
+        std::int64_t left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
+        for (const auto& [place, state] : cells_) {
+            top = std::min(top, place.first - reach);
+            bottom = std::max(bottom, place.first + reach);
+            left = std::min(left, place.second - reach);
+            right = std::max(right, place.second + reach);
         }
+        if (grid.Bounded() && grid.Width) {
+            left = grid.Left();
+            right = grid.Left() + grid.Width - 1;
+        }
+        if (grid.Bounded() && grid.Height) {
+            top = grid.Top();
+            bottom = grid.Top() + grid.Height - 1;
+        }
+        area_ = {left, top, right - left + 1, bottom - top + 1};
+        dense_.assign(static_cast<std::size_t>(area_.Width * area_.Height), 0);
+        for (const auto& [place, state] : cells_)
+            dense_[static_cast<std::size_t>((place.first - top) * area_.Width + place.second - left)] = state;
+
         std::map<std::pair<std::int64_t, std::int64_t>, std::uint8_t> next;
-        for (const auto& [y, x] : candidates)
-            if (const std::uint8_t state = Next(x, y))
-                next[{y, x}] = state;
+        for (std::int64_t y = top; y <= bottom; ++y)
+            for (std::int64_t x = left; x <= right; ++x)
+                if (const std::uint8_t state = Next(x, y))
+                    next.emplace_hint(next.end(), std::make_pair(y, x), state);
         cells_ = std::move(next);
     }
 
@@ -85,7 +95,7 @@ public:
 private:
     bool Inside(std::int64_t value, bool horizontal) const
     {
-        const life::BoundedGrid& grid = life::GridOf(rule_);
+        const life::BoundedGrid& grid = grid_;
         const std::uint32_t size = horizontal ? grid.Width : grid.Height;
         const std::int64_t first = horizontal ? grid.Left() : grid.Top();
         return !grid.Bounded() || size == 0 || (value >= first && value < first + size);
@@ -94,7 +104,7 @@ private:
     // The cell at this coordinate, with a torus's ends joined; nothing beyond a plane's edge.
     std::optional<std::int64_t> Wrapped(std::int64_t value, bool horizontal) const
     {
-        const life::BoundedGrid& grid = life::GridOf(rule_);
+        const life::BoundedGrid& grid = grid_;
         const std::int64_t size = horizontal ? grid.Width : grid.Height;
         const std::int64_t first = horizontal ? grid.Left() : grid.Top();
         if (!grid.Bounded() || size == 0)
@@ -119,16 +129,20 @@ private:
         return ltl && ltl->BirthMin == 0;
     }
 
+    // The state of the cell (dx, dy) from (x, y) in the generation being stepped.
     std::uint8_t Around(std::int64_t x, std::int64_t y, int dx, int dy) const
     {
         const auto wx = Wrapped(x + dx, true);
         const auto wy = Wrapped(y + dy, false);
-        return wx && wy ? At(*wx, *wy) : 0;
+        if (!wx || !wy || *wx < area_.Left || *wx >= area_.Left + area_.Width || *wy < area_.Top ||
+            *wy >= area_.Top + area_.Height)
+            return 0;
+        return dense_[static_cast<std::size_t>((*wy - area_.Top) * area_.Width + *wx - area_.Left)];
     }
 
     std::uint8_t Next(std::int64_t x, std::int64_t y) const
     {
-        const std::uint8_t state = At(x, y);
+        const std::uint8_t state = Around(x, y, 0, 0);
         if (const auto* generations = std::get_if<life::GenerationsRule>(&rule_))
             return NextGenerations(*generations, x, y, state);
         if (const auto* ltl = std::get_if<life::LargerThanLifeRule>(&rule_))
@@ -219,6 +233,14 @@ private:
         return state;
     }
 
+    // A rectangle of the plane in 64-bit coordinates.
+    struct Area {
+        std::int64_t Left = 0, Top = 0, Width = 0, Height = 0;
+    };
+
     life::StateRule rule_;
+    life::BoundedGrid grid_;
     std::map<std::pair<std::int64_t, std::int64_t>, std::uint8_t> cells_;   // (row, column)
+    Area area_;                       // what the step under way works out
+    std::vector<std::uint8_t> dense_;   // its cells before the step, row by row
 };
