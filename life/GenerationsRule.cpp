@@ -1,6 +1,7 @@
 #include "life/GenerationsRule.h"
 
 #include "life/Rule.h"
+#include "life/RuleText.h"
 
 #include <array>
 #include <optional>
@@ -9,21 +10,6 @@
 namespace life {
 
 namespace {
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 [[noreturn]] void Unreadable(std::string_view text, const std::string& why)
 {
@@ -59,7 +45,7 @@ std::optional<std::string_view> Named(std::string_view text)
     std::string key;
     for (const char c : text)
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-            key += Lower(c);
+            key += LowerLetter(c);
     for (const NamedRule& named : kNamedRules)
         if (key == named.Name)
             return named.Text;
@@ -88,7 +74,7 @@ GenerationsRule Parse(std::string_view text, std::string_view whole)
     const auto [ruleText, gridText] = SplitGridSuffix(text);
     GenerationsRule rule;
     rule.Grid = SizelessAsUnbounded(ParseBoundedGrid(gridText, whole));
-    if (ruleText.size() >= 3 && Lower(ruleText[0]) == 'm' && Lower(ruleText[1]) == 'a' && Lower(ruleText[2]) == 'p')
+    if (StartsWithLetters(ruleText, "MAP"))
         Unreadable(whole, "MAP rules are not run.");
 
     const std::size_t first = ruleText.find('/');
@@ -108,7 +94,7 @@ GenerationsRule Parse(std::string_view text, std::string_view whole)
     }
 
     // Lettered parts name themselves; bare ones are survival first.
-    const auto letter = [](std::string_view part) { return part.empty() ? '\0' : Lower(part.front()); };
+    const auto letter = [](std::string_view part) { return part.empty() ? '\0' : LowerLetter(part.front()); };
     std::string_view survival = one;
     std::string_view birth = two;
     if (letter(one) == 'b' || letter(one) == 's') {
@@ -161,7 +147,7 @@ int NeighbourCount(GenerationsRule::Neighbourhood around)
 
 GenerationsRule ParseGenerationsRule(std::string_view text)
 {
-    const std::string_view rule = Trimmed(text);
+    const std::string_view rule = TrimmedRule(text);
     if (const std::optional<std::string_view> named = Named(rule))
         return Parse(*named, rule);
     return Parse(rule, rule);

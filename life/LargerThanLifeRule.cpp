@@ -1,6 +1,7 @@
 #include "life/LargerThanLifeRule.h"
 
 #include "life/Rule.h"
+#include "life/RuleText.h"
 
 #include <cstdlib>
 #include <optional>
@@ -9,16 +10,6 @@
 namespace life {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 [[noreturn]] void Unreadable(std::string_view text, const std::string& why)
 {
@@ -168,7 +159,7 @@ bool InNeighbourhood(LargerThanLifeRule::Neighbourhood around, int range, int dx
 
 LargerThanLifeRule ParseLargerThanLifeRule(std::string_view text)
 {
-    const std::string_view whole = Trimmed(text);
+    const std::string_view whole = TrimmedRule(text);
     const auto [ruleText, gridText] = SplitGridSuffix(whole);
     std::optional<LargerThanLifeRule> numbers = Numbers(ruleText);
     LargerThanLifeRule rule = numbers ? *numbers : Fields(ruleText, whole);

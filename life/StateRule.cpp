@@ -1,6 +1,7 @@
 #include "life/StateRule.h"
 
 #include "life/Rule.h"
+#include "life/RuleText.h"
 
 #include <algorithm>
 
@@ -8,38 +9,16 @@ namespace life {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool SameLetters(std::string_view text, std::string_view word)
-{
-    return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-           });
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-bool StartsWithLetters(std::string_view text, std::string_view word)
-{
-    return text.size() >= word.size() && SameLetters(text.substr(0, word.size()), word);
 }
 
 }  // namespace
 
 LifeHistoryRule ParseLifeHistoryRule(std::string_view text)
 {
-    const std::string_view whole = Trimmed(text);
+    const std::string_view whole = TrimmedRule(text);
     const auto [ruleText, gridText] = SplitGridSuffix(whole);
     if (!SameLetters(ruleText, "LifeHistory"))
         throw RuleError("The rule \"" + std::string(whole) + "\" is not LifeHistory.");
@@ -48,7 +27,7 @@ LifeHistoryRule ParseLifeHistoryRule(std::string_view text)
 
 std::optional<StateRule> ParseStateRule(std::string_view text)
 {
-    const std::string_view whole = Trimmed(text);
+    const std::string_view whole = TrimmedRule(text);
     const std::string_view rule = SplitGridSuffix(whole).Rule;
     if (SameLetters(rule, "LifeHistory"))
         return ParseLifeHistoryRule(whole);

@@ -71,7 +71,7 @@ public:
 
     std::uint64_t Generation() const { return generation_; }
     std::uint64_t Population() const;
-    bool Empty() const { return Population() == 0; }
+    bool Empty() const { return BoundingBox().Width == 0; }
     // The smallest rectangle holding every cell not in state 0; Width 0 when there is none.
     Rect BoundingBox() const;
     // The states of the rectangle's cells; `rows` keeps its buffer from one call to the next.
