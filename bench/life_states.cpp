@@ -7,7 +7,8 @@
 // on a 512 x 512 soup for 20 generations, on the engine and on a plain stepper that sums each
 // cell's neighbourhood with a window slid along the row (a column of 2r + 1 cells in, one out,
 // per cell), and the von Neumann and circular neighbourhoods of the same range on the engine.
-// Cell updates per second count the soup's own area for each generation.
+// Cell updates per second count the soup's own area for each generation. Also: reading an
+// 802 x 802 board's states out of the running soups, as a painter does per frame.
 
 #include "life/StateUniverse.h"
 #include "life/Universe.h"
@@ -181,6 +182,34 @@ void BoscoR5Moore_SlidingWindow(benchmark::State& state)
     Report(state, WideGenerations, double{WideSoupSize} * WideSoupSize);
 }
 BENCHMARK(BoscoR5Moore_SlidingWindow)->Unit(benchmark::kMillisecond);
+
+// The states of an 802 x 802 board out of a soup after 100 generations (20 for Bosco's Rule),
+// once per frame.
+void ReadBoard(benchmark::State& state, const char* rule, const std::vector<life::StateCell>& cells, int generations)
+{
+    life::StateUniverse universe;
+    universe.SetRule(*life::ParseStateRule(rule));
+    universe.Load(cells);
+    universe.Step(static_cast<std::uint64_t>(generations));
+    life::StateRows rows;
+    for (auto _ : state) {
+        universe.ReadRect({100, 100, 802, 802}, rows);
+        benchmark::DoNotOptimize(rows.States.data());
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void StarWars_ReadBoard(benchmark::State& state)
+{
+    ReadBoard(state, "345/2/4", kStateSoup, SoupGenerations);
+}
+BENCHMARK(StarWars_ReadBoard)->Unit(benchmark::kMicrosecond);
+
+void BoscoR5Moore_ReadBoard(benchmark::State& state)
+{
+    ReadBoard(state, "R5,C0,M1,S34..58,B34..45,NM", kWideSoup, WideGenerations);
+}
+BENCHMARK(BoscoR5Moore_ReadBoard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -340,11 +340,22 @@ void PlaneEngine::ReadRow(std::int64_t x, std::int64_t y, std::size_t count, std
     const std::int64_t row = y - rows_.First;
     if (empty_ || row < top_ || row > bottom_)
         return;
-    const std::int64_t first = std::max<std::int64_t>(x - columns_.First, left_);
-    const std::int64_t last = std::min<std::int64_t>(x - columns_.First + static_cast<std::int64_t>(count) - 1, right_);
-    for (std::int64_t column = first; column <= last; ++column)
-        states[column - (x - columns_.First)] =
-            Decode(static_cast<std::ptrdiff_t>(row), static_cast<std::ptrdiff_t>(column));
+    const std::int64_t offset = x - columns_.First;
+    const std::int64_t first = std::max<std::int64_t>(offset, left_);
+    const std::int64_t last = std::min<std::int64_t>(offset + static_cast<std::int64_t>(count) - 1, right_);
+    // A word of 64 cells at a time, its planes read once; cells in state 0 are left as they are.
+    std::uint64_t bits[1 + 8];
+    for (std::int64_t column = first; column <= last; column = (column | 63) + 1) {
+        std::uint64_t any = 0;
+        for (int plane = 0; plane < planes_; ++plane) {
+            bits[plane] = *Word(current_, plane, static_cast<std::ptrdiff_t>(row), static_cast<std::ptrdiff_t>(column >> 6));
+            any |= bits[plane];
+        }
+        const std::int64_t end = std::min(last, column | 63);
+        for (std::int64_t at = column; at <= end; ++at)
+            if ((any >> (at & 63)) & 1)
+                states[at - offset] = Decode(bits, static_cast<int>(at & 63));
+    }
 }
 
 // Where each state's bits lie: see PlaneKernel.h.
@@ -370,9 +381,9 @@ void PlaneEngine::Encode(std::ptrdiff_t row, std::ptrdiff_t column, std::uint8_t
                 set(plane);
 }
 
-std::uint8_t PlaneEngine::Decode(std::ptrdiff_t row, std::ptrdiff_t column) const
+std::uint8_t PlaneEngine::Decode(const std::uint64_t* bits, int at) const
 {
-    const auto bit = [&](int plane) { return (*Word(current_, plane, row, column >> 6) >> (column & 63)) & 1; };
+    const auto bit = [&](int plane) { return (bits[plane] >> at) & 1; };
     if (history_) {
         if (bit(4))
             return 6;

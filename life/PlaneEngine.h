@@ -49,7 +49,8 @@ private:
     const std::uint64_t* Word(const std::vector<std::uint64_t>& generation, int plane, std::ptrdiff_t row,
                               std::ptrdiff_t word) const;
     void Encode(std::ptrdiff_t row, std::ptrdiff_t column, std::uint8_t state);
-    std::uint8_t Decode(std::ptrdiff_t row, std::ptrdiff_t column) const;
+    // The state of cell `at` of a word, from that word of each plane.
+    std::uint8_t Decode(const std::uint64_t* bits, int at) const;
 
     bool history_;   // LifeHistory, or else a Generations rule
     GenerationsMasks masks_;
