@@ -127,10 +127,12 @@ void LargerThanLifeEngine::AliveRow(std::ptrdiff_t row, std::ptrdiff_t firstColu
         }
         return;
     }
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        const std::ptrdiff_t column = firstColumn + i;
-        alive[i] = column >= 0 && column < width && cells[column] == 1;
-    }
+    const std::ptrdiff_t from = std::clamp<std::ptrdiff_t>(-firstColumn, 0, count);
+    const std::ptrdiff_t to = std::clamp<std::ptrdiff_t>(width - firstColumn, from, count);
+    std::fill(alive, alive + from, 0);
+    for (std::ptrdiff_t i = from; i < to; ++i)
+        alive[i] = cells[firstColumn + i] == 1;
+    std::fill(alive + to, alive + count, 0);
 }
 
 // The next states of a row of the window from its cells' counts (the middle cell included).
@@ -139,23 +141,22 @@ void LargerThanLifeEngine::UpdateRow(std::ptrdiff_t row, const Span& window, con
     const auto width = static_cast<std::ptrdiff_t>(columns_.Length);
     const std::uint8_t* cells = current_.data() + row * width;
     std::uint8_t* next = next_.data() + row * width;
-    const auto last = static_cast<unsigned>(rule_.States - 1);
-    const bool middle = rule_.Middle;
-    const auto birthMin = static_cast<std::int32_t>(rule_.BirthMin), birthMax = static_cast<std::int32_t>(rule_.BirthMax);
+    const int states = rule_.States;
+    const std::int32_t middle = rule_.Middle ? 0 : 1;
+    // Limits as unsigned distances from the lower one, so that one comparison tests both.
+    const auto birthMin = static_cast<std::int32_t>(rule_.BirthMin);
+    const auto birthSpan = static_cast<std::uint32_t>(rule_.BirthMax - rule_.BirthMin);
     const auto survivalMin = static_cast<std::int32_t>(rule_.SurvivalMin);
-    const auto survivalMax = static_cast<std::int32_t>(rule_.SurvivalMax);
-    const std::uint8_t dies = rule_.States > 2 ? 2 : 0;
+    const auto survivalSpan = static_cast<std::uint32_t>(rule_.SurvivalMax - rule_.SurvivalMin);
     for (std::ptrdiff_t column = window.FirstColumn; column < window.LastColumn; ++column) {
-        const std::uint8_t state = cells[column];
-        const std::int32_t count = counts[column - window.FirstColumn] - (middle ? 0 : state == 1);
-        std::uint8_t result;
-        if (state == 0)
-            result = count >= birthMin && count <= birthMax;
-        else if (state == 1)
-            result = count >= survivalMin && count <= survivalMax ? 1 : dies;
-        else
-            result = state == last ? 0 : static_cast<std::uint8_t>(state + 1);
-        next[column] = result;
+        const int state = cells[column];
+        const std::int32_t count = counts[column - window.FirstColumn] - (middle & (state == 1));
+        const bool born = static_cast<std::uint32_t>(count - birthMin) <= birthSpan;
+        const bool survives = static_cast<std::uint32_t>(count - survivalMin) <= survivalSpan;
+        // A live cell that does not survive and a dying one go to the next state, the last one
+        // to 0 (with two states, a live cell's next is the last).
+        const int aged = state + 1 == states ? 0 : state + 1;
+        next[column] = static_cast<std::uint8_t>(state == 0 ? born : state == 1 && survives ? 1 : aged);
     }
 }
 
