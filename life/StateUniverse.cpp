@@ -35,18 +35,8 @@ bool InGrid(const BoundedGrid& grid, const StateCell& cell)
     return inside(cell.X, grid.Left(), grid.Width) && inside(cell.Y, grid.Top(), grid.Height);
 }
 
-}  // namespace
-
-StateUniverse::StateUniverse()
-    : rule_(BriansBrainRule), engine_(MakeEngine(rule_))
-{
-    engine_->Load({}, budget_);
-}
-
-StateUniverse::~StateUniverse() = default;
-
 // The cells that the rule can hold: in a state it has, within its grid.
-std::vector<StateCell> StateUniverse::Keepable(std::span<const StateCell> cells, const StateRule& rule) const
+std::vector<StateCell> Keepable(std::span<const StateCell> cells, const StateRule& rule)
 {
     const int states = StateCount(rule);
     const BoundedGrid& grid = GridOf(rule);
@@ -57,6 +47,16 @@ std::vector<StateCell> StateUniverse::Keepable(std::span<const StateCell> cells,
             kept.push_back(cell);
     return kept;
 }
+
+}  // namespace
+
+StateUniverse::StateUniverse()
+    : rule_(BriansBrainRule), engine_(MakeEngine(rule_))
+{
+    engine_->Load({}, budget_);
+}
+
+StateUniverse::~StateUniverse() = default;
 
 void StateUniverse::Load(std::span<const StateCell> cells)
 {

@@ -91,8 +91,6 @@ public:
     std::size_t MemoryUsed() const;
 
 private:
-    std::vector<StateCell> Keepable(std::span<const StateCell> cells, const StateRule& rule) const;
-
     StateRule rule_;
     std::uint64_t generation_ = 0;
     std::size_t budget_ = DefaultMemoryBudget;
