@@ -3,6 +3,7 @@
 
 #include "life/Universe.h"
 
+#include "life/B0Rules.h"
 #include "life/TileIndex.h"
 #include "life/Workers.h"
 
@@ -86,9 +87,12 @@ void Universe::Clear()
 void Universe::Load(std::span<const Cell> cells)
 {
     TileIndex loaded;
+    const Grid& grid = rule_.Bounds;
     try {
         Tile* last = nullptr;
         for (const Cell& cell : cells) {
+            if (!InsideGrid(grid, cell))
+                continue;
             const auto column = static_cast<std::uint32_t>(cell.X);
             const auto row = static_cast<std::uint32_t>(cell.Y);
             const std::uint32_t x = column >> TileShift;
@@ -116,6 +120,11 @@ void Universe::Load(std::span<const Cell> cells)
 void Universe::SetRule(const Rule& rule)
 {
     rule_ = rule;
+    const SteppedRules stepped = RulesToStep(rule);
+    evenMasks_ = RuleMasks(stepped.Even);
+    oddMasks_ = RuleMasks(stepped.Odd);
+    alternating_ = !(stepped.Even == stepped.Odd);
+    ClearOutsideGrid();
     MakeBothGenerationsCurrent();
 }
 
@@ -132,6 +141,7 @@ void Universe::MakeBothGenerationsCurrent()
         tile->Summary[parity_].ChangedEdges = 0xFF;
         tile->Summary[other] = tile->Summary[parity_];
     }
+    evolveAll_ = alternating_ ? 2 : 0;
 }
 
 // Before a step: a tile for every place next to a live edge cell where a cell may be born.
@@ -172,7 +182,7 @@ void Universe::Grow()
 
 void Universe::EvolveTiles(std::size_t first, std::size_t last)
 {
-    const RuleMasks masks(rule_);
+    const RuleMasks& masks = generation_ & 1 ? oddMasks_ : evenMasks_;
     const EvolveFunction evolve = SelectEvolve(masks);
     const int next = 1 - parity_;
     for (std::size_t i = first; i < last; ++i) {
@@ -187,6 +197,7 @@ void Universe::EvolveTiles(std::size_t first, std::size_t last)
 
 void Universe::StepOnce()
 {
+    WrapEdges();
     Grow();
     const int next = 1 - parity_;
     // A tile is evolved when it changed in the last step or its neighbours changed next to it.
@@ -195,7 +206,7 @@ void Universe::StepOnce()
     // whole step.
     due_.clear();
     for (Tile* tile : tiles_->All()) {
-        bool changed = tile->Summary[parity_].Changed;
+        bool changed = evolveAll_ > 0 || tile->Summary[parity_].Changed;
         for (int d = 0; d < DirectionCount && !changed; ++d)
             changed = (tile->Neighbours[d]->Summary[parity_].ChangedEdges >> Opposite(d)) & 1;
         if (changed) {
@@ -216,6 +227,8 @@ void Universe::StepOnce()
     }
     parity_ = next;
     ++generation_;
+    evolveAll_ = std::max(evolveAll_ - 1, 0);
+    ClearOutsideGrid();
     Prune();
 }
 
@@ -269,6 +282,14 @@ Universe::Snapshot Universe::Save() const
     return snapshot;
 }
 
+void Universe::MarkWritten(Tile* tile)
+{
+    TileSummary& summary = tile->Summary[parity_];
+    summary = Summarise(tile->Rows[parity_]);
+    summary.Changed = true;
+    summary.ChangedEdges = 0xFF;
+}
+
 void Universe::Restore(const Snapshot& snapshot)
 {
     TileIndex restored;
@@ -285,6 +306,7 @@ void Universe::Restore(const Snapshot& snapshot)
     tiles_->Swap(restored);
     parity_ = 0;
     generation_ = snapshot.generation_;
+    ClearOutsideGrid();
     MakeBothGenerationsCurrent();
 }
 
