@@ -114,7 +114,9 @@ RuleMasks::RuleMasks(const Rule& rule)
         const bool survivalByShape = !survives && (rule.SurvivalShapes & shapes);
         if (birthByShape || survivalByShape) {
             Group& group = Groups[GroupCount];
-            group = Group{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(terms), 0, 0};
+            group = Group{static_cast<std::uint8_t>(n), {}, static_cast<std::uint8_t>(terms), 0, 0};
+            for (int bit = 0; bit < 3; ++bit)
+                group.CountLiterals[bit] = static_cast<std::uint8_t>(CountBit + 2 * bit + ((n >> bit & 1) ? 0 : 1));
             if (birthByShape)
                 born = AddTerms(*this, rule.BirthShapes, n, group.BirthTerms);
             group.FirstTerm = static_cast<std::uint8_t>(terms + group.BirthTerms);
@@ -127,6 +129,9 @@ RuleMasks::RuleMasks(const Rule& rule)
         Dead[n] = born ? ~std::uint64_t{0} : 0;
         Flip[n] = born != survives ? ~std::uint64_t{0} : 0;
     }
+    ConwayBase = true;
+    for (int n = 0; n <= 8; ++n)
+        ConwayBase = ConwayBase && Dead[n] == (n == 3 ? ~std::uint64_t{0} : 0) && Flip[n] == (n == 2 ? ~std::uint64_t{0} : 0);
 }
 
 EvolveFunction SelectEvolve(const RuleMasks& rule)

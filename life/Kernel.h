@@ -33,14 +33,18 @@ enum Feature : std::uint8_t {
 // shape, corrects them: the neighbourhoods of the shapes listed for that count flip the
 // outcome. Each shape is recognised, among the neighbourhoods of its count, by a product of at
 // most three features or their negations (a literal: 2 * feature + 1 for the negation; Always
-// fills a shorter product).
+// fills a shorter product). The count is told by three literals too: CountBit + 2b is bit b of the
+// neighbour count, CountBit + 2b + 1 its negation.
 struct RuleMasks {
     static constexpr std::uint8_t Always = 2 * FeatureCount;
+    static constexpr std::uint8_t CountBit = Always + 1;
+    static constexpr int LiteralCount = CountBit + 6;
     struct Term {
         std::uint8_t Literals[3];
     };
     struct Group {
         std::uint8_t Count;          // 1 to 7
+        std::uint8_t CountLiterals[3];
         std::uint8_t FirstTerm;      // its terms: births of dead cells, then survivals of live ones
         std::uint8_t BirthTerms;
         std::uint8_t SurvivalTerms;
@@ -50,6 +54,7 @@ struct RuleMasks {
     std::uint64_t Flip[9];
     bool Conway = true;
     bool Isotropic = false;
+    bool ConwayBase = false;      // Dead and Flip are Conway's
     std::uint32_t Features = 0;   // bit f: some term needs feature f
     int GroupCount = 0;
     Group Groups[7];

@@ -49,7 +49,7 @@ V ShapeCorrection(const RuleMasks& rule, const std::uint64_t* west, const std::u
     const V sw = load(west + 2), s = load(row + 2), se = load(east + 2);
 
     // Literal 2f is feature f, 2f + 1 its negation; the last one is all ones.
-    V literal[2 * FeatureCount + 1];
+    V literal[RuleMasks::LiteralCount];
     const auto set = [&](Feature feature, V value) {
         literal[2 * feature] = value;
         literal[2 * feature + 1] = ~value;
@@ -57,6 +57,11 @@ V ShapeCorrection(const RuleMasks& rule, const std::uint64_t* west, const std::u
     const std::uint32_t needed = rule.Features;
     const auto needs = [needed](Feature feature) { return (needed >> feature) & 1; };
     literal[RuleMasks::Always] = splat(~std::uint64_t{0});
+    const V countBits[3] = {n0, n1, n2};
+    for (int bit = 0; bit < 3; ++bit) {
+        literal[RuleMasks::CountBit + 2 * bit] = countBits[bit];
+        literal[RuleMasks::CountBit + 2 * bit + 1] = ~countBits[bit];
+    }
     {
         const V s1 = n ^ s, c1 = n & s, s2 = e ^ w, c2 = e & w;
         set(EdgeCount0, s1 ^ s2);
@@ -86,7 +91,7 @@ V ShapeCorrection(const RuleMasks& rule, const std::uint64_t* west, const std::u
     V correction = splat(0);
     for (int g = 0; g < rule.GroupCount; ++g) {
         const RuleMasks::Group& group = rule.Groups[g];
-        const V count = ((group.Count & 1) ? n0 : ~n0) & ((group.Count & 2) ? n1 : ~n1) & ((group.Count & 4) ? n2 : ~n2);
+        const V count = literal[group.CountLiterals[0]] & literal[group.CountLiterals[1]] & literal[group.CountLiterals[2]];
         const RuleMasks::Term* term = rule.Terms + group.FirstTerm;
         V birth = splat(0), survival = splat(0);
         for (int t = 0; t < group.BirthTerms; ++t, ++term)
@@ -157,6 +162,14 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
     edgeRow(0, input.In[1 + North][Last], input.In[1 + NorthWest][Last], input.In[1 + NorthEast][Last]);
     edgeRow(TileSize + 1, input.In[1 + South][0], input.In[1 + SouthWest][0], input.In[1 + SouthEast][0]);
 
+    // The rule's masks in registers: the stores below could otherwise be taken to change them.
+    V dead[9], flip[9];
+    for (int n = 0; n <= 8; ++n) {
+        dead[n] = splat(rule.Dead[n]);
+        flip[n] = splat(rule.Flip[n]);
+    }
+    // An isotropic rule whose counts, shapes aside, are Conway's takes Conway's short way.
+    const bool conwayBase = RuleKind == Kind::Isotropic && rule.ConwayBase;
     V changed = splat(0);
     V any = splat(0);
     std::uint64_t changedTop = 0;
@@ -179,7 +192,7 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
         const V n2 = fours ^ more;
 
         V next;
-        if constexpr (RuleKind == Kind::Conway) {
+        if (RuleKind == Kind::Conway || conwayBase) {
             // Two or three neighbours (8 leaves n1 clear): alive with three, or with two if alive.
             next = n1 & ~n2 & (n0 | c);
         } else {
@@ -187,19 +200,19 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
             // cell, flipped where the cell lives and survival differs from birth.
             V leaf[8];
             for (int n = 0; n < 8; ++n)
-                leaf[n] = splat(rule.Dead[n]) ^ (c & splat(rule.Flip[n]));
+                leaf[n] = dead[n] ^ (c & flip[n]);
             V pair[4];
             for (int n = 0; n < 4; ++n)
                 pair[n] = leaf[2 * n] ^ (n0 & (leaf[2 * n + 1] ^ leaf[2 * n]));
             const V low = pair[0] ^ (n1 & (pair[1] ^ pair[0]));
             const V high = pair[2] ^ (n1 & (pair[3] ^ pair[2]));
             const V seven = low ^ (n2 & (high ^ low));
-            const V eight = splat(rule.Dead[8]) ^ (c & splat(rule.Flip[8]));
+            const V eight = dead[8] ^ (c & flip[8]);
             const V n3 = fours & more;
             next = seven ^ (n3 & (eight ^ seven));
-            if constexpr (Isotropic)
-                next ^= ShapeCorrection<V>(rule, westOf + y, rowOf + y, eastOf + y, c, n0, n1, n2, load, splat);
         }
+        if constexpr (Isotropic)
+            next ^= ShapeCorrection<V>(rule, westOf + y, rowOf + y, eastOf + y, c, n0, n1, n2, load, splat);
         const V difference = next ^ load(out + y);
         if (y == 0)
             changedTop = difference[0];
