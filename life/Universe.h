@@ -59,6 +59,13 @@ struct Cell {
 // Whether the cell lies inside the grid; every cell does on the unbounded plane.
 bool InsideGrid(const Grid& grid, const Cell& cell);
 
+// Where Golly puts a pattern of width x height cells read from a file onto the grid: its top
+// left cell. On a bounded side the pattern is centred on the origin (its first column at
+// -floor(width / 2)), or starts at the grid's first column when it is wider than the grid, which
+// then drops what lies beyond; an unbounded side starts at 0. A reader that places its pattern
+// from (0, 0) shifts it by this before loading it, to run it as Golly does.
+Cell GridPlacement(const Grid& grid, std::int64_t width, std::int64_t height);
+
 // A rectangle of cells: columns Left to Left + Width - 1, rows Top to Top + Height - 1 (modulo
 // 2^32). Width and Height are 0 for no cells.
 struct Rect {

@@ -69,6 +69,15 @@ bool InsideGrid(const Grid& grid, const Cell& cell)
            (!rows.Bounded || (cell.Y >= rows.First && cell.Y <= rows.Last));
 }
 
+Cell GridPlacement(const Grid& grid, std::int64_t width, std::int64_t height)
+{
+    const auto first = [](const Side& side, std::int64_t length) {
+        return side.Bounded ? std::max(-(length / 2), side.First) : 0;
+    };
+    return {static_cast<std::int32_t>(first(SideOf(grid, grid.Width), width)),
+            static_cast<std::int32_t>(first(SideOf(grid, grid.Height), height))};
+}
+
 void Universe::WrapEdges()
 {
     const Grid& grid = rule_.Bounds;
