@@ -1,5 +1,7 @@
 // The Life engine against known results and against the plain reference stepper.
 
+#include "life/Hensel.h"
+#include "life/RuleTable.h"
 #include "life/Universe.h"
 #include "support/LifePatterns.h"
 #include "support/ReferenceLife.h"
@@ -433,6 +435,70 @@ TEST(Universe, ThreadsGiveTheSameGenerations)
         shared.Step(10);
         ASSERT_EQ(shared.LiveCells(), alone.LiveCells()) << "generation " << alone.Generation();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every one of the 512 neighbourhoods in a 3 x 3 block of its own, the blocks 4 cells apart, so
+// that each block's centre sees its block alone.
+std::vector<Cell> EveryNeighbourhood()
+{
+    std::vector<Cell> cells;
+    for (unsigned index = 0; index < 512; ++index)
+        for (int bit = 0; bit < 9; ++bit)
+            if (index >> bit & 1)
+                cells.push_back({static_cast<std::int32_t>(index % 32 * 4 + bit % 3), static_cast<std::int32_t>(index / 32 * 4 + bit / 3)});
+    return cells;
+}
+
+TEST_P(AgainstReference, EveryShapeAloneGivesItsTransitions)
+{
+    // The engine tells each shape from the others of its count as the transition table does:
+    // one rule per shape, for birth and for survival, on every neighbourhood.
+    if (GetParam().Rule != std::string("B3/S23"))
+        GTEST_SKIP() << "once per instruction set";
+    const std::vector<Cell> cells = EveryNeighbourhood();
+    for (int shape = 1; shape < life::ShapeCount - 1; ++shape) {
+        for (const bool survival : {false, true}) {
+            life::Rule rule{0, 0, 0, 0, {}};
+            (survival ? rule.SurvivalShapes : rule.BirthShapes) = std::uint64_t{1} << shape;
+            // One more count alongside, so that the shape's count is not the only one of the rule.
+            rule.Birth = 1 << 1;
+            const life::Transitions table = life::TransitionTable(rule);
+            Universe universe;
+            universe.SetRule(rule);
+            universe.Load(cells);
+            universe.Step();
+            for (unsigned index = 0; index < 512; ++index) {
+                life::CellRows centre;
+                universe.ReadRect({static_cast<std::int32_t>(index % 32 * 4 + 1), static_cast<std::int32_t>(index / 32 * 4 + 1), 1, 1}, centre);
+                ASSERT_EQ(centre.At(0, 0), table[index] == 1) << life::RuleText(rule) << " neighbourhood " << index;
+            }
+        }
+    }
+}
+
+TEST(Universe, PatternsArePlacedOnAGridAsGollyPlacesThem)
+{
+    struct Case {
+        const char* Rule;
+        std::int64_t Width, Height;
+        Cell TopLeft;
+    };
+    // As bgolly reads an RLE: centred when it fits, from the grid's corner when it does not.
+    const Case cases[] = {
+        {"B3/S23", 30, 20, {0, 0}},
+        {"B3/S23:T72,48", 72, 48, {-36, -24}},
+        {"B3/S23:P16,16", 3, 3, {-1, -1}},
+        {"B3/S23:P4,1", 6, 1, {-2, 0}},
+        {"B3/S23:P2,1", 3, 1, {-1, 0}},
+        {"B3/S23:P1,1", 3, 1, {0, 0}},
+        {"B3/S23:T0,68", 36, 9, {0, -4}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(life::GridPlacement(life::ParseRule(c.Rule).Bounds, c.Width, c.Height), c.TopLeft) << c.Rule;
 }
 
 }  // namespace
