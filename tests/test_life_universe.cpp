@@ -453,31 +453,35 @@ std::vector<Cell> EveryNeighbourhood()
     return cells;
 }
 
-TEST_P(AgainstReference, EveryShapeAloneGivesItsTransitions)
+TEST(Universe, EveryShapeAloneGivesItsTransitions)
 {
     // The engine tells each shape from the others of its count as the transition table does:
-    // one rule per shape, for birth and for survival, on every neighbourhood.
-    if (GetParam().Rule != std::string("B3/S23"))
-        GTEST_SKIP() << "once per instruction set";
+    // one rule per shape, for birth and for survival, on every neighbourhood, with one more
+    // count (B1) so that the shape's count is not the rule's only one.
     const std::vector<Cell> cells = EveryNeighbourhood();
+    std::vector<life::Rule> rules;
     for (int shape = 1; shape < life::ShapeCount - 1; ++shape) {
-        for (const bool survival : {false, true}) {
-            life::Rule rule{0, 0, 0, 0, {}};
-            (survival ? rule.SurvivalShapes : rule.BirthShapes) = std::uint64_t{1} << shape;
-            // One more count alongside, so that the shape's count is not the only one of the rule.
-            rule.Birth = 1 << 1;
+        rules.push_back({1 << 1, 0, std::uint64_t{1} << shape, 0, {}});
+        rules.push_back({1 << 1, 0, 0, std::uint64_t{1} << shape, {}});
+    }
+    const life::InstructionSet usual = life::ActiveInstructionSet();
+    for (const auto set : {life::InstructionSet::Sse2, life::InstructionSet::Avx2}) {
+        if (!life::UseInstructionSet(set))
+            continue;
+        for (const life::Rule& rule : rules) {
             const life::Transitions table = life::TransitionTable(rule);
             Universe universe;
             universe.SetRule(rule);
             universe.Load(cells);
             universe.Step();
-            for (unsigned index = 0; index < 512; ++index) {
-                life::CellRows centre;
-                universe.ReadRect({static_cast<std::int32_t>(index % 32 * 4 + 1), static_cast<std::int32_t>(index / 32 * 4 + 1), 1, 1}, centre);
-                ASSERT_EQ(centre.At(0, 0), table[index] == 1) << life::RuleText(rule) << " neighbourhood " << index;
-            }
+            life::CellRows rows;
+            universe.ReadRect({0, 0, 128, 64}, rows);
+            for (unsigned index = 0; index < 512; ++index)
+                ASSERT_EQ(rows.At(index % 32 * 4 + 1, index / 32 * 4 + 1), table[index] == 1)
+                    << life::RuleText(rule) << " neighbourhood " << index;
         }
     }
+    life::UseInstructionSet(usual);
 }
 
 TEST(Universe, PatternsArePlacedOnAGridAsGollyPlacesThem)
