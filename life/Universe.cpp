@@ -282,6 +282,16 @@ Universe::Snapshot Universe::Save() const
     return snapshot;
 }
 
+void Universe::CheckRoom(std::size_t tiles, std::uint64_t generation) const
+{
+    CheckBudget(tiles, budget_, generation);
+}
+
+void Universe::OutOfRoom(std::uint64_t generation) const
+{
+    TooLarge(generation, budget_);
+}
+
 void Universe::MarkWritten(Tile* tile)
 {
     TileSummary& summary = tile->Summary[parity_];

@@ -163,6 +163,9 @@ private:
     void WrapEdges();
     void ClearOutsideGrid();
     void MarkWritten(Tile* tile);
+    // Throws PatternTooLarge for generation `generation` when `tiles` tiles would not fit.
+    void CheckRoom(std::size_t tiles, std::uint64_t generation) const;
+    [[noreturn]] void OutOfRoom(std::uint64_t generation) const;
 
     Rule rule_;
     // The rules of the even and of the odd generations' steps, as masks for the evolution.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <string>
 #include <vector>
 
 namespace life {
@@ -86,9 +85,8 @@ void Universe::WrapEdges()
     const Side columns = SideOf(grid, grid.Width), rows = SideOf(grid, grid.Height);
     std::vector<RowWrite> writes;
     const auto apply = [&] {
+        CheckRoom(tiles_->Count() + writes.size(), generation_ + 1);
         try {
-            if (tiles_->Count() + writes.size() > budget_ / TileIndex::BytesPerTile)
-                throw std::bad_alloc();
             for (const RowWrite& write : writes) {
                 Tile* tile = tiles_->Find(write.X, write.Y);
                 if (!tile)
@@ -97,8 +95,7 @@ void Universe::WrapEdges()
                 MarkWritten(tile);
             }
         } catch (const std::bad_alloc&) {
-            throw PatternTooLarge("The pattern has grown too large: generation " + std::to_string(generation_ + 1) +
-                                  " needs more memory than it may use.");
+            OutOfRoom(generation_ + 1);
         }
         writes.clear();
     };
