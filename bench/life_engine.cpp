@@ -6,8 +6,12 @@
 // updates per second count the soup's or board's own area for each generation, whatever the
 // pattern grows into; for the R-pentomino they count the area of its final bounding box.
 // Also: the soup once it has settled into ash, and reading an 802 x 802 board's cells out of a
-// running soup, as a painter does per frame.
+// running soup, as a painter does per frame. And the soup's first 100 generations under rules of
+// the other families, beside Conway's: isotropic ones (tlife, with two shapes that differ from
+// Life, and one with letters at nearly every count), rules with B0 with and without S8, and
+// Life on a torus the size of the soup.
 
+#include "life/Rule.h"
 #include "life/Universe.h"
 #include "tests/support/LifePatterns.h"
 #include "tests/support/ReferenceLife.h"
@@ -57,12 +61,13 @@ void Report(benchmark::State& state, const Workload& work)
 
 enum class Engine { Best, Sse2, Threads };
 
-void RunEngine(benchmark::State& state, const Workload& work, Engine engine)
+void RunEngine(benchmark::State& state, const Workload& work, Engine engine, const char* rule = "B3/S23")
 {
     const life::InstructionSet usual = life::ActiveInstructionSet();
     if (engine == Engine::Sse2)
         life::UseInstructionSet(life::InstructionSet::Sse2);
     life::Universe universe;
+    universe.SetRule(life::ParseRule(rule));
     if (engine != Engine::Threads)
         universe.SetThreadCount(1);
     state.counters["threads"] = universe.ThreadCount();
@@ -132,6 +137,21 @@ void Soup1024_Ash_1000(benchmark::State& state)
     Report(state, kSoup1000);
 }
 BENCHMARK(Soup1024_Ash_1000)->Unit(benchmark::kMillisecond);
+
+// The soup's first 100 generations under rules of each family, on one thread with the best
+// instruction set; Conway's again for the ratio in the same run.
+void Families_First100(benchmark::State& state, const char* rule)
+{
+    RunEngine(state, kSoup100, Engine::Best, rule);
+}
+BENCHMARK_CAPTURE(Families_First100, Conway, "B3/S23")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Families_First100, HighLife, "B36/S23")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Families_First100, IsotropicTLife, "B3/S2-i34q")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Families_First100, IsotropicJustFriends, "B2-a/S12")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Families_First100, IsotropicManyLetters, "B2ein3cijn4cnrwy5cnq6e/S1c2-ai3acny4anqy5c6ek8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Families_First100, B0WithS8AntiLife, "B0123478/S01234678")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Families_First100, B0WithoutS8, "B0125678/S0125")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Families_First100, TorusConway, "B3/S23:T1024,1024")->Unit(benchmark::kMillisecond);
 
 // The cells of an 802 x 802 board out of the soup after 100 generations, once per frame.
 void ReadBoard(benchmark::State& state)

@@ -30,8 +30,12 @@ void AutoUniverse::Clear()
 
 void AutoUniverse::SetRule(const Rule& rule)
 {
-    quad_.SetRule(rule);
+    // A rule the quadtree does not run keeps the cells on the tiles.
+    if (!QuadUniverse::Runs(rule))
+        UseEngine(Engine::Tiles);
     tiles_.SetRule(rule);
+    if (QuadUniverse::Runs(rule))
+        quad_.SetRule(rule);
 }
 
 void AutoUniverse::SetMemoryBudget(std::size_t bytes)
@@ -60,6 +64,8 @@ void AutoUniverse::UseEngine(Engine engine)
     if (engine == active_)
         return;
     if (engine == Engine::Quadtree) {
+        // The quadtree's own refusal, should it not run the rule.
+        quad_.SetRule(tiles_.CurrentRule());
         quad_.Load(tiles_.LiveCells());
         base_ += tiles_.Generation();
         tiles_.Clear();
@@ -77,7 +83,7 @@ void AutoUniverse::Step(std::uint64_t count)
 {
     // A pattern across the tiles' seam would fall apart on the quadtree's plane, so it stays.
     const Rect box = active_ == Engine::Tiles ? tiles_.BoundingBox() : Rect{};
-    if (box.Width <= INT32_MAX && box.Height <= INT32_MAX) {
+    if (QuadUniverse::Runs(tiles_.CurrentRule()) && box.Width <= INT32_MAX && box.Height <= INT32_MAX) {
         try {
             UseEngine(ChooseEngine(Facts(count)));
         } catch (const PatternTooLarge&) {

@@ -14,12 +14,51 @@ struct TileInput {
     const std::uint64_t* In[1 + DirectionCount];
 };
 
+// Cheap facts about a cell's neighbours, each one bit-plane, that together with the count of live
+// neighbours tell every shape of Hensel's notation apart (KernelBody.h computes them):
+// the number of live edge neighbours (N, E, S, W) in three bits; whether two live edges are
+// adjacent or opposite; the same for live corners; whether a live corner has both of its edges
+// alive, whether a live edge has both of its corners alive, and whether a live corner has an edge
+// alive; and the last three for the dead neighbours.
+enum Feature : std::uint8_t {
+    EdgeCount0, EdgeCount1, EdgeCount2, AdjacentEdges, OppositeEdges, AdjacentCorners,
+    OppositeCorners, CornerWithBothEdges, EdgeWithBothCorners, CornerWithAnEdge,
+    DeadCornerWithBothEdges, DeadEdgeWithBothCorners, DeadCornerWithAnEdge, FeatureCount
+};
+
 // The rule as whole-word masks, for rules other than Conway's: Dead[n] is all ones when a dead
 // cell with n neighbours is born, Flip[n] the same for Survival xor Birth.
+//
+// An isotropic rule starts from such masks and, for each count whose outcome depends on the
+// shape, corrects them: the neighbourhoods of the shapes listed for that count flip the
+// outcome. Each shape is recognised, among the neighbourhoods of its count, by a product of at
+// most three features or their negations (a literal: 2 * feature + 1 for the negation; Always
+// fills a shorter product). The count is told by three literals too: CountBit + 2b is bit b of the
+// neighbour count, CountBit + 2b + 1 its negation.
 struct RuleMasks {
+    static constexpr std::uint8_t Always = 2 * FeatureCount;
+    static constexpr std::uint8_t CountBit = Always + 1;
+    static constexpr int LiteralCount = CountBit + 6;
+    struct Term {
+        std::uint8_t Literals[3];
+    };
+    struct Group {
+        std::uint8_t Count;          // 1 to 7
+        std::uint8_t CountLiterals[3];
+        std::uint8_t FirstTerm;      // its terms: births of dead cells, then survivals of live ones
+        std::uint8_t BirthTerms;
+        std::uint8_t SurvivalTerms;
+    };
+
     std::uint64_t Dead[9];
     std::uint64_t Flip[9];
     bool Conway = true;
+    bool Isotropic = false;
+    bool ConwayBase = false;      // Dead and Flip are Conway's
+    std::uint32_t Features = 0;   // bit f: some term needs feature f
+    int GroupCount = 0;
+    Group Groups[7];
+    Term Terms[49];
 
     explicit RuleMasks(const Rule& rule);
 };
@@ -28,8 +67,9 @@ struct RuleMasks {
 // input (the one two steps before the result), and says how the result compares with it.
 using EvolveFunction = TileSummary (*)(const TileInput& input, const RuleMasks& rule, std::uint64_t* out);
 
-// The evolution for the rule on this processor: AVX2 when it has it, SSE2 otherwise, and a
-// version specialised for Conway's Life, the rule nearly every pattern runs.
+// The evolution for the rule on this processor: AVX2 when it has it, SSE2 otherwise; a version
+// specialised for Conway's Life, the rule nearly every pattern runs, one for the other
+// outer-totalistic rules and one for isotropic rules. None is for rules with B0 (B0Rules.h).
 EvolveFunction SelectEvolve(const RuleMasks& rule);
 
 // Which instruction set SelectEvolve uses: the processor's best by default. Benchmarks and tests

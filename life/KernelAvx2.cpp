@@ -6,12 +6,17 @@ namespace life {
 
 TileSummary EvolveConwayAvx2(const TileInput& input, const RuleMasks& rule, std::uint64_t* out)
 {
-    return EvolveTile<4, true>(input, rule, out);
+    return EvolveTile<4, Kind::Conway>(input, rule, out);
 }
 
 TileSummary EvolveRuleAvx2(const TileInput& input, const RuleMasks& rule, std::uint64_t* out)
 {
-    return EvolveTile<4, false>(input, rule, out);
+    return EvolveTile<4, Kind::Totalistic>(input, rule, out);
+}
+
+TileSummary EvolveIsotropicAvx2(const TileInput& input, const RuleMasks& rule, std::uint64_t* out)
+{
+    return EvolveTile<4, Kind::Isotropic>(input, rule, out);
 }
 
 }  // namespace life

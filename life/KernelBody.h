@@ -9,7 +9,10 @@
 // the west and east neighbours as shifted words and their sums with and without the cell itself
 // (two bits each); then, for every row, the sums of the row above, the row below and the row's
 // own west-plus-east add up to the neighbour count in four bit-planes, to which the rule applies
-// as a handful of logic operations.
+// as a handful of logic operations. An isotropic rule also needs the eight neighbours one by one:
+// the first pass keeps each row's west and east words, and the second works out from them the
+// features that tell the shapes of a count apart (Kernel.h) and corrects the outcome of the counts
+// that depend on the shape.
 
 #include "life/Kernel.h"
 
@@ -32,7 +35,75 @@ struct Vector<4> {
     using Type = Vector4;
 };
 
-template <int Lanes, bool Conway>
+enum class Kind { Conway, Totalistic, Isotropic };
+
+// Where an isotropic rule's outcome differs from its masks' (the base outcome of each count):
+// the rows above, at and below come from west, row and east at offsets 0, 1 and 2; c is the
+// cells themselves and n0 to n2 the low bits of their neighbour counts.
+template <typename V, typename Load, typename Splat>
+V ShapeCorrection(const RuleMasks& rule, const std::uint64_t* west, const std::uint64_t* row,
+                  const std::uint64_t* east, V c, V n0, V n1, V n2, Load load, Splat splat)
+{
+    const V nw = load(west), n = load(row), ne = load(east);
+    const V w = load(west + 1), e = load(east + 1);
+    const V sw = load(west + 2), s = load(row + 2), se = load(east + 2);
+
+    // Literal 2f is feature f, 2f + 1 its negation; the last one is all ones.
+    V literal[RuleMasks::LiteralCount];
+    const auto set = [&](Feature feature, V value) {
+        literal[2 * feature] = value;
+        literal[2 * feature + 1] = ~value;
+    };
+    const std::uint32_t needed = rule.Features;
+    const auto needs = [needed](Feature feature) { return (needed >> feature) & 1; };
+    literal[RuleMasks::Always] = splat(~std::uint64_t{0});
+    const V countBits[3] = {n0, n1, n2};
+    for (int bit = 0; bit < 3; ++bit) {
+        literal[RuleMasks::CountBit + 2 * bit] = countBits[bit];
+        literal[RuleMasks::CountBit + 2 * bit + 1] = ~countBits[bit];
+    }
+    {
+        const V s1 = n ^ s, c1 = n & s, s2 = e ^ w, c2 = e & w;
+        set(EdgeCount0, s1 ^ s2);
+        set(EdgeCount1, (s1 & s2) ^ c1 ^ c2);
+        set(EdgeCount2, c1 & c2);
+        set(OppositeEdges, c1 | c2);
+    }
+    if (needs(AdjacentEdges))
+        set(AdjacentEdges, (n | s) & (e | w));
+    if (needs(AdjacentCorners))
+        set(AdjacentCorners, (ne | sw) & (nw | se));
+    if (needs(OppositeCorners))
+        set(OppositeCorners, (ne & sw) | (nw & se));
+    if (needs(CornerWithBothEdges))
+        set(CornerWithBothEdges, (n & ((ne & e) | (nw & w))) | (s & ((se & e) | (sw & w))));
+    if (needs(EdgeWithBothCorners))
+        set(EdgeWithBothCorners, (n & ne & nw) | (s & se & sw) | (e & ne & se) | (w & nw & sw));
+    if (needs(CornerWithAnEdge))
+        set(CornerWithAnEdge, (ne & (n | e)) | (se & (s | e)) | (sw & (s | w)) | (nw & (n | w)));
+    if (needs(DeadCornerWithBothEdges))
+        set(DeadCornerWithBothEdges, ~((n | ne | e) & (n | nw | w) & (s | se | e) & (s | sw | w)));
+    if (needs(DeadEdgeWithBothCorners))
+        set(DeadEdgeWithBothCorners, ~((n | ne | nw) & (s | se | sw) & (e | ne | se) & (w | nw | sw)));
+    if (needs(DeadCornerWithAnEdge))
+        set(DeadCornerWithAnEdge, ~((ne | (n & e)) & (se | (s & e)) & (sw | (s & w)) & (nw | (n & w))));
+
+    V correction = splat(0);
+    for (int g = 0; g < rule.GroupCount; ++g) {
+        const RuleMasks::Group& group = rule.Groups[g];
+        const V count = literal[group.CountLiterals[0]] & literal[group.CountLiterals[1]] & literal[group.CountLiterals[2]];
+        const RuleMasks::Term* term = rule.Terms + group.FirstTerm;
+        V birth = splat(0), survival = splat(0);
+        for (int t = 0; t < group.BirthTerms; ++t, ++term)
+            birth |= literal[term->Literals[0]] & literal[term->Literals[1]] & literal[term->Literals[2]];
+        for (int t = 0; t < group.SurvivalTerms; ++t, ++term)
+            survival |= literal[term->Literals[0]] & literal[term->Literals[1]] & literal[term->Literals[2]];
+        correction |= count & (birth ^ (c & (birth ^ survival)));
+    }
+    return correction;
+}
+
+template <int Lanes, Kind RuleKind>
 TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint64_t* out)
 {
     using V = typename Vector<Lanes>::Type;
@@ -57,6 +128,9 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
     // for rows 0 to 63; bit-plane 0 and bit-plane 1 of each.
     alignas(32) std::uint64_t full0[TileSize + 2], full1[TileSize + 2];
     alignas(32) std::uint64_t side0[TileSize], side1[TileSize];
+    // For isotropic rules: each row's west neighbours, cells and east neighbours, rows -1 to 64.
+    alignas(32) std::uint64_t westOf[TileSize + 2], rowOf[TileSize + 2], eastOf[TileSize + 2];
+    constexpr bool Isotropic = RuleKind == Kind::Isotropic;
 
     for (int y = 0; y < TileSize; y += Lanes) {
         const V c = load(centre + y);
@@ -68,6 +142,11 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
         store(side1 + y, s1);
         store(full0 + y + 1, s0 ^ c);
         store(full1 + y + 1, s1 | (s0 & c));
+        if constexpr (Isotropic) {
+            store(westOf + y + 1, w);
+            store(rowOf + y + 1, c);
+            store(eastOf + y + 1, e);
+        }
     }
     // The rows beyond the north and south edges, from the three tiles on either side.
     const auto edgeRow = [&](int index, std::uint64_t c, std::uint64_t westWord, std::uint64_t eastWord) {
@@ -75,11 +154,22 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
         const std::uint64_t e = (c >> 1) | (eastWord << 63);
         full0[index] = w ^ e ^ c;
         full1[index] = (w & e) | ((w ^ e) & c);
+        westOf[index] = w;
+        rowOf[index] = c;
+        eastOf[index] = e;
     };
     constexpr int Last = TileSize - 1;
     edgeRow(0, input.In[1 + North][Last], input.In[1 + NorthWest][Last], input.In[1 + NorthEast][Last]);
     edgeRow(TileSize + 1, input.In[1 + South][0], input.In[1 + SouthWest][0], input.In[1 + SouthEast][0]);
 
+    // The rule's masks in registers: the stores below could otherwise be taken to change them.
+    V dead[9], flip[9];
+    for (int n = 0; n <= 8; ++n) {
+        dead[n] = splat(rule.Dead[n]);
+        flip[n] = splat(rule.Flip[n]);
+    }
+    // An isotropic rule whose counts, shapes aside, are Conway's takes Conway's short way.
+    const bool conwayBase = RuleKind == Kind::Isotropic && rule.ConwayBase;
     V changed = splat(0);
     V any = splat(0);
     std::uint64_t changedTop = 0;
@@ -102,7 +192,7 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
         const V n2 = fours ^ more;
 
         V next;
-        if constexpr (Conway) {
+        if (RuleKind == Kind::Conway || conwayBase) {
             // Two or three neighbours (8 leaves n1 clear): alive with three, or with two if alive.
             next = n1 & ~n2 & (n0 | c);
         } else {
@@ -110,17 +200,19 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
             // cell, flipped where the cell lives and survival differs from birth.
             V leaf[8];
             for (int n = 0; n < 8; ++n)
-                leaf[n] = splat(rule.Dead[n]) ^ (c & splat(rule.Flip[n]));
+                leaf[n] = dead[n] ^ (c & flip[n]);
             V pair[4];
             for (int n = 0; n < 4; ++n)
                 pair[n] = leaf[2 * n] ^ (n0 & (leaf[2 * n + 1] ^ leaf[2 * n]));
             const V low = pair[0] ^ (n1 & (pair[1] ^ pair[0]));
             const V high = pair[2] ^ (n1 & (pair[3] ^ pair[2]));
             const V seven = low ^ (n2 & (high ^ low));
-            const V eight = splat(rule.Dead[8]) ^ (c & splat(rule.Flip[8]));
+            const V eight = dead[8] ^ (c & flip[8]);
             const V n3 = fours & more;
             next = seven ^ (n3 & (eight ^ seven));
         }
+        if constexpr (Isotropic)
+            next ^= ShapeCorrection<V>(rule, westOf + y, rowOf + y, eastOf + y, c, n0, n1, n2, load, splat);
         const V difference = next ^ load(out + y);
         if (y == 0)
             changedTop = difference[0];

@@ -5,12 +5,17 @@ namespace life {
 
 TileSummary EvolveConwaySse2(const TileInput& input, const RuleMasks& rule, std::uint64_t* out)
 {
-    return EvolveTile<2, true>(input, rule, out);
+    return EvolveTile<2, Kind::Conway>(input, rule, out);
 }
 
 TileSummary EvolveRuleSse2(const TileInput& input, const RuleMasks& rule, std::uint64_t* out)
 {
-    return EvolveTile<2, false>(input, rule, out);
+    return EvolveTile<2, Kind::Totalistic>(input, rule, out);
+}
+
+TileSummary EvolveIsotropicSse2(const TileInput& input, const RuleMasks& rule, std::uint64_t* out)
+{
+    return EvolveTile<2, Kind::Isotropic>(input, rule, out);
 }
 
 }  // namespace life

@@ -64,12 +64,20 @@ void QuadUniverse::SetMemoryBudget(std::size_t bytes)
     nodes_.SetBudget(bytes);
 }
 
+bool QuadUniverse::Runs(const Rule& rule)
+{
+    return !(rule.Birth & 1) && rule.Bounds.Shape == Topology::Unbounded;
+}
+
 void QuadUniverse::SetRule(const Rule& rule)
 {
     if (rule.Birth & 1)
         throw RuleError("The rule \"" + RuleText(rule) +
-                        "\" has B0 (birth on cells without live neighbours), which would fill the "
-                        "whole unbounded plane; rules with B0 are not run.");
+                        "\" has B0 (birth on cells without live neighbours), which the quadtree does not "
+                        "run; the tiles do.");
+    if (rule.Bounds.Shape != Topology::Unbounded)
+        throw RuleError("The rule \"" + RuleText(rule) +
+                        "\" runs on a bounded grid, which the quadtree does not run; the tiles do.");
     rule_ = rule;
     evolver_.SetRule(MakeNeighbourhoodTable(rule));
 }

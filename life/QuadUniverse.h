@@ -69,7 +69,10 @@ public:
     void Clear();
 
     const Rule& CurrentRule() const { return rule_; }
-    // Throws RuleError for a rule with birth on no neighbours, which the plane cannot hold.
+    // Whether the quadtree runs `rule`: every rule of the unbounded plane without birth on no
+    // neighbours (those, and bounded grids, are the tiles' alone).
+    static bool Runs(const Rule& rule);
+    // Throws RuleError for a rule it does not run.
     void SetRule(const Rule& rule);
 
     void Step(std::uint64_t count = 1);

@@ -3,6 +3,7 @@
 
 #include "life/Universe.h"
 
+#include "life/B0Rules.h"
 #include "life/TileIndex.h"
 #include "life/Workers.h"
 
@@ -89,9 +90,12 @@ void Universe::Clear()
 void Universe::Load(std::span<const Cell> cells)
 {
     TileIndex loaded;
+    const Grid& grid = rule_.Bounds;
     try {
         Tile* last = nullptr;
         for (const Cell& cell : cells) {
+            if (!InsideGrid(grid, cell))
+                continue;
             const auto column = static_cast<std::uint32_t>(cell.X);
             const auto row = static_cast<std::uint32_t>(cell.Y);
             const std::uint32_t x = column >> TileShift;
@@ -119,6 +123,11 @@ void Universe::Load(std::span<const Cell> cells)
 void Universe::SetRule(const Rule& rule)
 {
     rule_ = rule;
+    const SteppedRules stepped = RulesToStep(rule);
+    evenMasks_ = RuleMasks(stepped.Even);
+    oddMasks_ = RuleMasks(stepped.Odd);
+    alternating_ = !(stepped.Even == stepped.Odd);
+    ClearOutsideGrid();
     MakeBothGenerationsCurrent();
 }
 
@@ -135,6 +144,7 @@ void Universe::MakeBothGenerationsCurrent()
         tile->Summary[parity_].ChangedEdges = 0xFF;
         tile->Summary[other] = tile->Summary[parity_];
     }
+    evolveAll_ = alternating_ ? 2 : 0;
 }
 
 // Before a step: a tile for every place next to a live edge cell where a cell may be born.
@@ -175,7 +185,7 @@ void Universe::Grow()
 
 void Universe::EvolveTiles(std::size_t first, std::size_t last)
 {
-    const RuleMasks masks(rule_);
+    const RuleMasks& masks = generation_ & 1 ? oddMasks_ : evenMasks_;
     const EvolveFunction evolve = SelectEvolve(masks);
     const int next = 1 - parity_;
     for (std::size_t i = first; i < last; ++i) {
@@ -190,6 +200,7 @@ void Universe::EvolveTiles(std::size_t first, std::size_t last)
 
 void Universe::StepOnce()
 {
+    WrapEdges();
     Grow();
     const int next = 1 - parity_;
     // A tile is evolved when it changed in the last step or its neighbours changed next to it.
@@ -198,7 +209,7 @@ void Universe::StepOnce()
     // whole step.
     due_.clear();
     for (Tile* tile : tiles_->All()) {
-        bool changed = tile->Summary[parity_].Changed;
+        bool changed = evolveAll_ > 0 || tile->Summary[parity_].Changed;
         for (int d = 0; d < DirectionCount && !changed; ++d)
             changed = (tile->Neighbours[d]->Summary[parity_].ChangedEdges >> Opposite(d)) & 1;
         if (changed) {
@@ -213,6 +224,8 @@ void Universe::StepOnce()
         EvolveTiles(0, due_.size());
     parity_ = next;
     ++generation_;
+    evolveAll_ = std::max(evolveAll_ - 1, 0);
+    ClearOutsideGrid();
     Prune();
 }
 
@@ -266,6 +279,24 @@ Universe::Snapshot Universe::Save() const
     return snapshot;
 }
 
+void Universe::CheckRoom(std::size_t tiles, std::uint64_t generation) const
+{
+    CheckBudget(tiles, budget_, generation);
+}
+
+void Universe::OutOfRoom(std::uint64_t generation) const
+{
+    TooLarge(generation, budget_);
+}
+
+void Universe::MarkWritten(Tile* tile)
+{
+    TileSummary& summary = tile->Summary[parity_];
+    summary = Summarise(tile->Rows[parity_]);
+    summary.Changed = true;
+    summary.ChangedEdges = 0xFF;
+}
+
 void Universe::Restore(const Snapshot& snapshot)
 {
     TileIndex restored;
@@ -282,6 +313,7 @@ void Universe::Restore(const Snapshot& snapshot)
     tiles_->Swap(restored);
     parity_ = 0;
     generation_ = snapshot.generation_;
+    ClearOutsideGrid();
     MakeBothGenerationsCurrent();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The universe: a two-state outer-totalistic automaton on a plane of 2^32 x 2^32 cells, stepped
-// by whole generations.
+// The universe: a two-state automaton of the Moore neighbourhood (Rule.h) on a plane of
+// 2^32 x 2^32 cells, or on a bounded grid inside it, stepped by whole generations.
 //
 // The plane: cell coordinates are 32-bit signed integers, and the plane closes on itself, a
 // torus of 2^32 cells each way: the east neighbour of column 2147483647 is column -2147483648,
@@ -8,6 +8,18 @@
 // generations to reach it from the origin), so inside any rectangle a pattern looks as it would on
 // the unbounded plane. The bounding box is taken in signed coordinates; a pattern that lies
 // across the seam has a box as wide as the plane.
+//
+// Bounded grids: a rule with a grid (Rule::Bounds) keeps every cell outside the grid dead; cells
+// loaded there are dropped, as Golly drops them. Before each step of a torus the cells of each
+// edge are copied to the row or column beyond the opposite edge, and after each step whatever
+// was born outside the grid is cleared again.
+//
+// Rules with B0: stepped as Golly steps them (B0Rules.h), which keeps the pattern finite. With S8
+// the cells shown are the dead cells of a plane that is alive, at every generation, the loaded
+// pattern included. Without S8 the even generations show the true live cells; an odd generation
+// of the unbounded plane is alive everywhere but for finitely many cells, and shows those dead
+// cells, as Golly does: the population, box and cells of an odd generation are those of its
+// dead cells. A bounded grid is stepped the same way, so that its generations read as Golly's.
 //
 // Storage and speed: the live part of the plane is held in tiles of 64 x 64 cells (Tile.h) that
 // are made where the pattern grows and dropped where it has died out. A tile is evolved only
@@ -46,6 +58,16 @@ struct Cell {
 
     bool operator==(const Cell&) const = default;
 };
+
+// Whether the cell lies inside the grid; every cell does on the unbounded plane.
+bool InsideGrid(const Grid& grid, const Cell& cell);
+
+// Where Golly puts a pattern of width x height cells read from a file onto the grid: its top
+// left cell. On a bounded side the pattern is centred on the origin (its first column at
+// -floor(width / 2)), or starts at the grid's first column when it is wider than the grid, which
+// then drops what lies beyond; an unbounded side starts at 0. A reader that places its pattern
+// from (0, 0) shifts it by this before loading it, to run it as Golly does.
+Cell GridPlacement(const Grid& grid, std::int64_t width, std::int64_t height);
 
 // A rectangle of cells: columns Left to Left + Width - 1, rows Top to Top + Height - 1 (modulo
 // 2^32). Width and Height are 0 for no cells.
@@ -152,8 +174,22 @@ private:
     void StepOnce();
     void Prune();
     void EvolveTiles(std::size_t first, std::size_t last);
+    // Bounded grids (UniverseGrid.cpp).
+    void WrapEdges();
+    void ClearOutsideGrid();
+    void MarkWritten(Tile* tile);
+    // Throws PatternTooLarge for generation `generation` when `tiles` tiles would not fit.
+    void CheckRoom(std::size_t tiles, std::uint64_t generation) const;
+    [[noreturn]] void OutOfRoom(std::uint64_t generation) const;
 
     Rule rule_;
+    // The rules of the even and of the odd generations' steps, as masks for the evolution.
+    RuleMasks evenMasks_{ConwayRule};
+    RuleMasks oddMasks_{ConwayRule};
+    bool alternating_ = false;
+    // Steps still to come that evolve every tile: after anything but a step, a rule that
+    // alternates needs two before the generation two steps back again tells what a tile does.
+    int evolveAll_ = 0;
     std::uint64_t generation_ = 0;
     int parity_ = 0;
     std::size_t budget_ = DefaultMemoryBudget;

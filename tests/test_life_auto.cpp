@@ -87,6 +87,33 @@ TEST(AutoUniverse, SoupStaysOnTheTilesAndGunGoesToTheQuadtree)
     EXPECT_EQ(universe.PopulationText(), "166666666713");
 }
 
+// An isotropic rule runs on the quadtree as on the tiles; a B0 rule and a bounded grid, which the
+// quadtree does not run, keep the cells on the tiles however long the step.
+TEST(AutoUniverse, RulesOfEveryFamilyGoWhereTheyRun)
+{
+    const std::vector<life::Cell> soup = Soup(0, 0, 8, 8, 0.4, 3);
+    const struct {
+        const char* rule;
+        Engine engine;
+    } cases[] = {{"B3/S2-i34q", Engine::Quadtree}, {"B0125678/S0125", Engine::Tiles}, {"B3/S23:T64,64", Engine::Tiles}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const life::Rule rule = life::ParseRule(c.rule);
+        life::AutoUniverse automatic;
+        life::Universe tiles;
+        automatic.SetRule(rule);
+        tiles.SetRule(rule);
+        automatic.Load(soup);
+        tiles.Load(soup);
+        automatic.Step(5000);
+        tiles.Step(5000);
+        EXPECT_EQ(automatic.ActiveEngine(), c.engine);
+        EXPECT_EQ(automatic.LiveCells(), tiles.LiveCells());
+        if (c.engine == Engine::Tiles)
+            EXPECT_THROW(automatic.UseEngine(Engine::Quadtree), life::RuleError);
+    }
+}
+
 TEST(AutoUniverse, RestoreReturnsToTheEngineAndGenerationSaved)
 {
     life::AutoUniverse universe;

@@ -130,8 +130,8 @@ TEST(Macrocell, MalformedFilesAreRefusedWithTheLine)
         {"too many numbers", "[M2]\n4 0 0 0 0 0\n", "more than 5"},
         {"a negative child", "[M2]\n4 0 -1 0 0\n", "neither a leaf nor a node"},
         {"letters in a node", "[M2]\n4 0 x 0 0\n", "neither a leaf nor a node"},
-        {"a rule with B0", "[M2]\n#R B0/S8\n", "B0"},
-        {"a rule not read", "[M2]\n#R B3/S23:T100,100\n", "rule"},
+        {"a rule table's name", "[M2]\n#R WireWorld\n", "WireWorld"},
+        {"a rule not read", "[M2]\n#R B3/S23:Q7\n", "rule"},
         {"a generation in letters", "[M2]\n#G ten\n", "whole number"},
         {"a generation past 128 bits", "[M2]\n#G 999999999999999999999999999999999999999999\n", "too large"},
     };

@@ -1,5 +1,7 @@
 // The Life engine against known results and against the plain reference stepper.
 
+#include "life/Hensel.h"
+#include "life/RuleTable.h"
 #include "life/Universe.h"
 #include "support/LifePatterns.h"
 #include "support/ReferenceLife.h"
@@ -59,6 +61,11 @@ const auto kGosperGun = Picture({
     "............OO......................",
 });
 const auto kReplicator = Picture({"..OOO", ".O..O", "O...O", "O..O.", "OOO.."});
+// From Golly's pattern collection: a knightship of B013568/S01 (period 168), a gun of an
+// isotropic rule and a Sierpinski triangle builder of another; their populations are bgolly's.
+const auto kKnightship = Picture({".O....O", ".OO.OOO", "OO...O.", "..O.O.."});
+const auto kRr14Gun = Picture({"OOO.", "O.OO", "O.OO", "..O.", "...O", "..OO"});
+const auto kSierpinskiBuilder = Picture({".OO", "O.O", ".OO"});
 
 std::vector<Cell> Joined(std::vector<Cell> a, const std::vector<Cell>& b)
 {
@@ -109,6 +116,27 @@ const KnownCase kKnownCases[] = {
      Picture({"..O..", ".O.O.", "O.O.O", ".O.O.", "..O.."}, -1, -1)},
     {"SeedsDominoSplits", "B2/S", Picture({"OO"}), 1, 4, Picture({"OO", "..", "OO"}, 0, -1)},
     {"SeedsLoneCellDies", "B2/S", Picture({"O"}), 1, 0, {}},
+    // Isotropic rules.
+    {"Rr14GunAt100", "B2-ac3ai/S1c2-n3-aky4a", kRr14Gun, 100, 204, {}},
+    {"Rr14GunAt168", "B2-ac3ai/S1c2-n3-aky4a", kRr14Gun, 168, 102, {}},
+    {"SierpinskiBuilderAt100", "B3/S23-a4ei6", kSierpinskiBuilder, 100, 142, {}},
+    {"SierpinskiBuilderAt101", "B3/S23-a4ei6", kSierpinskiBuilder, 101, 154, {}},
+    // B0: an odd generation of a rule without S8 shows the dead cells of its live plane, an even
+    // one the live cells; with S8 the cells are the dead ones throughout.
+    {"B0LoneCellLeavesADeadSquare", "B0/S", Picture({"O"}), 1, 9, Picture({"OOO", "OOO", "OOO"}, -1, -1)},
+    {"B0LoneCellBackAtGenerationTwo", "B0/S", Picture({"O"}), 2, 1, Picture({"O"})},
+    {"B0S8DeadCellSpreads", "B0/S8", Picture({"O"}), 2, 24, {}},
+    {"AntiLifeIsLifeOfTheDeadCells", "B0123478/S01234678", kGlider, 4, 5, Shifted(kGlider, 1, 1)},
+    {"KnightshipAt100", "B013568/S01", kKnightship, 100, 42, {}},
+    {"KnightshipAt101", "B013568/S01", kKnightship, 101, 72, {}},
+    {"KnightshipAt168", "B013568/S01", kKnightship, 168, 12, {}},
+    // Bounded grids, the grid's top left cell at minus half its size.
+    {"TorusGliderComesHome", "B3/S23:T8,8", kGlider, 32, 5, kGlider},
+    {"TubeGliderWrapsOneWay", "B3/S23:T0,20", kGlider, 80, 5, Shifted(kGlider, 20, 0)},
+    {"PlaneGliderEndsAsABlockInTheCorner", "B3/S23:P8,8", kGlider, 100, 4, Picture({"OO", "OO"}, 2, 2)},
+    {"CellsOutsideTheGridAreDropped", "B3/S23:P4,4", Picture({"OOOO"}), 0, 2, Picture({"OO"})},
+    {"IceNineOnATorus", "B25678/S5678:T20,20", Picture({"OO.", "..O"}), 100, 116, {}},
+    {"B0OnATorus", "B0/S:T10,10", Picture({"O"}), 3, 9, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, KnownResults, testing::ValuesIn(kKnownCases),
@@ -184,6 +212,11 @@ TEST_P(AgainstReference, SoupsEvolveAlike)
 const char* const kRules[] = {
     "B3/S23",        "B36/S23",      "B3678/S34678", "B2/S",         "B35678/S5678",
     "B368/S245",     "B3/S012345678", "B1357/S1357", "B45678/S2345", "B1/S8",
+    // Isotropic rules, a few letters to nearly all of them.
+    "B2-a/S12", "B37/S2-i34q", "B3/S23-a4ei6", "B2ein3cijn4cnrwy5cnq6e/S1c2-ai3acny4anqy5c6ek8",
+    "B2ac3-ajk4ceiy5ny6-i7c/S1e2k3eiqr4-cqt5ace6-e7e8",
+    // B0, without S8 (alternating rules) and with it.
+    "B013568/S01", "B03/S23", "B0123478/S01234678", "B0124-k/S1c25",
 };
 
 std::vector<EngineCase> EngineCases()
@@ -198,9 +231,32 @@ std::vector<EngineCase> EngineCases()
 INSTANTIATE_TEST_SUITE_P(Rules, AgainstReference, testing::ValuesIn(EngineCases()), [](const auto& info) {
     std::string name = info.param.Set == life::InstructionSet::Avx2 ? "Avx2_" : "Sse2_";
     for (const char* c = info.param.Rule; *c; ++c)
-        name += *c == '/' ? '_' : *c;
+        name += *c == '/' ? '_' : *c == '-' ? 'x' : *c;
     return name;
 });
+
+// Soups over and around bounded grids, against the reference's wrapped and clipped neighbours.
+TEST_P(AgainstReference, BoundedGridsEvolveAlike)
+{
+    const char* const grids[] = {":T30,20", ":P30,20", ":T0,20", ":P0,17", ":T70,65", ":P65,1", ":T1,1", ":T130,3", ":T64,64"};
+    unsigned seed = 100;
+    for (const char* grid : grids) {
+        const life::Rule rule = life::ParseRule(std::string(GetParam().Rule) + grid);
+        SCOPED_TRACE(life::RuleText(rule));
+        const std::vector<Cell> cells = Soup(-40, -36, 80, 72, 0.4, seed++);
+        Universe universe;
+        universe.SetRule(rule);
+        universe.Load(cells);
+        ReferenceLife reference(rule);
+        for (const Cell& cell : cells)
+            reference.Add(cell.X, cell.Y);
+        for (int generation = 1; generation <= 24; ++generation) {
+            universe.Step();
+            reference.Step();
+            ASSERT_EQ(universe.LiveCells(), reference.Cells()) << "generation " << generation;
+        }
+    }
+}
 
 TEST(Universe, RuleChangedMidwayTakesEffectAtOnce)
 {
@@ -478,6 +534,74 @@ TEST(Universe, UniversesSteppingAtOnceShareTheHelpers)
         thread.join();
     for (const auto& universe : universes)
         EXPECT_EQ(universe->LiveCells(), alone.LiveCells());
+}
+
+}  // namespace
+
+namespace {
+
+// Every one of the 512 neighbourhoods in a 3 x 3 block of its own, the blocks 4 cells apart, so
+// that each block's centre sees its block alone.
+std::vector<Cell> EveryNeighbourhood()
+{
+    std::vector<Cell> cells;
+    for (unsigned index = 0; index < 512; ++index)
+        for (int bit = 0; bit < 9; ++bit)
+            if (index >> bit & 1)
+                cells.push_back({static_cast<std::int32_t>(index % 32 * 4 + bit % 3), static_cast<std::int32_t>(index / 32 * 4 + bit / 3)});
+    return cells;
+}
+
+TEST(Universe, EveryShapeAloneGivesItsTransitions)
+{
+    // The engine tells each shape from the others of its count as the transition table does:
+    // one rule per shape, for birth and for survival, on every neighbourhood, with one more
+    // count (B1) so that the shape's count is not the rule's only one.
+    const std::vector<Cell> cells = EveryNeighbourhood();
+    std::vector<life::Rule> rules;
+    for (int shape = 1; shape < life::ShapeCount - 1; ++shape) {
+        rules.push_back({1 << 1, 0, std::uint64_t{1} << shape, 0, {}});
+        rules.push_back({1 << 1, 0, 0, std::uint64_t{1} << shape, {}});
+    }
+    const life::InstructionSet usual = life::ActiveInstructionSet();
+    for (const auto set : {life::InstructionSet::Sse2, life::InstructionSet::Avx2}) {
+        if (!life::UseInstructionSet(set))
+            continue;
+        for (const life::Rule& rule : rules) {
+            const life::Transitions table = life::TransitionTable(rule);
+            Universe universe;
+            universe.SetRule(rule);
+            universe.Load(cells);
+            universe.Step();
+            life::CellRows rows;
+            universe.ReadRect({0, 0, 128, 64}, rows);
+            for (unsigned index = 0; index < 512; ++index)
+                ASSERT_EQ(rows.At(index % 32 * 4 + 1, index / 32 * 4 + 1), table[index] == 1)
+                    << life::RuleText(rule) << " neighbourhood " << index;
+        }
+    }
+    life::UseInstructionSet(usual);
+}
+
+TEST(Universe, PatternsArePlacedOnAGridAsGollyPlacesThem)
+{
+    struct Case {
+        const char* Rule;
+        std::int64_t Width, Height;
+        Cell TopLeft;
+    };
+    // As bgolly reads an RLE: centred when it fits, from the grid's corner when it does not.
+    const Case cases[] = {
+        {"B3/S23", 30, 20, {0, 0}},
+        {"B3/S23:T72,48", 72, 48, {-36, -24}},
+        {"B3/S23:P16,16", 3, 3, {-1, -1}},
+        {"B3/S23:P4,1", 6, 1, {-2, 0}},
+        {"B3/S23:P2,1", 3, 1, {-1, 0}},
+        {"B3/S23:P1,1", 3, 1, {0, 0}},
+        {"B3/S23:T0,68", 36, 9, {0, -4}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(life::GridPlacement(life::ParseRule(c.Rule).Bounds, c.Width, c.Height), c.TopLeft) << c.Rule;
 }
 
 }  // namespace

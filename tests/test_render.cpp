@@ -226,8 +226,8 @@ TEST(Render, ExitStatusesAndMessages)
          "--find is given twice"},
         {"match case without find", Arguments({"--json", "-", "--match-case", collection}), 2,
          "--match-case needs --find"},
-        {"a rule that cannot run", Arguments({"--generations", "1", folder.Write("b0.txt", "x = 3, y = 3, rule = B0/S8\r\nbo$2bo$3o!\r\n")}),
-         4, "chunk 1: The rule \"B0/S8\""},
+        {"a rule that cannot run", Arguments({"--generations", "1", folder.Write("klein.txt", "x = 3, y = 3, rule = B3/S23:K30*,20\r\nbo$2bo$3o!\r\n")}),
+         4, "chunk 1: The rule \"B3/S23:K30*,20\""},
         {"done", Arguments({"--", collection}), 0, ""},
     };
     for (const Case& c : cases) {
