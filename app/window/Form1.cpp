@@ -40,9 +40,13 @@ constexpr int kDesignHeight = 553;
 // name that is not UTF-8 as it is), or an empty string when it carries anything else.
 std::string DroppedFile(const QMimeData* data)
 {
-    if (!data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+    if (!data->hasUrls())
         return std::string();
-    const QUrl& url = data->urls().constFirst();
+    // The list is a copy: the URL is kept from it, not from a temporary.
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return std::string();
+    const QUrl url = urls.constFirst();
     if (!url.host().isEmpty() && url.host() != QStringLiteral("localhost"))
         return QFile::encodeName(url.toLocalFile()).toStdString();
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
