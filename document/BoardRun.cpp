@@ -4,6 +4,7 @@
 #include "life/RleWriter.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -16,6 +17,24 @@ TBoardRun::TBoardRun(std::span<const life::Cell> start, const TBoardRule& rule) 
     if (rule.Rule)
         FUniverse.SetRule(*rule.Rule);
     FUniverse.SetMemoryBudget(kUniverseBudget - std::min(kUniverseBudget, UniverseMemoryInUse.load()));
+    std::vector<life::Cell> placed;
+    if (rule.Rule && rule.Rule->Bounds.Shape != life::Topology::Unbounded && !start.empty()) {
+        // The pattern's box goes where Golly puts a pattern of its size on the grid.
+        std::int32_t left = start.front().X, top = start.front().Y, right = left, bottom = top;
+        for (const life::Cell& cell : start) {
+            left = std::min(left, cell.X);
+            right = std::max(right, cell.X);
+            top = std::min(top, cell.Y);
+            bottom = std::max(bottom, cell.Y);
+        }
+        const life::Cell at = life::GridPlacement(rule.Rule->Bounds, std::int64_t{right} - left + 1, std::int64_t{bottom} - top + 1);
+        FShiftX = at.X - left;
+        FShiftY = at.Y - top;
+        placed.reserve(start.size());
+        for (const life::Cell& cell : start)
+            placed.push_back({cell.X + FShiftX, cell.Y + FShiftY});
+        start = placed;
+    }
     FUniverse.Load(start);
     FStart = FUniverse.Save();
     CountMemory();
@@ -123,21 +142,44 @@ void TBoardRun::Reset()
     CountMemory();
 }
 
+life::Rect TBoardRun::OnPlane(const life::Rect& area) const
+{
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(area.Left) + static_cast<std::uint32_t>(FShiftX)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(area.Top) + static_cast<std::uint32_t>(FShiftY)),
+            area.Width, area.Height};
+}
+
+void TBoardRun::ReadPlane(const life::Rect& area, life::CellRows& rows) const
+{
+    FUniverse.ReadRect(OnPlane(area), rows);
+    rows.Area = area;
+}
+
+life::Rect TBoardRun::BoundingBox() const
+{
+    life::Rect box = FUniverse.BoundingBox();
+    box.Left = static_cast<std::int32_t>(static_cast<std::uint32_t>(box.Left) - static_cast<std::uint32_t>(FShiftX));
+    box.Top = static_cast<std::int32_t>(static_cast<std::uint32_t>(box.Top) - static_cast<std::uint32_t>(FShiftY));
+    return box;
+}
+
 life::CellRows TBoardRun::Cells(const life::Rect& area) const
 {
     life::CellRows rows;
-    FUniverse.ReadRect(area, rows);
+    ReadPlane(area, rows);
     return rows;
 }
 
 void TBoardRun::ReadView(const TBoardCamera& camera, life::CellRows& rows) const
 {
-    if (camera.CellsShift() == 0)
-        FUniverse.ReadRect(camera.Cells(), rows);
-    else
-        FUniverse.ReadBlocks({static_cast<std::int32_t>(camera.OriginX()), static_cast<std::int32_t>(camera.OriginY()),
-                              camera.Width(), camera.Height()},
-                             camera.CellsShift(), rows);
+    if (camera.CellsShift() == 0) {
+        ReadPlane(camera.Cells(), rows);
+    } else {
+        const life::Rect area{static_cast<std::int32_t>(camera.OriginX()), static_cast<std::int32_t>(camera.OriginY()),
+                              camera.Width(), camera.Height()};
+        FUniverse.ReadBlocks(OnPlane(area), camera.CellsShift(), rows);
+        rows.Area = area;
+    }
 }
 
 std::string TBoardRun::Rle() const
@@ -156,7 +198,7 @@ std::string TBoardRun::Rle() const
 template <class Visit>
 void TBoardRun::ForEachBand(const life::Rect& area, Visit&& visit) const
 {
-    const life::Rect box = FUniverse.BoundingBox();
+    const life::Rect box = BoundingBox();
     const std::int64_t left = std::max<std::int64_t>(area.Left, box.Left);
     const std::int64_t top = std::max<std::int64_t>(area.Top, box.Top);
     const std::int64_t right = std::min(area.Left + area.Width, box.Left + box.Width);
@@ -165,9 +207,9 @@ void TBoardRun::ForEachBand(const life::Rect& area, Visit&& visit) const
         return;
     life::CellRows rows;
     for (std::int64_t band = top; band < bottom; band += 64) {
-        FUniverse.ReadRect({static_cast<std::int32_t>(left), static_cast<std::int32_t>(band), right - left,
-                            std::min<std::int64_t>(64, bottom - band)},
-                           rows);
+        ReadPlane({static_cast<std::int32_t>(left), static_cast<std::int32_t>(band), right - left,
+                   std::min<std::int64_t>(64, bottom - band)},
+                  rows);
         visit(rows);
     }
 }

@@ -63,7 +63,7 @@ public:
 
     std::uint64_t Generation() const { return FUniverse.Generation() + FCounted; }
     std::uint64_t Population() const { return FUniverse.Population(); }
-    life::Rect BoundingBox() const { return FUniverse.BoundingBox(); }
+    life::Rect BoundingBox() const;
     // The live cells of `area` in the current generation; how many there are, and each of them
     // row by row, each row from the left (read in bands, so that any area can be asked for).
     life::CellRows Cells(const life::Rect& area) const;
@@ -80,9 +80,16 @@ public:
 private:
     void LimitMemory();
     void CountMemory();
+    // On a bounded grid the universe holds the pattern where Golly places it on the grid; the
+    // run's own coordinates stay the board's. These move a rectangle onto the universe's plane
+    // and read it there.
+    life::Rect OnPlane(const life::Rect& area) const;
+    void ReadPlane(const life::Rect& area, life::CellRows& rows) const;
 
     const TBoardRule FRule;
     life::Universe FUniverse;
+    std::int32_t FShiftX = 0;   // the universe's column of the board's column 0
+    std::int32_t FShiftY = 0;
     life::Universe::Snapshot FStart;
     std::size_t FMemoryCounted = 0;   // what this universe counts against the shared budget
     // Generations counted without being stepped (modulo 2^64, so that counting back works too).

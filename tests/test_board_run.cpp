@@ -128,3 +128,30 @@ TEST(BoardRun, CopyKeepsARuleThatCannotRunHere)
 }
 
 } // namespace
+
+namespace {
+
+// On a bounded grid the pattern stands where Golly places a pattern of its size: a pattern as
+// large as its torus keeps every cell, and a glider flies round and comes home, all in the
+// board's own coordinates.
+TEST(BoardRun, BoundedGridsHoldThePatternWhereGollyPlacesIt)
+{
+    std::vector<life::Cell> stripes;
+    for (int y = 1; y <= 8; y += 2)
+        for (int x = 1; x <= 8; ++x)
+            stripes.push_back({x, y});
+    const TBoardRule torus = BoardRuleOf("B3/S23:T8,8");
+    ASSERT_TRUE(torus.Rule.has_value());
+    TBoardRun full(stripes, torus);
+    EXPECT_EQ(full.Population(), stripes.size());
+    EXPECT_EQ(full.BoundingBox(), (life::Rect{1, 1, 8, 7}));
+
+    const std::vector<life::Cell> glider{{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
+    TBoardRun run(glider, torus);
+    const life::CellRows start = run.Cells({0, 0, 10, 10});
+    run.Step(32);
+    EXPECT_EQ(run.Population(), 5u);
+    EXPECT_EQ(run.Cells({0, 0, 10, 10}).Bits, start.Bits);
+}
+
+} // namespace
