@@ -4,6 +4,6 @@
 #include "document/DeleteTree.h"
 #include "app/window/Form1.h"
 #include "app/Globals.h"
-#include "document/Grid.h"
+#include "document/Pattern.h"
 #include "document/LoadPattern.h"
 #include "document/SplitCollection.h"

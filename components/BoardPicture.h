@@ -7,13 +7,14 @@
 // first, the full height, and a horizontal one at the top edge of every row but the first, the
 // full width, over the vertical ones (the line after every fifth column or row gray, the others
 // silver); a gray border along the outermost pixels over both; and over everything the navy
-// interior of every painted cell, the pixels of its square off the grid lines, which in the last
+// (or coloured by its state) interior of every painted cell, the pixels of its square off the grid lines, which in the last
 // column and row include the border's.
 
 #include "life/Universe.h"
 
 #include <QRect>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,10 @@ struct TBoardPicture {
     // When set, the cells of a running board in place of the marks: a cell's interior is navy
     // while it lives. Covers the whole picture, columns 0 to Columns - 1 and rows 0 to Rows - 1.
     const TLiveCells* Live = nullptr;
+    // When set, the cells' values row after row and the colour of each value: a painted cell's
+    // interior takes its value's colour. Else every painted interior is navy.
+    const std::vector<std::int32_t>* Values = nullptr;
+    const std::array<std::uint32_t, 256>* StateColors = nullptr;
     // Cells of one pixel drawn bare: each pixel its cell, navy or cream, with no grid lines and no
     // border (else one-pixel cells are all rules, as the picture's rules make them).
     bool Bare = false;

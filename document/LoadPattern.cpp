@@ -1,12 +1,17 @@
-// LoadPattern: tells RLE text from Life 1.05 text by the characters and character pairs that
-// occur anywhere in the file, then hands the file to the matching reader. No header or comment
-// is interpreted, and it makes no difference on which line a character stands. The pattern
-// fuzzer holds the verdict against the plain one in tests/support/PatternModel.cpp.
+// LoadPattern: hands a chunk's pattern chunk file to the reader of its notation. A run the split
+// took below a header line has the header's notation. Other pattern lines are told apart by
+// the characters and character pairs that occur anywhere in the file, RLE from Life 1.05: no
+// header or comment is interpreted, and it makes no difference on which line a character
+// stands. The pattern fuzzer holds the verdict against the plain one in
+// tests/support/PatternModel.cpp.
 
 #include "document/LoadPattern.h"
 
 #include "document/Document.h"
+#include "document/PatternNotes.h"
 #include "document/ReadLife105.h"
+#include "document/ReadLife106.h"
+#include "document/ReadMacrocell.h"
 #include "document/ReadRle.h"
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
@@ -94,6 +99,39 @@ TPatternFormat DetectPatternFormat(const std::string& fileName)
     return flags.Verdict();
 }
 
+namespace {
+
+TChunkFormat FormatOf(TPatternRun run, const std::string& fileName)
+{
+    switch (run) {
+    case TPatternRun::HeadedRle: return TChunkFormat::Rle;
+    case TPatternRun::Life106: return TChunkFormat::Life106;
+    case TPatternRun::Macrocell: return TChunkFormat::Macrocell;
+    case TPatternRun::Classified: break;
+    }
+    switch (DetectPatternFormat(fileName)) {
+    case TPatternFormat::Rle: return TChunkFormat::Rle;
+    case TPatternFormat::Life105: return TChunkFormat::Life105;
+    case TPatternFormat::None: break;
+    }
+    return TChunkFormat::None;
+}
+
+std::optional<TPattern> ReadPattern(TChunkFormat format, TPatternRun run, const std::string& fileName,
+                                    std::size_t memoryLimit)
+{
+    switch (format) {
+    case TChunkFormat::Rle:
+        return run == TPatternRun::HeadedRle ? ReadHeadedRle(fileName, memoryLimit) : ReadRle(fileName, memoryLimit);
+    case TChunkFormat::Life105: return ReadLife105(fileName, memoryLimit);
+    case TChunkFormat::Life106: return ReadLife106(fileName, memoryLimit);
+    case TChunkFormat::Macrocell: return ReadMacrocell(fileName, memoryLimit);
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
 void LoadPattern(const std::string& fileName, int number)
 {
     // A missing file is the ordinary case of a chunk without pattern lines.
@@ -104,17 +142,17 @@ void LoadPattern(const std::string& fileName, int number)
     if (!FileExists(fileName))
         return;
     record.Format = TChunkFormat::Unreadable;
-    switch (DetectPatternFormat(fileName)) {
-    case TPatternFormat::Rle:
-        record.Format = TChunkFormat::Rle;
-        record.Pattern = ReadRle(fileName).value_or(TPattern());
-        break;
-    case TPatternFormat::Life105:
-        record.Format = TChunkFormat::Life105;
-        record.Pattern = ReadLife105(fileName).value_or(TPattern());
-        break;
-    case TPatternFormat::None:
-        record.Format = TChunkFormat::None;
-        break;
+    const TPatternRun run = Document.RunOf(number);
+    record.Format = FormatOf(run, fileName);
+    if (!record.HasBoard())
+        return;
+    // Each pattern may take what the patterns before it leave of the document's share.
+    const std::size_t left = TDocument::kPatternMemory - std::min(Document.PatternMemory, TDocument::kPatternMemory);
+    try {
+        record.Pattern = ReadPattern(record.Format, run, fileName, std::min(kPatternMemoryLimit, left)).value_or(TPattern());
+    } catch (const TPatternTooLarge& error) {
+        throw TPatternTooLarge("Chunk " + std::to_string(number) + ": " + error.what());
     }
+    Document.PatternMemory += record.Pattern.Live.MemoryUsed() + record.Pattern.States.capacity() * sizeof(life::StateCell);
+    FindPatternNotes(record);
 }

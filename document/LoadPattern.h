@@ -1,14 +1,17 @@
 #pragma once
-// Telling RLE from Life 1.05 and handing a chunk's pattern chunk file to the reader its notation
+// Telling the notation of a chunk's pattern chunk file and handing it to the reader its notation
 // calls for.
 
 #include <string>
 
 enum class TPatternFormat { None, Rle, Life105 };
 
-// The verdict of the format detection for an existing file (read once, closed).
+// The verdict of the format detection for an existing file (read once, closed), which decides
+// the notation of pattern lines the split took as the classifier judged them.
 TPatternFormat DetectPatternFormat(const std::string& fileName);
 
-// Records in the document the verdict on the pattern chunk file of chunk `number` and the pattern
-// its reader decoded; quiet on a missing file. EInOutError when the file cannot be read.
+// Records in the document the verdict on the pattern chunk file of chunk `number`, the pattern
+// its reader decoded, and the pattern's name and comments from the chunk's prose; quiet on a
+// missing file. EInOutError when the file cannot be read, TPatternTooLarge (naming the chunk)
+// when the pattern needs more memory than the document's patterns have left.
 void LoadPattern(const std::string& fileName, int number);

@@ -1,44 +1,202 @@
-#include "document/Document.h"
-#include "document/ChunkFiles.h"
-#include "document/PatternLine.h"
 #include "document/SplitCollection.h"
+
+#include "document/ChunkFiles.h"
+#include "document/Document.h"
+#include "document/PatternLine.h"
+#include "document/RunLines.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
-// Cuts the collection into alternating runs of prose and pattern lines. A change from prose to
-// pattern keeps the chunk number; a change from pattern to prose starts the next chunk. A
-// failure leaves ChunkCount at the number of the last prose chunk file whose creation was
+namespace {
+
+// The most a split holds of lines whose kind waits for a later line; a run that would need more
+// is taken line by line, as the classifier judges its lines.
+constexpr std::size_t kMostHeld = std::size_t{64} << 20;
+
+// The collection's encoding, decided by all of its lines: a pass of its own, which stops at the
+// first line that is not UTF-8.
+TTextEncoding EncodingOf(const std::string& fileName)
+{
+    TTextReader file(fileName);
+    TUtf8Check utf8;
+    std::string_view line;
+    while (utf8.Valid() && file.NextLine(line))
+        utf8.Feed(line);
+    file.Close();
+    return utf8.IsUtf8() ? TTextEncoding::Utf8 : TTextEncoding::Windows1251;
+}
+
+// Cuts the lines into alternating runs of prose and pattern lines. A change from prose to
+// pattern keeps the chunk number; a change from pattern to prose starts the next chunk.
+class TChunkWriter {
+public:
+    // The first prose chunk file exists before any line is read, whatever that line is.
+    TChunkWriter() : FChunk(std::in_place, ChunkFileName(1, ".txt")) { ChunkCount = 1; }
+
+    // Writes the line to a chunk file of its kind; a pattern chunk file begun for it records how
+    // the split took its lines.
+    void Write(std::string_view line, bool pattern, TPatternRun run)
+    {
+        if (pattern != FPattern) {
+            FChunk->Close();
+            if (pattern) {
+                FChunk.emplace(ChunkFileName(ChunkCount, ".lif"));
+                Document.Runs.resize(static_cast<std::size_t>(ChunkCount) + 1, TPatternRun::Classified);
+                Document.Runs[static_cast<std::size_t>(ChunkCount)] = run;
+            } else {
+                ++ChunkCount;
+                FChunk.emplace(ChunkFileName(ChunkCount, ".txt"));
+            }
+            FPattern = pattern;
+        }
+        FChunk->WriteLine(line);
+    }
+
+    void Close() { FChunk->Close(); }
+
+private:
+    std::optional<TTextWriter> FChunk;
+    bool FPattern = false;   // the kind of the chunk file open for writing
+};
+
+// Decides the kind of every line. A line is judged by the classifier, except in a run below a
+// header line: the body of headed RLE (the lines below a size line up to the one that holds
+// "!"), Life 1.06 coordinate lines below "#Life 1.06", macrocell lines below "[M2]", and the
+// "#P" lines of Life 1.05 that stand just above a picture line. Header lines themselves stay as
+// the classifier judges them, prose. Headed RLE and "#P" lines wait for the line that decides
+// them; when it does not come, they are judged line by line after all.
+class TSplitter {
+public:
+    explicit TSplitter(const std::string& fileName) : FFileName(fileName) {}
+
+    void Line(std::string_view line);
+    // The end of the collection: lines still waiting are judged line by line.
+    void End();
+
+    // The collection's encoding: Windows-1251 unless a line beyond ASCII asked for it.
+    TTextEncoding Encoding() const { return FEncoding.value_or(TTextEncoding::Windows1251); }
+
+private:
+    enum class TMode { Lines, HeadedRle, Positions, Life106, Macrocell };
+
+    bool Classify(std::string_view line);
+    void Hold(std::string_view line);
+    void Release(bool pattern, TPatternRun run);
+    void Judge(std::string_view line);
+
+    const std::string& FFileName;
+    TChunkWriter FChunks;
+    // Known once a line beyond ASCII has needed it; ASCII lines are judged alike in both.
+    std::optional<TTextEncoding> FEncoding;
+    TMode FMode = TMode::Lines;
+    std::vector<std::string> FHeld;
+    std::size_t FHeldBytes = 0;
+};
+
+bool TSplitter::Classify(std::string_view line)
+{
+    if (!FEncoding && HasByteAboveAscii(line))
+        FEncoding = EncodingOf(FFileName);
+    return IsPatternLine(line, Encoding());
+}
+
+void TSplitter::Hold(std::string_view line)
+{
+    FHeld.emplace_back(line);
+    FHeldBytes += line.size();
+}
+
+// Writes the lines held, all as pattern lines of `run`, or each as the classifier judges it.
+void TSplitter::Release(bool pattern, TPatternRun run)
+{
+    for (const std::string& held : FHeld)
+        FChunks.Write(held, pattern || Classify(held), pattern ? run : TPatternRun::Classified);
+    FHeld.clear();
+    FHeldBytes = 0;
+}
+
+void TSplitter::Line(std::string_view line)
+{
+    const bool room = FHeldBytes + line.size() <= kMostHeld;
+    switch (FMode) {
+    case TMode::HeadedRle:
+        if (IsRleBodyLine(line) && room) {
+            Hold(line);
+            if (line.find('!') != std::string_view::npos) {
+                Release(true, TPatternRun::HeadedRle);
+                FMode = TMode::Lines;
+            }
+            return;
+        }
+        Release(false, TPatternRun::Classified);
+        break;
+    case TMode::Positions:
+        if (BlockPositionOf(line) && room) {
+            Hold(line);
+            return;
+        }
+        Release(IsPictureLine(line), TPatternRun::Classified);
+        break;
+    case TMode::Life106:
+        if (CoordinatesOf(line)) {
+            FChunks.Write(line, true, TPatternRun::Life106);
+            return;
+        }
+        break;
+    case TMode::Macrocell:
+        if (IsMacrocellLine(line)) {
+            FChunks.Write(line, true, TPatternRun::Macrocell);
+            return;
+        }
+        break;
+    case TMode::Lines:
+        break;
+    }
+    FMode = TMode::Lines;
+    Judge(line);
+}
+
+// A line outside any run: a header line begins one, a "#P" line waits for the next line, and
+// every other line is the classifier's.
+void TSplitter::Judge(std::string_view line)
+{
+    if (BlockPositionOf(line)) {
+        Hold(line);
+        FMode = TMode::Positions;
+        return;
+    }
+    if (IsSizeLine(line))
+        FMode = TMode::HeadedRle;
+    else if (IsLife106Header(line))
+        FMode = TMode::Life106;
+    else if (IsMacrocellHeader(line))
+        FMode = TMode::Macrocell;
+    FChunks.Write(line, Classify(line), TPatternRun::Classified);
+}
+
+void TSplitter::End()
+{
+    Release(false, TPatternRun::Classified);
+    FChunks.Close();
+}
+
+} // namespace
+
+// A failure leaves ChunkCount at the number of the last prose chunk file whose creation was
 // tried, and the open files are closed on the way out by their destructors.
 void SplitCollection(const std::string& fileName)
 {
     TTextReader collection(fileName);
-
-    // The first prose chunk file exists before any line is read, whatever that line is.
-    std::optional<TTextWriter> chunk(std::in_place, ChunkFileName(1, ".txt"));
-    ChunkCount = 1;
-    bool pattern = false;   // the kind of the chunk file open for writing
-
-    // Every line is looked at for the collection's encoding on its way through.
-    TUtf8Check utf8;
+    Document.Runs.clear();
+    TSplitter splitter(fileName);
     std::string_view line;
-    while (collection.NextLine(line)) {
-        utf8.Feed(line);
-        const bool linePattern = IsPatternLine(line);
-        if (linePattern != pattern) {
-            chunk->Close();
-            if (linePattern) {
-                chunk.emplace(ChunkFileName(ChunkCount, ".lif"));
-            } else {
-                ++ChunkCount;
-                chunk.emplace(ChunkFileName(ChunkCount, ".txt"));
-            }
-            pattern = linePattern;
-        }
-        chunk->WriteLine(line);
-    }
-
+    while (collection.NextLine(line))
+        splitter.Line(line);
     collection.Close();
-    chunk->Close();
-    Document.Encoding = utf8.IsUtf8() ? TTextEncoding::Utf8 : TTextEncoding::Windows1251;
+    splitter.End();
+    Document.Encoding = splitter.Encoding();
 }

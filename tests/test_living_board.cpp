@@ -7,7 +7,7 @@
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
 #include "app/Globals.h"
-#include "document/Grid.h"
+#include "document/Pattern.h"
 #include "app/boards/LivingBoard.h"
 #include "document/LoadPattern.h"
 #include "components/CellDraw.h"
@@ -329,13 +329,8 @@ std::vector<life::Cell> DecodedCells(const std::string& text)
 {
     TempFolder folder;
     TTextReader file(folder.Write("copied.rle", text));
-    ClearGrid();
-    DecodeRle(file);
     std::vector<life::Cell> cells;
-    for (int y = 1; y <= kGridSize; ++y)
-        for (int x = 1; x <= kGridSize; ++x)
-            if (Grid[x - 1][y - 1])
-                cells.push_back({x - 1, y - 1});
+    DecodeRle(file).ForEachCell([&](const life::Cell& cell) { cells.push_back({cell.X - 1, cell.Y - 1}); });
     return cells;
 }
 

@@ -24,6 +24,8 @@ void TForm1::close1Click(QObject* /*Sender*/)
         if (n < MemoViews.size())
             delete MemoViews[n];
     }
+    for (TMemo* text : PatternTextViews)
+        delete text;
     if (const std::optional<std::string> busy = EmptyScratchFolder())
         Application.ShowMessage(QString::fromLocal8Bit(busy->c_str()));
     ForgetDocument();

@@ -18,6 +18,7 @@
 
 class TDocumentFind;
 class TFindBar;
+class TMemo;
 
 class TOpenProgress;
 
@@ -109,6 +110,8 @@ protected:
     // and puts every control where its record says.
     std::int64_t PlaceProse(int number, std::int64_t top);
     std::int64_t PlaceBoard(int number, std::int64_t top);
+    // A prose-styled box holding the lines of a chunk file.
+    TMemo* MakeTextBox(const std::string& fileName);
     void LayOutStack();
 
 private:

@@ -40,6 +40,21 @@ QString BareName(const std::string& fileName)
 
 } // namespace
 
+// A borderless box of the scroll box's colour holding the lines of a chunk file, as tall as its
+// lines; the layout places it.
+TMemo* TForm1::MakeTextBox(const std::string& fileName)
+{
+    // Qt's parent is also the owner that destroys the control with the window.
+    auto* memo = new TMemo(ScrollBox1->NextParent());
+    memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
+    memo->move(kMemoLeft, memo->y());
+    memo->LoadFromFile(fileName, Document.Encoding);
+    memo->resize(memo->width(), WidgetHeight(std::int64_t{memo->LineCount()} * kLineHeight));
+    memo->SetBorderStyle(bsNone);
+    memo->SetColor(ScrollBox1->Color());
+    return memo;
+}
+
 void TForm1::open1Click(QObject* /*Sender*/)
 {
     CloseShownDocument();
@@ -83,19 +98,13 @@ void TForm1::OpenCollection(const std::string& fileName)
     for (int n = 1; n <= count; ++n) {
         BoardViews.resize(n + 1);
         MemoViews.resize(n + 1);
+        PatternTextViews.resize(n + 1);
         TChunkRecord& record = Document.Chunk(n);
 
-        // Qt's parent is also the owner that destroys the control with the window.
-        auto* memo = new TMemo(ScrollBox1->NextParent());
+        TMemo* memo = MakeTextBox(ChunkFileName(n, ".txt"));
         MemoViews[n] = memo;
-        memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
-        memo->move(kMemoLeft, memo->y());
-        memo->LoadFromFile(ChunkFileName(n, ".txt"), Document.Encoding);
         proseCut = proseCut || memo->LinesCut();
         record.ProseText = memo->LoadedText();
-        memo->resize(memo->width(), WidgetHeight(std::int64_t{memo->LineCount()} * kLineHeight));
-        memo->SetBorderStyle(bsNone);
-        memo->SetColor(ScrollBox1->Color());
         const std::int64_t boardTop = PlaceProse(n, top);
         ScrollBox1->Add(memo, record.Prose);
 
@@ -105,11 +114,19 @@ void TForm1::OpenCollection(const std::string& fileName)
         view->move(view->x(), static_cast<int>(std::min(boardTop, TScrollBox::kLargestWidget)));
         new TLivingBoard(view, n);
         LoadPattern(ChunkFileName(n, ".lif"), n);
-        if (record.HasBoard())
-            TransferGrid(*view, record.Pattern);
+        if (record.HasBoard()) {
+            TransferChunk(*view, record);
+            record.BoardShown = true;
+        } else if (record.Format == TChunkFormat::None) {
+            // Pattern lines that make no board are shown as they are, where the board would stand.
+            PatternTextViews[n] = MakeTextBox(ChunkFileName(n, ".lif"));
+            proseCut = proseCut || PatternTextViews[n]->LinesCut();
+        }
         top = PlaceBoard(n, boardTop);
         view->move(record.Board.Left, view->y());
         ScrollBox1->Add(view, record.Board);
+        if (record.PatternText)
+            ScrollBox1->Add(PatternTextViews[n], *record.PatternText);
 
         made = n;
         if (n % kChunksPerFlush == 0)

@@ -18,27 +18,39 @@ std::int64_t TForm1::PlaceProse(int number, std::int64_t top)
     return top + record.Prose.Height + kMemoGap;
 }
 
+// A chunk whose pattern lines are shown as text has them where the board would stand, below its
+// empty board.
 std::int64_t TForm1::PlaceBoard(int number, std::int64_t top)
 {
     TChunkRecord& record = Document.Chunk(number);
-    const TCellDraw& view = *BoardViews[static_cast<std::size_t>(number)];
+    const auto index = static_cast<std::size_t>(number);
+    const TCellDraw& view = *BoardViews[index];
     record.Board = {BoardLeft(Width(), view.width()), top, view.width(), view.height()};
-    return top + record.Board.Height + kBoardGap;
+    std::int64_t bottom = top + record.Board.Height;
+    if (const TMemo* text = index < PatternTextViews.size() ? PatternTextViews[index] : nullptr) {
+        record.PatternText = TPlace{kMemoLeft, bottom, text->width(), std::int64_t{text->LineCount()} * kLineHeight};
+        bottom += record.PatternText->Height;
+    }
+    return bottom + kBoardGap;
 }
 
 void TForm1::LayOutStack()
 {
-    // The stack holds a prose box and then a board for every chunk made, in chunk order; an Open
-    // that failed part-way may have left the last chunk's prose box without its board.
+    // The stack holds a prose box, a board and, for a chunk whose pattern lines got none, their
+    // text box, for every chunk made, in chunk order; an Open that failed part-way may have left
+    // the last chunk's prose box without its board.
     const int controls = ScrollBox1->ControlCount();
     std::int64_t top = kFirstTop;
-    for (int n = 1; 2 * n - 2 < controls; ++n) {
+    int index = 0;
+    for (int n = 1; index < controls; ++n) {
         top = PlaceProse(n, top);
-        ScrollBox1->SetPlace(2 * n - 2, Document.Chunk(n).Prose);
-        if (2 * n - 1 >= controls)
+        ScrollBox1->SetPlace(index++, Document.Chunk(n).Prose);
+        if (index >= controls)
             break;
         top = PlaceBoard(n, top);
-        ScrollBox1->SetPlace(2 * n - 1, Document.Chunk(n).Board);
+        ScrollBox1->SetPlace(index++, Document.Chunk(n).Board);
+        if (Document.Chunk(n).PatternText && index < controls)
+            ScrollBox1->SetPlace(index++, *Document.Chunk(n).PatternText);
     }
     ScrollBox1->PlacesChanged();
 }

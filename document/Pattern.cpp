@@ -1,0 +1,49 @@
+#include "document/Pattern.h"
+
+#include "platform/FileSystem.h"
+#include "platform/TextFile.h"
+
+std::vector<life::Cell> TPattern::CellsWithin(int columns, int rows) const
+{
+    std::vector<life::Cell> cells;
+    Live.ForEachCellIn({0, 0, columns, rows}, [&](const life::Cell& cell) { cells.push_back(cell); });
+    return cells;
+}
+
+int TPattern::HighestState() const
+{
+    int highest = Live.Empty() ? 0 : 1;
+    for (const life::StateCell& cell : States)
+        highest = std::max<int>(highest, cell.State);
+    return highest;
+}
+
+void TPatternBuilder::AddStates(std::int32_t x, std::int32_t y, std::uint32_t count, std::uint8_t state)
+{
+    if (std::uint64_t{FStates.size() + count} * sizeof(life::StateCell) > FMemoryLimit)
+        throw TPatternTooLarge("The pattern is too large to hold: its cells need more than "
+                               + std::to_string(FMemoryLimit >> 20) + " MiB.");
+    for (std::uint32_t i = 0; i < count; ++i)
+        FStates.push_back({static_cast<std::int32_t>(std::int64_t{x} + i), y, state});
+}
+
+TPattern TPatternBuilder::Finish(TFigures figures, std::optional<std::string> ruleText)
+{
+    TPattern pattern;
+    pattern.Figures = figures;
+    pattern.Live = FCells.Finish();
+    FStates.shrink_to_fit();
+    pattern.States = std::move(FStates);
+    pattern.RuleText = std::move(ruleText);
+    return pattern;
+}
+
+std::optional<TPattern> ReadPatternFile(const std::string& fileName, TDecode decode, std::size_t memoryLimit)
+{
+    if (!FileExists(fileName))
+        return std::nullopt;
+    TTextReader file(fileName);
+    TPattern pattern = decode(file, memoryLimit);
+    file.Close();
+    return pattern;
+}
