@@ -129,7 +129,7 @@ void BM_StoreEveryRun(benchmark::State& state)
     for (auto _ : state) {
         TPatternBuilder cells(kPatternMemoryLimit);
         for (const TCellRun& run : runs)
-            cells.Add(run);
+            cells.Add(run.Y, run.X, run.Length);
         benchmark::DoNotOptimize(cells.Finish({Side, Side}));
     }
 }
@@ -153,7 +153,7 @@ void BM_Transfer(benchmark::State& state, bool randomCells)
         for (int y = 1; y <= Side; ++y)
             for (int x = 1; x <= Side; ++x)
                 if (rows[y - 1][x - 1])
-                    cells.Add({y, x, 1});
+                    cells.Add(y, x, 1);
     }
     const TPattern pattern = cells.Finish({Side, Side});
     BoardViews.assign(2, nullptr);

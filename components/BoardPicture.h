@@ -32,10 +32,10 @@ struct TBoardPicture {
     // When set, the cells of a running board in place of the marks: a cell's interior is navy
     // while it lives. Covers the whole picture, columns 0 to Columns - 1 and rows 0 to Rows - 1.
     const TLiveCells* Live = nullptr;
-    // When set, the cells' values row after row and the colour of each value: a painted cell's
-    // interior takes its value's colour. Else every painted interior is navy.
+    // When set, the cells' values row after row and the pixel of each value (its lowest eight
+    // bits): a painted cell's interior takes its value's colour. Else every painted interior is navy.
     const std::vector<std::int32_t>* Values = nullptr;
-    const std::array<std::uint32_t, 256>* StateColors = nullptr;
+    const std::array<std::uint32_t, 256>* StatePixels = nullptr;
     // Cells of one pixel drawn bare: each pixel its cell, navy or cream, with no grid lines and no
     // border (else one-pixel cells are all rules, as the picture's rules make them).
     bool Bare = false;

@@ -18,13 +18,31 @@ int TPattern::HighestState() const
     return highest;
 }
 
-void TPatternBuilder::AddStates(std::int32_t x, std::int32_t y, std::uint32_t count, std::uint8_t state)
+std::optional<TCellRun> RunOnBoards(std::int64_t y, std::int64_t x, std::int64_t length)
 {
-    if (std::uint64_t{FStates.size() + count} * sizeof(life::StateCell) > FMemoryLimit)
+    const std::int64_t first = std::max<std::int64_t>(x, 0);
+    const std::int64_t last = std::min(x + length - 1, kLastBoardCell);
+    if (y < 0 || y > kLastBoardCell || first > last)
+        return std::nullopt;
+    return TCellRun{static_cast<std::int32_t>(y), static_cast<std::int32_t>(first), static_cast<std::uint32_t>(last - first + 1)};
+}
+
+void TPatternBuilder::Add(std::int64_t y, std::int64_t x, std::int64_t length)
+{
+    if (const std::optional<TCellRun> run = RunOnBoards(y, x, length))
+        FCells.Add(*run);
+}
+
+void TPatternBuilder::AddStates(std::int64_t x, std::int64_t y, std::int64_t count, std::uint8_t state)
+{
+    const std::optional<TCellRun> run = RunOnBoards(y, x, count);
+    if (!run)
+        return;
+    if ((FStates.size() + run->Length) * sizeof(life::StateCell) > FMemoryLimit)
         throw TPatternTooLarge("The pattern is too large to hold: its cells need more than "
                                + std::to_string(FMemoryLimit >> 20) + " MiB.");
-    for (std::uint32_t i = 0; i < count; ++i)
-        FStates.push_back({static_cast<std::int32_t>(std::int64_t{x} + i), y, state});
+    for (std::uint32_t i = 0; i < run->Length; ++i)
+        FStates.push_back({static_cast<std::int32_t>(std::int64_t{run->X} + i), run->Y, state});
 }
 
 TPattern TPatternBuilder::Finish(TFigures figures, std::optional<std::string> ruleText)

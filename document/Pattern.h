@@ -35,6 +35,14 @@ constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{a} + b, kMaxInteger));
 }
 
+// The last column and row any board has: a board is at most 2147483647 cells on a side, column
+// and row 0 its margin. Cells a reader finds past them are on no board and are not kept.
+constexpr std::int64_t kLastBoardCell = kMaxInteger - 1;
+
+// The part of a run of `length` cells from column x of row y that lies on a board; nothing when
+// none does.
+std::optional<struct TCellRun> RunOnBoards(std::int64_t y, std::int64_t x, std::int64_t length);
+
 // The height figure H and the width figure W a read gives: the board has H + 2 rows and W + 2
 // columns.
 struct TFigures {
@@ -78,10 +86,11 @@ class TPatternBuilder {
 public:
     explicit TPatternBuilder(std::size_t memoryLimit) : FCells(memoryLimit), FMemoryLimit(memoryLimit) {}
 
-    // Cells of state 1: as TPatternCellsWriter::Add.
-    void Add(const TCellRun& run) { FCells.Add(run); }
-    // `count` cells of `state` (2 to 255) from column x of row y, after those added before.
-    void AddStates(std::int32_t x, std::int32_t y, std::uint32_t count, std::uint8_t state);
+    // Cells of state 1 in the order of TPatternCellsWriter::Add; what lies on no board is left out.
+    void Add(std::int64_t y, std::int64_t x, std::int64_t length);
+    // `count` cells of `state` (2 to 255) from column x of row y, after those added before; what
+    // lies on no board is left out.
+    void AddStates(std::int64_t x, std::int64_t y, std::int64_t count, std::uint8_t state);
     TPattern Finish(TFigures figures, std::optional<std::string> ruleText = std::nullopt);
 
 private:

@@ -104,18 +104,12 @@ TPattern DecodeLife105(TTextReader& file, std::size_t memoryLimit)
     if (top > bottom)
         return TPatternBuilder(memoryLimit).Finish({1, 0});
 
-    // The topmost line goes into row 1 and the leftmost line start into column 1; cells past the
-    // last column or row an Integer reaches are on no board.
+    // The topmost line goes into row 1 and the leftmost line start into column 1.
     std::vector<TCellRun> placed;
     placed.reserve(runs.size());
-    for (const TPlacedRun& run : runs) {
-        const std::int64_t x = run.X - left + 1;
-        const std::int64_t y = run.Y - top + 1;
-        if (x > kMaxInteger || y > kMaxInteger)
-            continue;
-        placed.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(x),
-                          static_cast<std::uint32_t>(std::min<std::int64_t>(run.Length, kMaxInteger - x + 1))});
-    }
+    for (const TPlacedRun& run : runs)
+        if (const std::optional<TCellRun> onBoards = RunOnBoards(run.Y - top + 1, run.X - left + 1, run.Length))
+            placed.push_back(*onBoards);
     std::vector<TPlacedRun>().swap(runs);
     TPattern pattern;
     pattern.Figures = {static_cast<std::int32_t>(std::min<std::int64_t>(bottom - top + 2, kMaxInteger)),

@@ -36,7 +36,8 @@ TPattern DecodeLife106(TTextReader& file, std::size_t memoryLimit)
     std::vector<TCellRun> runs;
     runs.reserve(cells.size());
     for (const TOffset& cell : cells)
-        runs.push_back({static_cast<std::int32_t>(cell.Y - top + 1), static_cast<std::int32_t>(cell.X - left + 1), 1});
+        if (const std::optional<TCellRun> run = RunOnBoards(cell.Y - top + 1, cell.X - left + 1, 1))
+            runs.push_back(*run);
     std::vector<TOffset>().swap(cells);
     // Coordinates stop short of 2^30 from 0, so every cell's column and row is an Integer.
     pattern.Figures = {static_cast<std::int32_t>(bottom - top + 1), static_cast<std::int32_t>(right - left + 1)};

@@ -194,7 +194,7 @@ void TMacrocell::Measure(TNode& node)
 void TMacrocell::EndRun()
 {
     if (FRunLength != 0)
-        FCells->Add({static_cast<std::int32_t>(FRunY), static_cast<std::int32_t>(FRunX), FRunLength});
+        FCells->Add(FRunY, FRunX, FRunLength);
     FRunLength = 0;
 }
 
@@ -217,7 +217,7 @@ void TMacrocell::EmitCells(std::int64_t x, std::int64_t y, std::uint32_t count, 
         return;
     }
     EndRun();
-    FCells->AddStates(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), count, static_cast<std::uint8_t>(state));
+    FCells->AddStates(x, y, count, static_cast<std::uint8_t>(state));
 }
 
 // Row `row` (counted from the node's top) of a node of `level` whose corner is column x of row y

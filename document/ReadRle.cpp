@@ -82,16 +82,15 @@ private:
 };
 
 // Stores a run of `cells` cells of `state` from column x: none for a dead run or any other
-// character. The cells stop at the last column an Integer reaches, where no board goes.
+// character.
 void TRleDecoder::StoreRun(std::int32_t x, std::int32_t cells, std::uint32_t state)
 {
     if (state == 0 || cells == 0)
         return;
-    const auto count = static_cast<std::uint32_t>(std::min<std::int64_t>(cells, std::int64_t{kMaxInteger} - x + 1));
     if (state == 1)
-        FCells.Add({FY, x, count});
+        FCells.Add(FY, x, cells);
     else if (state <= 255)
-        FCells.AddStates(x, FY, count, static_cast<std::uint8_t>(state));
+        FCells.AddStates(x, FY, cells, static_cast<std::uint8_t>(state));
 }
 
 void TRleDecoder::DecodeLine(std::string_view line)

@@ -30,6 +30,12 @@ TTextEncoding EncodingOf(const std::string& fileName)
     return utf8.IsUtf8() ? TTextEncoding::Utf8 : TTextEncoding::Windows1251;
 }
 
+// The comment lines of RLE: name, comments and author.
+bool IsCommentLine(std::string_view line)
+{
+    return line.starts_with("#C") || line.starts_with("#c") || line.starts_with("#N") || line.starts_with("#O");
+}
+
 // Cuts the lines into alternating runs of prose and pattern lines. A change from prose to
 // pattern keeps the chunk number; a change from pattern to prose starts the next chunk.
 class TChunkWriter {
@@ -66,9 +72,11 @@ private:
 // Decides the kind of every line. A line is judged by the classifier, except in a run below a
 // header line: the body of headed RLE (the lines below a size line up to the one that holds
 // "!"), Life 1.06 coordinate lines below "#Life 1.06", macrocell lines below "[M2]", and the
-// "#P" lines of Life 1.05 that stand just above a picture line. Header lines themselves stay as
-// the classifier judges them, prose. Headed RLE and "#P" lines wait for the line that decides
-// them; when it does not come, they are judged line by line after all.
+// "#P" lines of Life 1.05 that stand just above a picture line; and the "#N", "#C" and "#O"
+// comment lines just above a size line are prose, whatever their characters. Header lines
+// themselves stay as the classifier judges them, prose. Headed RLE, "#P" lines and comment
+// lines wait for the line that decides them; when it does not come, they are judged line by line
+// after all.
 class TSplitter {
 public:
     explicit TSplitter(const std::string& fileName) : FFileName(fileName) {}
@@ -81,11 +89,13 @@ public:
     TTextEncoding Encoding() const { return FEncoding.value_or(TTextEncoding::Windows1251); }
 
 private:
-    enum class TMode { Lines, HeadedRle, Positions, Life106, Macrocell };
+    enum class TMode { Lines, HeadedRle, Positions, Comments, Life106, Macrocell };
+    // What the lines held become.
+    enum class THeld { Pattern, Prose, Judged };
 
     bool Classify(std::string_view line);
     void Hold(std::string_view line);
-    void Release(bool pattern, TPatternRun run);
+    void Release(THeld kind, TPatternRun run = TPatternRun::Classified);
     void Judge(std::string_view line);
 
     const std::string& FFileName;
@@ -110,14 +120,19 @@ void TSplitter::Hold(std::string_view line)
     FHeldBytes += line.size();
 }
 
-// Writes the lines held, all as pattern lines of `run`, or each as the classifier judges it.
-void TSplitter::Release(bool pattern, TPatternRun run)
+// Writes the lines held: all as pattern lines of `run`, all as prose, or each as the classifier
+// judges it.
+void TSplitter::Release(THeld kind, TPatternRun run)
 {
-    for (const std::string& held : FHeld)
-        FChunks.Write(held, pattern || Classify(held), pattern ? run : TPatternRun::Classified);
+    for (const std::string& held : FHeld) {
+        const bool pattern = kind == THeld::Pattern || (kind == THeld::Judged && Classify(held));
+        FChunks.Write(held, pattern, kind == THeld::Pattern ? run : TPatternRun::Classified);
+    }
     FHeld.clear();
     FHeldBytes = 0;
 }
+
+
 
 void TSplitter::Line(std::string_view line)
 {
@@ -127,19 +142,26 @@ void TSplitter::Line(std::string_view line)
         if (IsRleBodyLine(line) && room) {
             Hold(line);
             if (line.find('!') != std::string_view::npos) {
-                Release(true, TPatternRun::HeadedRle);
+                Release(THeld::Pattern, TPatternRun::HeadedRle);
                 FMode = TMode::Lines;
             }
             return;
         }
-        Release(false, TPatternRun::Classified);
+        Release(THeld::Judged);
         break;
     case TMode::Positions:
         if (BlockPositionOf(line) && room) {
             Hold(line);
             return;
         }
-        Release(IsPictureLine(line), TPatternRun::Classified);
+        Release(IsPictureLine(line) ? THeld::Pattern : THeld::Judged);
+        break;
+    case TMode::Comments:
+        if (IsCommentLine(line) && room) {
+            Hold(line);
+            return;
+        }
+        Release(IsSizeLine(line) ? THeld::Prose : THeld::Judged);
         break;
     case TMode::Life106:
         if (CoordinatesOf(line)) {
@@ -160,13 +182,18 @@ void TSplitter::Line(std::string_view line)
     Judge(line);
 }
 
-// A line outside any run: a header line begins one, a "#P" line waits for the next line, and
-// every other line is the classifier's.
+// A line outside any run: a header line begins one, a "#P" line and a comment line the classifier
+// would make a pattern line wait for the next line, and every other line is the classifier's.
 void TSplitter::Judge(std::string_view line)
 {
     if (BlockPositionOf(line)) {
         Hold(line);
         FMode = TMode::Positions;
+        return;
+    }
+    if (IsCommentLine(line) && Classify(line)) {
+        Hold(line);
+        FMode = TMode::Comments;
         return;
     }
     if (IsSizeLine(line))
@@ -180,7 +207,7 @@ void TSplitter::Judge(std::string_view line)
 
 void TSplitter::End()
 {
-    Release(false, TPatternRun::Classified);
+    Release(THeld::Judged);
     FChunks.Close();
 }
 

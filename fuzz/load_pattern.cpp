@@ -87,8 +87,9 @@ void CheckRun(TPatternRun run, TPatternFormat verdict, const std::string& path, 
     try {
         LoadPattern(path, 1);
     } catch (const TPatternTooLarge&) {
-        // Only a macrocell pattern can be too large for its few bytes.
-        FUZZ_CHECK(run == TPatternRun::Macrocell);
+        // Only a macrocell pattern, or a long run of a state above 1 (held cell by cell), can be
+        // too large for its few bytes.
+        FUZZ_CHECK(run == TPatternRun::Macrocell || (run == TPatternRun::HeadedRle && expected.TooMany));
         return;
     }
     const TChunkRecord& record = Document.Chunk(1);
@@ -121,14 +122,21 @@ void CheckRun(TPatternRun run, TPatternFormat verdict, const std::string& path, 
     FUZZ_CHECK(view.BoardWidth() == std::min(expected.Width + 2, kModelMaxInteger));
     CheckViewSize(view);
 
-    // The view holds exactly the record's cells inside the part it holds.
-    const TModelCells cells = ModelCellsOf(record.Pattern);
+    // The view holds exactly the record's cells inside the part it holds, and no cell of the
+    // record lies outside the board.
+    const life::Rect bounds = record.Pattern.Live.Bounds();
+    if (!record.Pattern.Live.Empty())
+        FUZZ_CHECK(bounds.Left >= 1 && bounds.Top >= 1 && bounds.Left + bounds.Width <= view.BoardWidth()
+                   && bounds.Top + bounds.Height <= view.BoardHeight());
     std::size_t inside = 0;
-    for (const auto& [place, state] : cells) {
-        const auto [y, x] = place;
-        FUZZ_CHECK(x >= 1 && y >= 1 && x < view.BoardWidth() && y < view.BoardHeight());
-        if (x < view.HeldColumns() && y < view.HeldRows()) {
-            FUZZ_CHECK(view.Cell(static_cast<int>(x), static_cast<int>(y)) == state);
+    record.Pattern.Live.ForEachCellIn({0, 0, view.HeldColumns(), view.HeldRows()}, [&](const life::Cell& cell) {
+        FUZZ_CHECK(view.Cell(cell.X, cell.Y) == 1);
+        ++inside;
+    });
+    for (const life::StateCell& cell : record.Pattern.States) {
+        FUZZ_CHECK(cell.X >= 1 && cell.Y >= 1 && cell.X < view.BoardWidth() && cell.Y < view.BoardHeight());
+        if (cell.X < view.HeldColumns() && cell.Y < view.HeldRows()) {
+            FUZZ_CHECK(view.Cell(cell.X, cell.Y) == cell.State);
             ++inside;
         }
     }

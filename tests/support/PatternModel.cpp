@@ -50,8 +50,8 @@ TPatternFormat ModelVerdict(const std::vector<std::string>& lines)
 }
 
 // RLE as plainly as possible, in 64-bit arithmetic; a count too large for an Integer is taken as
-// the largest one, and figures past it stop there. Cells stop at the last column an Integer
-// reaches.
+// the largest one, and figures past it stop there. Cells stop one short of the largest
+// Integer, at the last column and row any board has.
 TModelPattern ModelRle(const std::vector<std::string>& lines, bool headed, std::int64_t mostCells)
 {
     TModelPattern result;
@@ -92,7 +92,7 @@ TModelPattern ModelRle(const std::vector<std::string>& lines, bool headed, std::
                 cells += n;
                 if (cells > mostCells)
                     result.TooMany = true;
-                for (std::int64_t i = 0; !result.TooMany && i < n && x + i <= kModelMaxInteger; ++i)
+                for (std::int64_t i = 0; !result.TooMany && i < n && x + i < kModelMaxInteger && y < kModelMaxInteger; ++i)
                     result.Cells[{y, x + i}] = state;
             }
             if (state >= 0)
@@ -153,7 +153,7 @@ TModelPattern ModelLife105(const std::vector<std::string>& lines)
             if (p.Text[i - 1] == '$')
                 i += 10;
             const std::int64_t x = p.Left - left + i, y = p.Row - top + 1;
-            if (i <= length && live(p.Text[i - 1]) && x <= kModelMaxInteger && y <= kModelMaxInteger)
+            if (i <= length && live(p.Text[i - 1]) && x < kModelMaxInteger && y < kModelMaxInteger)
                 result.Cells[{y, x}] = 1;
         }
     }
@@ -181,7 +181,8 @@ TModelPattern ModelLife106(const std::vector<std::string>& lines)
         bottom = std::max(bottom, y);
     }
     for (const auto& [x, y] : cells)
-        result.Cells[{y - top + 1, x - left + 1}] = 1;
+        if (x - left + 1 < kModelMaxInteger && y - top + 1 < kModelMaxInteger)
+            result.Cells[{y - top + 1, x - left + 1}] = 1;
     result.Width = right - left + 1;
     result.Height = bottom - top + 1;
     return result;
