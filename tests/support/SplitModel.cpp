@@ -10,34 +10,40 @@
 
 namespace {
 
-bool Matches(const std::string& line, const char* pattern)
-{
-    return std::regex_match(line, std::regex(pattern));
-}
-
 bool SizeLine(const std::string& line)
 {
-    return Matches(line, R"([ \t]*x[ \t]*=[ \t]*[-+]?[0-9]+[ \t]*,[ \t]*y[ \t]*=[ \t]*[-+]?[0-9]+[ \t]*(,.*)?)");
+    static const std::regex size(R"([ \t]*x[ \t]*=[ \t]*[-+]?[0-9]+[ \t]*,[ \t]*y[ \t]*=[ \t]*[-+]?[0-9]+[ \t]*(,.*)?)");
+    return std::regex_match(line, size);
 }
 
 bool BodyLine(const std::string& line)
 {
-    return Matches(line, R"([0-9 \t$!bo.A-Xp-y]+)");
+    static const std::regex body(R"([0-9 \t$!bo.A-Xp-y]+)");
+    return std::regex_match(line, body);
 }
 
 bool BlockLine(const std::string& line)
 {
-    return Matches(line, R"(#P[ \t]+[-+]?[0-9]+[ \t]+[-+]?[0-9]+[ \t]*)");
+    static const std::regex block(R"(#P[ \t]+[-+]?[0-9]+[ \t]+[-+]?[0-9]+[ \t]*)");
+    return std::regex_match(line, block);
+}
+
+bool PictureLine(const std::string& line)
+{
+    static const std::regex picture(R"([.*]+)");
+    return std::regex_match(line, picture);
 }
 
 bool CoordinateLine(const std::string& line)
 {
-    return Matches(line, R"([ \t]*[-+]?[0-9]+[ \t]+[-+]?[0-9]+[ \t]*)");
+    static const std::regex coordinates(R"([ \t]*[-+]?[0-9]+[ \t]+[-+]?[0-9]+[ \t]*)");
+    return std::regex_match(line, coordinates);
 }
 
 bool MacrocellLine(const std::string& line)
 {
-    return Matches(line, R"(#.*|[.*$]+|[0-9][0-9 \t]*)");
+    static const std::regex macrocell(R"(#.*|[.*$]+|[0-9][0-9 \t]*)");
+    return std::regex_match(line, macrocell);
 }
 
 bool HasMarker(std::string_view line)
@@ -110,7 +116,7 @@ TModelSplit ModelSplit(const std::vector<std::string>& lines)
             std::size_t k = i;
             while (k < n && BlockLine(lines[k]))
                 ++k;
-            const bool picture = k < n && Matches(lines[k], R"([.*]+)");
+            const bool picture = k < n && PictureLine(lines[k]);
             for (; i < k; ++i)
                 split.Pattern[i] = picture || classify(lines[i]);
             continue;
