@@ -42,6 +42,14 @@ life::Rect TPatternCells::Bounds() const
             std::int64_t{FRows.back().Y} - FRows.front().Y + 1};
 }
 
+void TPatternCells::Move(std::int64_t dx, std::int64_t dy)
+{
+    for (TRow& row : FRows)
+        row.Y = static_cast<std::int32_t>(row.Y + dy);
+    for (TPiece& piece : FPieces)
+        piece.Left = static_cast<std::int32_t>(piece.Left + dx);
+}
+
 std::size_t TPatternCells::MemoryUsed() const
 {
     return FRows.capacity() * sizeof(TRow) + FPieces.capacity() * sizeof(TPiece)
@@ -111,8 +119,10 @@ TPatternCells TPatternCellsWriter::Finish()
 
 TPatternCells CellsOfRuns(std::vector<TCellRun> runs, std::size_t memoryLimit)
 {
-    std::sort(runs.begin(), runs.end(),
-              [](const TCellRun& a, const TCellRun& b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; });
+    // Runs mostly come in reading order already, which costs one pass to see.
+    const auto before = [](const TCellRun& a, const TCellRun& b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; };
+    if (!std::is_sorted(runs.begin(), runs.end(), before))
+        std::sort(runs.begin(), runs.end(), before);
     TPatternCellsWriter writer(memoryLimit);
     // Runs of a row that overlap or touch are joined before they are added.
     std::size_t i = 0;

@@ -54,6 +54,10 @@ public:
     template <class Visit>
     void ForEachCellIn(const life::Rect& area, Visit&& visit) const;
 
+    // Moves every cell by dx columns and dy rows; every cell must stay within 32-bit columns
+    // and rows.
+    void Move(std::int64_t dx, std::int64_t dy);
+
     bool operator==(const TPatternCells&) const = default;
 
 private:
