@@ -100,7 +100,7 @@ private:
 
     const std::string& FFileName;
     TChunkWriter FChunks;
-    // Known once a line beyond ASCII has needed it; ASCII lines are judged alike in both.
+    // Known from the first line beyond ASCII on; ASCII lines are judged alike in both.
     std::optional<TTextEncoding> FEncoding;
     TMode FMode = TMode::Lines;
     std::vector<std::string> FHeld;
@@ -109,8 +109,6 @@ private:
 
 bool TSplitter::Classify(std::string_view line)
 {
-    if (!FEncoding && HasByteAboveAscii(line))
-        FEncoding = EncodingOf(FFileName);
     return IsPatternLine(line, Encoding());
 }
 
@@ -136,6 +134,9 @@ void TSplitter::Release(THeld kind, TPatternRun run)
 
 void TSplitter::Line(std::string_view line)
 {
+    // The first line beyond ASCII decides the collection's encoding, from all of its lines.
+    if (!FEncoding && HasByteAboveAscii(line))
+        FEncoding = EncodingOf(FFileName);
     const bool room = FHeldBytes + line.size() <= kMostHeld;
     switch (FMode) {
     case TMode::HeadedRle:

@@ -353,6 +353,9 @@ const RunCase kRunCases[] = {
     {"Utf8CapitalsAreProse", "\xD0\x9A\xD1\x96\xD0\xBD\xD0\xB5\xD1\x86\xD1\x8C:\n\xD0\x9A\xD0\x86\xD0\x9D\xD0\x95\xD0\xA6\xD0\xAC.\n",
      {{"1.txt", "\xD0\x9A\xD1\x96\xD0\xBD\xD0\xB5\xD1\x86\xD1\x8C:\r\n\xD0\x9A\xD0\x86\xD0\x9D\xD0\x95\xD0\xA6\xD0\xAC.\r\n"}},
      {kLines}, TTextEncoding::Utf8},
+    // A character beyond ASCII decides the encoding even where no line is judged by the classifier.
+    {"MultiByteOnlyInsideARunDecidesTheEncoding", "[M2]\n#C \xC3\xA9t\xC3\xA9\n*$\n",
+     {{"1.txt", "[M2]\r\n"}, {"1.lif", "#C \xC3\xA9t\xC3\xA9\r\n*$\r\n"}}, {TPatternRun::Macrocell}, TTextEncoding::Utf8},
     // One malformed byte anywhere, even after the lines it would decide, keeps the whole
     // collection in Windows-1251.
     {"MalformedByteLaterKeepsWindows1251", "\xD0\x9A\xD0\x86\xD0\x9D\xD0\x95\xD0\xA6\xD0\xAC.\nprose \xFF\n",
