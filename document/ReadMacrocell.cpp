@@ -184,8 +184,7 @@ void TMacrocell::Measure(TNode& node)
         const std::uint32_t child = Child(node, k);
         if (node.Level == 1) {
             take(dx, dy, dx, dy, child != 0 ? 1 : 0);
-        } else {
-            const TNode& c = FNodes[child];
+        } else if (const TNode& c = FNodes[child]; c.Population != 0) {
             take(dx + c.Left, dy + c.Top, dx + c.Right, dy + c.Bottom, c.Population);
         }
     }

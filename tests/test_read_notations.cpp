@@ -64,6 +64,7 @@ const TReadCase kMacrocellCases[] = {
     {"ForwardReference", "*$\n4 0 3 0 1\n", {1, 1}, Live({{1, 1}})},
     {"WrongLevelChild", "*$\n5 1 0 0 1\n", {0, 0}, {}},
     {"LineOfNeitherKindIsAnEmptyNode", "*$\nnonsense\n4 1 2 0 0\n", {1, 1}, Live({{1, 1}})},
+    {"EmptyNodeOfTheLevelBelow", "*$\n4 0 0 0 0\n4 1 0 0 0\n5 2 3 0 0\n", {1, 1}, Live({{1, 1}})},
     {"LevelPast62IsEmpty", "*$\n63 1 1 1 1\n", {0, 0}, {}},
     {"NoNodes", "#R B3/S23\n", {0, 0}, {}},
     {"Empty", "", {0, 0}, {}},
