@@ -1,16 +1,17 @@
 #include "app/Globals.h"
 
 #include "document/Document.h"
-#include "document/Grid.h"
 
 TForm1* Form1 = nullptr;
 std::vector<TCellDraw*> BoardViews;
 std::vector<TMemo*> MemoViews;
+std::vector<TMemo*> PatternTextViews;
 
 void ForgetDocument()
 {
     BoardViews.clear();
     MemoViews.clear();
+    PatternTextViews.clear();
     ChunkCount = 0;
     Document = TDocument();
 }
@@ -21,5 +22,4 @@ void ResetGlobals()
     Form1 = nullptr;
     AppDir.clear();
     ScratchFolderOverride.clear();
-    ClearGrid();
 }

@@ -14,6 +14,9 @@ extern TForm1* Form1;
 // Element N is the view of chunk N; element 0 stays empty. The main window owns the views.
 extern std::vector<TCellDraw*> BoardViews;
 extern std::vector<TMemo*> MemoViews;
+// Element N is the box that shows chunk N's pattern lines as text where its board would stand,
+// for a chunk whose pattern lines got no board; null for every other chunk.
+extern std::vector<TMemo*> PatternTextViews;
 
 // Forgets the shown document: the view arrays (not the views), ChunkCount and the document's record.
 void ForgetDocument();

@@ -4,6 +4,6 @@
 #include "app/Globals.h"
 #include "app/window/Form1.h"
 #include "document/DeleteTree.h"
-#include "document/Grid.h"
 #include "document/LoadPattern.h"
+#include "document/Pattern.h"
 #include "document/SplitCollection.h"

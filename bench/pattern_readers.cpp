@@ -1,14 +1,13 @@
 // The pattern readers against their floors, measured in the same run: decoding a dense random
 // 800 x 800 pattern as RLE and as a Life 1.05 picture beside reading the same bytes with the
-// line reader alone, and beside the grid's own share (clearing it and storing every cell); a
-// run of the largest count beside a run of one; a pattern far taller than the grid, whose rows
+// line reader alone, and beside the cells' own share (storing every live run of it); a
+// run of the largest count beside a run of one; a pattern far taller than 800 rows, whose rows
 // past row 800 are long runs, beside reading its bytes; and the transfer of an 800 x 800 board
 // onto a new view.
 
 #include "app/Globals.h"
 #include "app/window/TransferGrid.h"
 #include "components/CellDraw.h"
-#include "document/Grid.h"
 #include "document/LoadPattern.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
@@ -113,34 +112,34 @@ void BM_ReadLinesOnly(benchmark::State& state, const std::string* path)
     }
 }
 
-// The grid's own share of reading a full 800 x 800 picture: the clear, then every cell of the
-// picture, held in memory row after row as a reader meets it, stored into the column-first grid.
-void BM_ClearAndStoreEveryCell(benchmark::State& state)
+// The cells' own share of reading a full 800 x 800 picture: every live run of the picture, held
+// in memory row after row as a reader meets it, stored into the pattern's cells.
+void BM_StoreEveryRun(benchmark::State& state)
 {
-    std::vector<std::string> picture;
-    for (const auto& row : RandomCells()) {
-        picture.emplace_back();
-        for (const bool live : row)
-            picture.back() += live ? '*' : '.';
-    }
+    std::vector<TCellRun> runs;
+    const auto rows = RandomCells();
+    for (int y = 1; y <= Side; ++y)
+        for (int x = 1; x <= Side; ++x)
+            if (rows[y - 1][x - 1]) {
+                if (!runs.empty() && runs.back().Y == y && runs.back().X + static_cast<int>(runs.back().Length) == x)
+                    ++runs.back().Length;
+                else
+                    runs.push_back({y, x, 1});
+            }
     for (auto _ : state) {
-        ClearGrid();
-        for (int y = 1; y <= Side; ++y) {
-            const std::string& line = picture[static_cast<std::size_t>(y - 1)];
-            for (int x = 1; x <= Side; ++x)
-                StoreCell(x, y, line[static_cast<std::size_t>(x - 1)] == '*');
-        }
-        benchmark::ClobberMemory();
+        TPatternBuilder cells(kPatternMemoryLimit);
+        for (const TCellRun& run : runs)
+            cells.Add(run.Y, run.X, run.Length);
+        benchmark::DoNotOptimize(cells.Finish({Side, Side}));
     }
 }
 
-// A reader's own pass: open, clear the grid, decode every line, close; no view.
-void BM_Decode(benchmark::State& state, const std::string* path, TFigures (*decode)(TTextReader&))
+// A reader's own pass: open, decode every line into the pattern's cells, close; no view.
+void BM_Decode(benchmark::State& state, const std::string* path, TPattern (*decode)(TTextReader&, std::size_t))
 {
     for (auto _ : state) {
         TTextReader file(*path);
-        ClearGrid();
-        benchmark::DoNotOptimize(decode(file));
+        benchmark::DoNotOptimize(decode(file, kPatternMemoryLimit));
         file.Close();
     }
 }
@@ -148,13 +147,15 @@ void BM_Decode(benchmark::State& state, const std::string* path, TFigures (*deco
 // The transfer onto a new view, 801 x 801 copied cells; creating the view is not timed.
 void BM_Transfer(benchmark::State& state, bool randomCells)
 {
-    ClearGrid();
+    TPatternBuilder cells(kPatternMemoryLimit);
     if (randomCells) {
         const auto rows = RandomCells();
         for (int y = 1; y <= Side; ++y)
             for (int x = 1; x <= Side; ++x)
-                StoreCell(x, y, rows[y - 1][x - 1] ? 1 : 0);
+                if (rows[y - 1][x - 1])
+                    cells.Add(y, x, 1);
     }
+    const TPattern pattern = cells.Finish({Side, Side});
     BoardViews.assign(2, nullptr);
     for (auto _ : state) {
         state.PauseTiming();
@@ -162,7 +163,7 @@ void BM_Transfer(benchmark::State& state, bool randomCells)
         BoardViews[1] = new TCellDraw(nullptr);
         BoardViews[1]->resize(0, 0);
         state.ResumeTiming();
-        TransferGrid(*BoardViews[1], GridPattern({Side, Side}));
+        TransferGrid(*BoardViews[1], pattern);
     }
     delete BoardViews[1];
     BoardViews.clear();
@@ -191,7 +192,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Rle800/DecodeRle", BM_Decode, &RlePath, DecodeRle)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Life105_800/floor_read_lines", BM_ReadLinesOnly, &Life105Path)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Life105_800/DecodeLife105", BM_Decode, &Life105Path, DecodeLife105)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Grid800/floor_clear_and_store_every_cell", BM_ClearAndStoreEveryCell)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Cells800/floor_store_every_run", BM_StoreEveryRun)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RunOfOne/DecodeRle", BM_Decode, &OneRunPath, DecodeRle)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RunOf2147483647/DecodeRle", BM_Decode, &HugeRunPath, DecodeRle)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("TallRle/floor_read_lines", BM_ReadLinesOnly, &TallRlePath)->Unit(benchmark::kMicrosecond);

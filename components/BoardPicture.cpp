@@ -84,14 +84,22 @@ void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32
     const std::uint32_t gray = PixelOf(clGray);
     const std::uint32_t navy = PixelOf(clNavy);
 
-    // Bare cells of one pixel: each pixel is its cell, navy while painted and cream otherwise.
+    // The pixel of a painted cell's interior.
+    const auto paint = [&](std::size_t index) {
+        return board.Values ? (*board.StatePixels)[static_cast<std::size_t>((*board.Values)[index]) & 255] : navy;
+    };
+
+    // Bare cells of one pixel: each pixel is its cell, navy (or its state's colour) while painted,
+    // and cream otherwise.
     if (board.Bare && cellSize == 1) {
         const std::uint32_t cream = PixelOf(clCream);
         for (int y = top; y < bottom; ++y) {
             std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - area.top()) * stride + (left - area.left());
             const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(board.Columns);
-            for (int x = left; x < right; ++x)
-                row[x - left] = !board.Painted.empty() && board.Painted[first + static_cast<std::size_t>(x)] ? navy : cream;
+            for (int x = left; x < right; ++x) {
+                const std::size_t index = first + static_cast<std::size_t>(x);
+                row[x - left] = !board.Painted.empty() && board.Painted[index] ? paint(index) : cream;
+            }
         }
         return;
     }
@@ -109,7 +117,7 @@ void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32
     };
     drawSideBorders(ruled.data());
 
-    const auto fillInteriors = [&](std::uint32_t* row, auto&& marked) {
+    const auto fillInteriors = [&](std::uint32_t* row, auto&& marked, auto&& pixel) {
         const int lastColumn = std::min(board.Columns - 1, (right - 1) / cellSize);
         for (int column = left / cellSize; column <= lastColumn; ++column) {
             if (!marked(column))
@@ -117,13 +125,14 @@ void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32
             const int from = std::max(column * cellSize + 1, left);
             const int to = std::min((column + 1) * cellSize, right);
             if (from < to)
-                std::fill(row + (from - left), row + (to - left), navy);
+                std::fill(row + (from - left), row + (to - left), pixel(column));
         }
     };
     const auto paintInteriors = [&](std::uint32_t* row, int cellRow) {
         if (!board.Painted.empty()) {
             const std::size_t first = static_cast<std::size_t>(cellRow) * static_cast<std::size_t>(board.Columns);
-            fillInteriors(row, [&](int column) { return board.Painted[first + static_cast<std::size_t>(column)]; });
+            fillInteriors(row, [&](int column) { return board.Painted[first + static_cast<std::size_t>(column)]; },
+                          [&](int column) { return paint(first + static_cast<std::size_t>(column)); });
         }
     };
 

@@ -8,13 +8,14 @@
 // first, the full height, and a horizontal one at the top edge of every row but the first, the
 // full width, over the vertical ones (the line after every fifth column or row gray, the others
 // silver); a gray border along the outermost pixels over both; and over everything the navy
-// interior of every painted cell, the pixels of its square off the grid lines, which in the last
-// column and row include the border's.
+// (or coloured by its state) interior of every painted cell, the pixels of its square off the
+// grid lines, which in the last column and row include the border's.
 
 #include "life/Universe.h"
 
 #include <QRect>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,10 @@ struct TBoardPicture {
     int CellSize;
     // One mark per cell, row after row: whether its interior is painted. Empty when none is.
     const std::vector<bool>& Painted;
+    // When set, the cells' values row after row and the pixel of each value (its lowest eight
+    // bits): a painted cell's interior takes its value's colour. Else every painted interior is navy.
+    const std::vector<std::int32_t>* Values = nullptr;
+    const std::array<std::uint32_t, 256>* StatePixels = nullptr;
     // Cells of one pixel drawn bare: each pixel its cell, navy or cream, with no grid lines and no
     // border (else one-pixel cells are all rules, as the picture's rules make them).
     bool Bare = false;

@@ -162,12 +162,14 @@ void TCellDraw::Rebuild()
     FStage.reset();
     resize(BoardPixels());
     FBitmap.reset();
+    FStates = false;
     ReleaseCells();
 }
 
 TBoardPicture TCellDraw::Picture() const
 {
-    return {FHeldColumns, FHeldRows, FCellSize, FPainted, FBare};
+    return {FHeldColumns, FHeldRows, FCellSize, FPainted, FStates ? &FCells : nullptr, FStates ? &FStatePixels : nullptr,
+            FBare};
 }
 
 QSize TCellDraw::BoardPixels() const
@@ -221,12 +223,17 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
         FCells = std::move(cells);
         CellMemoryInAll += CellMemory(count);
     }
+    if (value > 1 && !FStates && FPalette->ColorsStates()) {
+        for (std::size_t state = 0; state < FStatePixels.size(); ++state)
+            FStatePixels[state] = PixelOf(FPalette->StateColor(static_cast<std::int32_t>(state)));
+        FStates = true;
+    }
     const std::size_t index = Index(column, row);
     FCells[index] = value;
     FPainted[index] = true;
     if (FBitmap) {
         TCanvas& canvas = FBitmap->Canvas();
-        canvas.BrushColor = clNavy;
+        canvas.BrushColor = FStates ? ColorOfPixel(FStatePixels[static_cast<std::size_t>(value) & 255]) : clNavy;
         // A bare cell has no rule to keep clear: its one pixel is its interior.
         const int inset = FBare ? 0 : 1;
         canvas.FillRect(column * FCellSize + inset, row * FCellSize + inset, (column + 1) * FCellSize,

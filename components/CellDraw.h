@@ -15,13 +15,13 @@
 
 #include <QWidget>
 
-class QPainter;
-
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QPainter;
 struct TBoardPicture;
 
 using TBoardSize = std::int32_t;   // 1 to 2147483647
@@ -55,6 +55,11 @@ protected:
     std::shared_ptr<const TStage> FStage;
     // Zoomed to one pixel a cell, where no rules fit: the cells are drawn bare.
     bool FBare = false;
+    // Whether a cell has been given a state above 1 while the palette colours states, so that
+    // painted cells take their state's colour.
+    bool FStates = false;
+    // The palette's colours as pixels, made when the first such cell is given.
+    std::array<std::uint32_t, 256> FStatePixels{};
 };
 
 class TCellDraw final : public QWidget, protected virtual TCellDrawFields {
@@ -88,8 +93,9 @@ public:
     // that shows a stage keeps the stage's size.
     void Zoom(TCellSize cellSize);
 
-    // Stores value in the cell at (column, row) and paints its interior navy when the value
-    // changes; requests no repaint. A cell outside the held board is left alone. The first change
+    // Stores value in the cell at (column, row) and paints its interior when the value changes:
+    // navy, or, once the palette colours states, the palette's colour of the value (as read when
+    // the first value above 1 is stored); requests no repaint. A cell outside the held board is left alone. The first change
     // of a board gives it its cells; when all views together would then pass CellMemoryBudget
     // bytes of cells, it raises std::runtime_error instead and the board stays empty.
     void SetCell(int column, int row, std::int32_t value);

@@ -10,9 +10,20 @@ TChunkRecord& TDocument::Chunk(int number)
     return Chunks[index];
 }
 
+TPatternRun TDocument::RunOf(int number) const
+{
+    const auto index = static_cast<std::size_t>(number);
+    return number >= 0 && index < Runs.size() ? Runs[index] : TPatternRun::Classified;
+}
+
 const TBoardRule& TChunkRecord::Rule()
 {
     if (!FRule)
-        FRule = FindBoardRule(ProseText, Format);
+        FRule = Pattern.RuleText ? BoardRuleOf(*Pattern.RuleText) : FindBoardRule(ProseText, Format);
+    if (FRule->Rule && Pattern.HighestState() > 1) {
+        FRule->Problem = "The pattern has cells of " + std::to_string(Pattern.HighestState() + 1)
+            + " states, which the two-state rule " + FRule->Text + " cannot run.";
+        FRule->Rule.reset();
+    }
     return *FRule;
 }

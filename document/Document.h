@@ -13,6 +13,7 @@
 #include "platform/Utf8.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -22,10 +23,20 @@ struct TChunkRecord {
     TChunkFormat Format = TChunkFormat::Absent;
     // The pattern as its reader decoded it; empty when no reader ran.
     TPattern Pattern;
+    // The pattern's name and comments as the "#N" line and the "#C", "#O" (RLE) or "#D" (Life
+    // 1.05) lines just above it give them: the name without its "#N", the comment lines whole.
+    // Those lines stay in the prose too.
+    QString PatternName;
+    QStringList PatternComments;
     // Where the prose box and the board view stand in the scroll box's content, as the layout
     // worked them out: a widget's own geometry cannot hold a place below 16,777,215 pixels.
     TPlace Prose;
     TPlace Board;
+    // Where the pattern chunk file's lines stand as text, for a chunk whose pattern lines got no
+    // board; nothing for every other chunk.
+    std::optional<TPlace> PatternText;
+    // Whether the board view was given the pattern: its transfer ran to its end.
+    bool BoardShown = false;
     // The prose as its box holds it, lines joined by '\n': the box's own loaded text, shared with
     // it rather than copied. What a user types into a box being edited is not part of it.
     QString ProseText;
@@ -33,7 +44,11 @@ struct TChunkRecord {
     std::optional<life::Identity> Identity;
 
     // Whether the chunk's pattern is in a notation a reader decodes, so that its board shows it.
-    bool HasBoard() const { return Format == TChunkFormat::Rle || Format == TChunkFormat::Life105; }
+    bool HasBoard() const
+    {
+        return Format == TChunkFormat::Rle || Format == TChunkFormat::Life105 || Format == TChunkFormat::Life106
+            || Format == TChunkFormat::Macrocell;
+    }
     // The rule the chunk's board runs under, found in its prose the first time it is asked for.
     const TBoardRule& Rule();
 
@@ -54,12 +69,19 @@ struct TDocument {
     // Element N belongs to chunk N; element 0 stays empty, as in the view arrays. A chunk's
     // record is made when its chunk is, so the records are the chunks shown.
     std::vector<TChunkRecord> Chunks;
+    // Element N: how the split took chunk N's pattern lines (Classified where it made none).
+    std::vector<TPatternRun> Runs;
+    // What the patterns of all chunks may take for their cells together, and what they take.
+    static constexpr std::size_t kPatternMemory = std::size_t{2} << 30;
+    std::size_t PatternMemory = 0;
 
     // The number of chunks shown: ChunkCount once an Open has made them all, fewer after an Open
     // that was stopped or failed part-way.
     int Made() const { return Chunks.empty() ? 0 : static_cast<int>(Chunks.size()) - 1; }
     // The record of chunk `number`, made (empty) when it is not there yet.
     TChunkRecord& Chunk(int number);
+    // How the split took chunk `number`'s pattern lines.
+    TPatternRun RunOf(int number) const;
 };
 
 extern TDocument Document;

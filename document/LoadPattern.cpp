@@ -1,13 +1,17 @@
-// LoadPattern: tells RLE text from Life 1.05 text by the characters and character pairs that
-// occur anywhere in the file, then hands the file to the matching reader. No header or comment
-// is interpreted, and it makes no difference on which line a character stands. The pattern
-// fuzzer holds the verdict against the plain one in tests/support/PatternModel.cpp.
+// LoadPattern: hands a chunk's pattern chunk file to the reader of its notation. A run the split
+// took below a header line has the header's notation. Other pattern lines are told apart by
+// the characters and character pairs that occur anywhere in the file, RLE from Life 1.05: no
+// header or comment is interpreted, and it makes no difference on which line a character
+// stands. The pattern fuzzer holds the verdict against the plain one in
+// tests/support/PatternModel.cpp.
 
 #include "document/LoadPattern.h"
 
 #include "document/Document.h"
-#include "document/Grid.h"
+#include "document/PatternNotes.h"
 #include "document/ReadLife105.h"
+#include "document/ReadLife106.h"
+#include "document/ReadMacrocell.h"
 #include "document/ReadRle.h"
 #include "platform/EInOutError.h"
 #include "platform/FileSystem.h"
@@ -109,29 +113,61 @@ TPatternFormat DetectPatternFormat(TTextReader& file)
 
 namespace {
 
-// The verdict and the pattern of the file `open` gives, recorded as they are reached: a file the
+// The notation of the open file, read to its end when the detection decides it.
+TChunkFormat FormatOf(TPatternRun run, TTextReader& file)
+{
+    switch (run) {
+    case TPatternRun::HeadedRle: return TChunkFormat::Rle;
+    case TPatternRun::Life106: return TChunkFormat::Life106;
+    case TPatternRun::Macrocell: return TChunkFormat::Macrocell;
+    case TPatternRun::Classified: break;
+    }
+    switch (DetectPatternFormat(file)) {
+    case TPatternFormat::Rle: return TChunkFormat::Rle;
+    case TPatternFormat::Life105: return TChunkFormat::Life105;
+    case TPatternFormat::None: break;
+    }
+    return TChunkFormat::None;
+}
+
+TPattern DecodePattern(TChunkFormat format, TPatternRun run, TTextReader& file, std::size_t memoryLimit)
+{
+    switch (format) {
+    case TChunkFormat::Rle:
+        return run == TPatternRun::HeadedRle ? DecodeHeadedRle(file, memoryLimit) : DecodeRle(file, memoryLimit);
+    case TChunkFormat::Life105: return DecodeLife105(file, memoryLimit);
+    case TChunkFormat::Life106: return DecodeLife106(file, memoryLimit);
+    case TChunkFormat::Macrocell: return DecodeMacrocell(file, memoryLimit);
+    default: return {};
+    }
+}
+
+// The verdict and the pattern of the file `open` gives, opened once: read for the verdict, then
+// from its start again for the pattern. The verdict is recorded as it is reached: a file the
 // detection cannot read stays "unreadable" in the document's record.
 template <class Open>
-void LoadInto(TChunkRecord& record, Open open)
+void LoadInto(int number, Open open)
 {
+    TChunkRecord& record = Document.Chunk(number);
     record.Format = TChunkFormat::Unreadable;
+    const TPatternRun run = Document.RunOf(number);
     TTextReader file = open();
-    const TPatternFormat verdict = DetectPatternFormat(file);
-    file.Rewind();
-    switch (verdict) {
-    case TPatternFormat::Rle:
-        record.Format = TChunkFormat::Rle;
-        record.Pattern = ReadPatternFile(file, DecodeRle);
-        break;
-    case TPatternFormat::Life105:
-        record.Format = TChunkFormat::Life105;
-        record.Pattern = ReadPatternFile(file, DecodeLife105);
-        break;
-    case TPatternFormat::None:
-        record.Format = TChunkFormat::None;
+    record.Format = FormatOf(run, file);
+    if (!record.HasBoard()) {
         file.Close();
-        break;
+        return;
     }
+    file.Rewind();
+    // Each pattern may take what the patterns before it leave of the document's share.
+    const std::size_t left = TDocument::kPatternMemory - std::min(Document.PatternMemory, TDocument::kPatternMemory);
+    try {
+        record.Pattern = DecodePattern(record.Format, run, file, std::min(kPatternMemoryLimit, left));
+    } catch (const TPatternTooLarge& error) {
+        throw TPatternTooLarge("Chunk " + std::to_string(number) + ": " + error.what());
+    }
+    file.Close();
+    Document.PatternMemory += record.Pattern.Live.MemoryUsed() + record.Pattern.States.capacity() * sizeof(life::StateCell);
+    FindPatternNotes(record);
 }
 
 } // namespace
@@ -139,22 +175,20 @@ void LoadInto(TChunkRecord& record, Open open)
 void LoadPattern(const std::string& fileName, int number)
 {
     // A missing file is the ordinary case of a chunk without pattern lines.
-    TChunkRecord& record = Document.Chunk(number);
-    record.Format = TChunkFormat::Absent;
+    Document.Chunk(number).Format = TChunkFormat::Absent;
     if (!FileExists(fileName))
         return;
-    LoadInto(record, [&] { return TTextReader(fileName); });
+    LoadInto(number, [&] { return TTextReader(fileName); });
 }
 
 void LoadPattern(const TChunkFolder& folder, const std::string& name, int number)
 {
-    TChunkRecord& record = Document.Chunk(number);
-    record.Format = TChunkFormat::Absent;
+    Document.Chunk(number).Format = TChunkFormat::Absent;
     struct stat info {};
     if (::fstatat(folder.Descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return;
         throw EInOutError::FromErrno("open", folder.Shown(name), errno);
     }
-    LoadInto(record, [&] { return TTextReader(folder.Descriptor, name, folder.Shown(name)); });
+    LoadInto(number, [&] { return TTextReader(folder.Descriptor, name, folder.Shown(name)); });
 }

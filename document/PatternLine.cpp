@@ -1,8 +1,11 @@
 #include "document/PatternLine.h"
 
+#include <QChar>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -41,7 +44,39 @@ constexpr std::array<std::uint8_t, 256> MakeClasses()
 
 constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
 
+// The code point of the UTF-8 sequence at bytes[i], taking it off; a byte that starts no
+// well-formed sequence counts as a character of its own that is no letter.
+char32_t TakeCodePoint(const unsigned char* bytes, std::size_t size, std::size_t& i)
+{
+    const unsigned char lead = bytes[i++];
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || size - (i - 1) < length)
+        return 0xFFFD;
+    char32_t code = lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return 0xFFFD;
+        code = (code << 6) | (bytes[i++] & 0x3F);
+    }
+    return code;
+}
+
 } // namespace
+
+bool HasByteAboveAscii(std::string_view line)
+{
+    std::size_t i = 0;
+    for (; line.size() - i >= 8; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + i, 8);
+        if (word & 0x8080808080808080u)
+            return true;
+    }
+    for (; i < line.size(); ++i)
+        if (static_cast<unsigned char>(line[i]) >= 0x80)
+            return true;
+    return false;
+}
 
 // A pattern line holds at least one marker and no forbidden byte. One pass gathers the classes
 // of all bytes, in four independent accumulators so that the table look-ups of neighbouring
@@ -68,6 +103,30 @@ bool IsPatternLine(std::string_view line)
         a |= kClasses[bytes[i]];
 
     const unsigned seen = a | b | c | d;
+    if (seen & kForbidden)
+        return false;
+    if (seen & kMarker)
+        return true;
+    return (seen & kHash) != 0 && line.find("#L") != std::string_view::npos;
+}
+
+// In UTF-8 text the line is read as characters: an ASCII character has its class as above, and
+// any other character is forbidden when it is a letter, of whatever script and case, and else
+// neither marker nor forbidden. A line of ASCII alone is the same in both encodings.
+bool IsPatternLine(std::string_view line, TTextEncoding encoding)
+{
+    if (encoding == TTextEncoding::Windows1251 || !HasByteAboveAscii(line))
+        return IsPatternLine(line);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    unsigned seen = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        if (bytes[i] < 0x80) {
+            seen |= kClasses[bytes[i++]];
+            continue;
+        }
+        if (QChar::isLetter(TakeCodePoint(bytes, line.size(), i)))
+            return false;
+    }
     if (seen & kForbidden)
         return false;
     if (seen & kMarker)

@@ -1,8 +1,7 @@
 #pragma once
-// What a collection says about a chunk's pattern in the lines that head it: RLE's "#N" line (the
-// pattern's name) and its "#C" and "#c" lines (comments), or Life 1.05's "#D" lines (its
-// description). Those lines hold no cells, so they stand in the chunk's prose, just above the
-// pattern.
+// What a collection says about a chunk's pattern in the lines that head it: the name and the
+// comments of the "#" lines just above the pattern in the chunk's prose. Those lines hold no
+// cells, so they stand in the prose.
 
 #include "document/Pattern.h"
 
@@ -11,16 +10,22 @@
 
 #include <string>
 
+struct TChunkRecord;
+
 struct TPatternNotes {
-    // The name of the first "#N" line; empty when there is none.
+    // The pattern's name; empty when there is none.
     QString Name;
-    // The comments and descriptions, without their "#C", "#c" or "#D".
+    // The comment lines whole, tag included ("#C a comment", "#D a description").
     QStringList Comments;
 
     // The notes as RLE's header lines, "#N name" and "#C comment", each ending with LF, in UTF-8.
     std::string RleLines() const;
 };
 
-// The notes of a chunk whose pattern is in `format`, found in its prose (lines joined by '\n');
-// none for a chunk without a pattern.
+// The notes of a chunk whose pattern is in `format`, found in its prose (lines joined by '\n').
+// Above an RLE size line (the prose's last line) the "#N", "#C", "#c" and "#O" lines right above
+// it count; above a Life 1.05 picture the "#N name" and "#D" lines among the "#" lines that end
+// the prose ("#N" alone names the rule, not the pattern). Other patterns have none.
 TPatternNotes FindPatternNotes(const QString& prose, TChunkFormat format);
+// Fills the record's PatternName and PatternComments from its prose and format.
+void FindPatternNotes(TChunkRecord& record);

@@ -6,11 +6,15 @@
 #include "document/SplitCollection.h"
 #include "platform/TextFile.h"
 
+TProse ReadChunkText(const TChunkFolder& folder, const std::string& name)
+{
+    TTextReader file(folder.Descriptor, name, folder.Shown(name));
+    return ReadProse(file, Document.Encoding);
+}
+
 TProse ReadChunkProse(const TChunkFolder& folder, int number)
 {
-    const std::string name = ChunkName(number, ".txt");
-    TTextReader file(folder.Descriptor, name, folder.Shown(name));
-    TProse prose = ReadProse(file, Document.Encoding);
+    TProse prose = ReadChunkText(folder, ChunkName(number, ".txt"));
     Document.Chunk(number).ProseText = prose.Text;
     return prose;
 }

@@ -12,6 +12,9 @@
 // document is shown, and gives it back to be shown (the text is shared). EInOutError when it
 // cannot be read.
 TProse ReadChunkProse(const TChunkFolder& folder, int number);
+// The lines of the chunk file `name` in `folder`, decoded as the document is shown. EInOutError
+// when it cannot be read.
+TProse ReadChunkText(const TChunkFolder& folder, const std::string& name);
 // Reads the prose and the pattern of chunk `number` into its record.
 void ReadChunk(const TChunkFolder& folder, int number);
 

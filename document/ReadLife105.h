@@ -9,9 +9,8 @@
 class TTextReader;
 
 // The pattern of the file; nothing when the file is missing. EInOutError when the file cannot
-// be opened, read or closed.
-std::optional<TPattern> ReadLife105(const std::string& fileName);
+// be opened, read or closed, TPatternTooLarge when its cells need more than `memoryLimit` bytes.
+std::optional<TPattern> ReadLife105(const std::string& fileName, std::size_t memoryLimit = kPatternMemoryLimit);
 
-// The decoding pass: every line of the open file, stored into the cleared Grid. Returns the
-// height and width figures.
-TFigures DecodeLife105(TTextReader& file);
+// The decoding pass: every line of the open file.
+TPattern DecodeLife105(TTextReader& file, std::size_t memoryLimit = kPatternMemoryLimit);

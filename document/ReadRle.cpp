@@ -1,10 +1,12 @@
 // ReadRle: run-length encoded Life text. Runs of dead cells ("b"), runs of live cells ("o"), row
 // ends ("$") with optional counts, and the end mark ("!"); comment lines ("#C") and the size
-// header are skipped, and any other character is ignored. The tests and the pattern fuzzer hold
-// this decoder against the plain one in tests/support/PatternModel.cpp.
+// header are skipped, and any other character is ignored. Headed RLE, whose size line stands
+// just above it, also reads the multi-state alphabet: "." for dead cells, "A" to "X" for states
+// 1 to 24, and "p" to "y" before one of them for the 24 states each after those. The tests and
+// the pattern fuzzer hold this decoder against the plain one in tests/support/PatternModel.cpp.
 
-#include "document/Grid.h"
 #include "document/ReadRle.h"
+
 #include "platform/TextFile.h"
 
 #include <algorithm>
@@ -18,17 +20,35 @@ namespace {
 // pattern follow no order a branch could predict.
 struct TByteRole {
     std::uint32_t DigitMask = 0;   // all ones for "0" to "9", which extend the count text
-    std::int32_t RunMask = 0;      // all ones for "b" and "o", which move the position
-    std::int32_t Live = 0;         // 1 for "o"
+    std::int32_t RunMask = 0;      // all ones for the letters of runs, which move the position
+    std::uint8_t State = 0;        // the state of the run's cells
+    std::uint8_t Prefix = 0;       // for "p" to "y" in the multi-state alphabet: 1 to 10
 };
 
-constexpr std::array<TByteRole, 256> kByteRoles = [] {
-    std::array<TByteRole, 256> roles{};
+using TByteRoles = std::array<TByteRole, 256>;
+
+constexpr TByteRoles TwoStateRoles()
+{
+    TByteRoles roles{};
     for (char digit = '0'; digit <= '9'; ++digit)
         roles[static_cast<unsigned char>(digit)].DigitMask = ~std::uint32_t{0};
     roles['b'].RunMask = -1;
     roles['o'].RunMask = -1;
-    roles['o'].Live = 1;
+    roles['o'].State = 1;
+    return roles;
+}
+
+constexpr TByteRoles kTwoStateRoles = TwoStateRoles();
+
+constexpr TByteRoles kMultiStateRoles = [] {
+    TByteRoles roles = TwoStateRoles();
+    roles['.'].RunMask = -1;
+    for (char letter = 'A'; letter <= 'X'; ++letter) {
+        roles[static_cast<unsigned char>(letter)].RunMask = -1;
+        roles[static_cast<unsigned char>(letter)].State = static_cast<std::uint8_t>(letter - 'A' + 1);
+    }
+    for (char prefix = 'p'; prefix <= 'y'; ++prefix)
+        roles[static_cast<unsigned char>(prefix)].Prefix = static_cast<std::uint8_t>(prefix - 'p' + 1);
     return roles;
 }();
 
@@ -36,6 +56,8 @@ constexpr std::array<TByteRole, 256> kByteRoles = [] {
 // row nor resets a count.
 class TRleDecoder {
 public:
+    TRleDecoder(TPatternBuilder& cells, const TByteRoles& roles) : FCells(cells), FRoles(roles) {}
+
     // Decodes one line, up to its end or to the end mark.
     void DecodeLine(std::string_view line);
     // Ends the row in progress, for the width as a plain "$" would, and gives the figures.
@@ -44,65 +66,37 @@ public:
     bool EndSeen() const { return FEndSeen; }
 
 private:
-    void StoreRun(std::int32_t x, std::int32_t cells, std::int32_t live);
-    void StoreRow();
-    void EndRow(std::int32_t rowEndWidth);
+    void StoreRun(std::int32_t x, std::int32_t cells, std::uint32_t state);
 
+    TPatternBuilder& FCells;
+    const TByteRoles& FRoles;
     std::int32_t FX = 1;   // the column in which the next run begins
     std::int32_t FY = 1;   // the row in which runs are stored
     // The value of the digits met since the last character that was not a digit, 0 when there
     // are none; a count too large for an Integer stays at the largest one.
     std::int32_t FCountText = 0;
+    // The states a "p" to "y" before the next letter adds to it: 24 for each step from "p" on.
+    std::uint32_t FPrefix = 0;
     TFigures FFigures;   // W: the largest row-end width; H: the row reached at the last row end
     bool FEndSeen = false;
-    // Row y's columns 1 to 800 while it is decoded, with room for a window of four cells from
-    // column 800. Runs land here, where the cells of a row lie together, and the row goes into
-    // the grid when it ends.
-    std::array<std::int32_t, kGridSize + 3> FRow{};
 };
 
-// Stores a run of `cells` cells from column x, the position, into the row in progress; `cells`
-// is 0 for every character but a run. The cells from the position on have not been written in
-// this row yet, so a window of four is written whatever the run's length: its cells past the
-// run get the 0 they already hold. Only a longer run loops, and never past column 800. A row
-// past row 800 keeps nothing, so its runs cost no more than their characters.
-void TRleDecoder::StoreRun(std::int32_t x, std::int32_t cells, std::int32_t live)
+// Stores a run of `cells` cells of `state` from column x: none for a dead run or any other
+// character.
+void TRleDecoder::StoreRun(std::int32_t x, std::int32_t cells, std::uint32_t state)
 {
-    if (x > kGridSize || FY > kGridSize)
+    if (state == 0 || cells == 0)
         return;
-    std::int32_t* window = FRow.data() + (x - 1);
-    for (int i = 0; i < 4; ++i)
-        window[i] = i < cells ? live : 0;
-    if (cells > 4) [[unlikely]] {
-        const std::int64_t last = std::min<std::int64_t>(std::int64_t{x} + cells - 1, kGridSize);
-        for (std::int64_t column = std::int64_t{x} + 4; column <= last; ++column)
-            FRow[column - 1] = live;
-    }
-}
-
-// Moves the row in progress into row y of the grid, under the grid's bounds rule, and empties
-// the buffer: every cell written lies before the position or in the window there. The buffer
-// of a row past the grid was never written.
-void TRleDecoder::StoreRow()
-{
-    if (!InGrid(1, FY))
-        return;
-    const int written = std::min(FX - 1, kGridSize);
-    for (int column = 1; column <= written; ++column)
-        StoreCell(column, FY, FRow[column - 1]);
-    const std::int64_t used = std::min<std::int64_t>(std::int64_t{FX} + 3, FRow.size());
-    std::fill_n(FRow.begin(), used, 0);
-}
-
-void TRleDecoder::EndRow(std::int32_t rowEndWidth)
-{
-    FFigures.Width = std::max(FFigures.Width, rowEndWidth);
+    if (state == 1)
+        FCells.Add(FY, x, cells);
+    else if (state <= 255)
+        FCells.AddStates(x, FY, cells, static_cast<std::uint8_t>(state));
 }
 
 void TRleDecoder::DecodeLine(std::string_view line)
 {
-    // The position and the count text are worked on in locals, which the stores into the row
-    // cannot touch, and kept in the state at every row end and at the end of the line.
+    // The position and the count text are worked on in locals and kept in the state at the end
+    // of the line.
     std::int32_t x = FX;
     std::int32_t countText = FCountText;
     for (const char c : line) {
@@ -110,27 +104,34 @@ void TRleDecoder::DecodeLine(std::string_view line)
             FEndSeen = true;
             break;
         }
+        const TByteRole role = FRoles[static_cast<unsigned char>(c)];
+        if (role.Prefix != 0) [[unlikely]] {
+            // A prefix keeps the count for the letter after it.
+            FPrefix = 24u * role.Prefix;
+            continue;
+        }
         // No digits, '0' and '00' alike count 1.
         const std::int32_t n = countText + (countText == 0);
         if (c == '$') {
             countText = 0;
-            FX = x;
-            StoreRow();
+            FPrefix = 0;
             FY = SaturatingAdd(FY, n);
-            EndRow(SaturatingAdd(x, n));
+            FFigures.Width = std::max(FFigures.Width, SaturatingAdd(x, n));
             FFigures.Height = FY;
             x = 1;
             continue;
         }
-        // Digits, runs and every other character (capital letters, blanks, tabs...) take one
+        // Digits, runs and every other character (blanks, tabs, letters of no run...) take one
         // straight path: a digit extends the count text, anything else takes the count and
-        // empties it, and only "b" and "o" move the position.
-        const TByteRole role = kByteRoles[static_cast<unsigned char>(c)];
+        // empties it, and only the letters of runs move the position.
         const std::int32_t cells = n & role.RunMask;
         const std::int64_t extended = std::int64_t{countText} * 10 + (c - '0');
         countText = static_cast<std::int32_t>(
             static_cast<std::uint32_t>(std::min<std::int64_t>(extended, kMaxInteger)) & role.DigitMask);
-        StoreRun(x, cells, role.Live);
+        if (role.DigitMask == 0) {
+            StoreRun(x, cells, role.State + (role.State != 0 ? FPrefix : 0));
+            FPrefix = 0;
+        }
         x = SaturatingAdd(x, cells);
     }
     FX = x;
@@ -139,8 +140,7 @@ void TRleDecoder::DecodeLine(std::string_view line)
 
 TFigures TRleDecoder::Finish()
 {
-    StoreRow();
-    EndRow(SaturatingAdd(FX, 1));
+    FFigures.Width = std::max(FFigures.Width, SaturatingAdd(FX, 1));
     return FFigures;
 }
 
@@ -151,20 +151,36 @@ bool IsSkippedLine(std::string_view line)
         || line.find("y =") != std::string_view::npos;
 }
 
-} // namespace
-
-TFigures DecodeRle(TTextReader& file)
+TPattern Decode(TTextReader& file, std::size_t memoryLimit, const TByteRoles& roles)
 {
-    TRleDecoder decoder;
+    TPatternBuilder cells(memoryLimit);
+    TRleDecoder decoder(cells, roles);
     std::string_view line;
     // Lines after the end mark are still read to the end of the file, only not decoded.
     while (file.NextLine(line))
         if (!decoder.EndSeen() && !IsSkippedLine(line))
             decoder.DecodeLine(line);
-    return decoder.Finish();
+    return cells.Finish(decoder.Finish());
 }
 
-std::optional<TPattern> ReadRle(const std::string& fileName)
+} // namespace
+
+TPattern DecodeRle(TTextReader& file, std::size_t memoryLimit)
 {
-    return ReadPatternFile(fileName, DecodeRle);
+    return Decode(file, memoryLimit, kTwoStateRoles);
+}
+
+TPattern DecodeHeadedRle(TTextReader& file, std::size_t memoryLimit)
+{
+    return Decode(file, memoryLimit, kMultiStateRoles);
+}
+
+std::optional<TPattern> ReadRle(const std::string& fileName, std::size_t memoryLimit)
+{
+    return ReadPatternFile(fileName, DecodeRle, memoryLimit);
+}
+
+std::optional<TPattern> ReadHeadedRle(const std::string& fileName, std::size_t memoryLimit)
+{
+    return ReadPatternFile(fileName, DecodeHeadedRle, memoryLimit);
 }

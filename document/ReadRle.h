@@ -9,9 +9,11 @@
 class TTextReader;
 
 // The pattern of the file; nothing when the file is missing. EInOutError when the file cannot
-// be opened, read or closed.
-std::optional<TPattern> ReadRle(const std::string& fileName);
+// be opened, read or closed, TPatternTooLarge when its cells need more than `memoryLimit` bytes.
+std::optional<TPattern> ReadRle(const std::string& fileName, std::size_t memoryLimit = kPatternMemoryLimit);
+// The same for headed RLE, the body below a size line, which also reads the multi-state alphabet.
+std::optional<TPattern> ReadHeadedRle(const std::string& fileName, std::size_t memoryLimit = kPatternMemoryLimit);
 
-// The decoding pass: every line of the open file, stored into the cleared Grid. Returns the
-// height and width figures.
-TFigures DecodeRle(TTextReader& file);
+// The decoding passes: every line of the open file.
+TPattern DecodeRle(TTextReader& file, std::size_t memoryLimit = kPatternMemoryLimit);
+TPattern DecodeHeadedRle(TTextReader& file, std::size_t memoryLimit = kPatternMemoryLimit);

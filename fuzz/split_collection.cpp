@@ -1,19 +1,25 @@
 // Fuzzes IsPatternLine together with SplitCollection on a real collection file and a real
 // scratch folder. The input is the collection's bytes. Checked after every split:
-// - IsPatternLine gives every delivered line the answer of the rule written out plainly;
+// - IsPatternLine gives every delivered line the answer of the rule written out plainly, read
+//   as Windows-1251 and as UTF-8;
+// - the collection's encoding and the kind of every line are those of the split written out
+//   plainly (tests/support/SplitModel.h), runs below header lines included, and so is the way
+//   each pattern chunk file's lines were taken;
 // - the scratch folder holds exactly N.txt for N = 1..ChunkCount, N.lif for N = 1..ChunkCount-1,
 //   and ChunkCount.lif only when the last line is a pattern line; nothing else;
 // - ChunkCount is 1 plus the number of places where a pattern line is followed by a prose line;
 // - 1.txt is empty exactly when there is no line or the first is a pattern line; every other
 //   file holds at least one line;
-// - every line of N.txt is prose and every line of N.lif pattern;
+// - every line of N.txt is prose and every line of N.lif pattern, by the model;
 // - 1.txt, 1.lif, 2.txt, ... concatenated are exactly the delivered lines, each with CR LF.
 
 #include "document/PatternLine.h"
 #include "FuzzSupport.h"
 #include "support/LineModel.h"
+#include "support/SplitModel.h"
 
 #include "app/Globals.h"
+#include "document/Document.h"
 #include "document/SplitCollection.h"
 
 #include <cstddef>
@@ -27,22 +33,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The classifier's rule, one search per marker and one for the forbidden bytes.
-bool ModelIsPatternLine(std::string_view line)
-{
-    static constexpr std::string_view kMarkers[] = {"#L", "$", ".", "*", "o", "0", "b", "O"};
-    static constexpr std::string_view kForbidden =
-        "\xE9\xF6\xF3\xEA\xE5\xED\xE3\xF8\xF9\xE7\xF5\xBF"   // small Cyrillic, keyboard row 1
-        "\xF4\xB3\xE2\xE0\xEF\xF0\xEE\xEB\xE4\xE6\xBA"       // row 2
-        "\xFF\xF7\xF1\xEC\xE8\xF2\xFC\xE1\xFE"               // row 3
-        "acdefghijklmnpqrstuvwxyz"                           // small Latin but b and o
-        ":/[];,(@\\";
-    bool marker = false;
-    for (const std::string_view m : kMarkers)
-        marker = marker || line.find(m) != std::string_view::npos;
-    return marker && line.find_first_of(kForbidden) == std::string_view::npos;
-}
 
 // The lines of a chunk file: each must end with CR LF.
 std::vector<std::string> ChunkLines(const std::string& bytes)
@@ -96,19 +86,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EmptyScratchFolder();
 
     const std::vector<std::string> lines = ModelLines(bytes);
-    std::vector<bool> kinds;
+    const TModelSplit model = ModelSplit(lines);
+    const std::vector<bool>& kinds = model.Pattern;
     int toProse = 0;
-    for (const std::string& line : lines) {
-        const bool pattern = IsPatternLine(line);
-        FUZZ_CHECK(pattern == ModelIsPatternLine(line));
-        if (!kinds.empty() && kinds.back() && !pattern)
+    std::vector<TPatternRun> runs(1, TPatternRun::Classified);   // of each pattern chunk, by number
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        FUZZ_CHECK(IsPatternLine(lines[i]) == ModelIsPatternLine(lines[i]));
+        FUZZ_CHECK(IsPatternLine(lines[i], TTextEncoding::Windows1251) == ModelIsPatternLine(lines[i]));
+        if (model.Encoding == TTextEncoding::Utf8)
+            FUZZ_CHECK(IsPatternLine(lines[i], TTextEncoding::Utf8) == ModelIsPatternLineUtf8(lines[i]));
+        if (i > 0 && kinds[i - 1] && !kinds[i]) {
             ++toProse;
-        kinds.push_back(pattern);
+            runs.resize(static_cast<std::size_t>(toProse) + 1, TPatternRun::Classified);
+        }
+        if (kinds[i] && (i == 0 || !kinds[i - 1]))
+            runs.back() = model.Run[i];
     }
 
     ChunkCount = -7;
+    Document = TDocument();
     SplitCollection(collection);
     FUZZ_CHECK(ChunkCount == 1 + toProse);
+    FUZZ_CHECK(Document.Encoding == model.Encoding);
+    for (int n = 1; n <= ChunkCount; ++n)
+        FUZZ_CHECK(Document.RunOf(n) == runs[static_cast<std::size_t>(n) - 1]);
 
     std::set<std::string> expectedNames;
     for (int n = 1; n <= ChunkCount; ++n) {
@@ -133,11 +134,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(content.empty() == (lines.empty() || kinds.front()));
             else
                 FUZZ_CHECK(!content.empty());
-            for (const std::string& line : ChunkLines(content))
-                FUZZ_CHECK(IsPatternLine(line) == pattern);
             joined += content;
         }
     }
     FUZZ_CHECK(joined == expectedJoined);
+    // Every line went to a chunk file of its kind: cut where the model's kinds change.
+    for (int n = 1, i = 0; n <= ChunkCount; ++n)
+        for (const bool pattern : {false, true}) {
+            const std::string name = ChunkFileName(n, pattern ? ".lif" : ".txt");
+            if (!fs::exists(name))
+                continue;
+            for (const std::string& line : ChunkLines(ReadFuzzFile(name))) {
+                FUZZ_CHECK(static_cast<std::size_t>(i) < lines.size() && kinds[static_cast<std::size_t>(i)] == pattern);
+                FUZZ_CHECK(line == lines[static_cast<std::size_t>(i)]);
+                ++i;
+            }
+        }
+    Document = TDocument();
     return 0;
 }

@@ -137,7 +137,7 @@ void ExpectGoodOpenAndClose(FormFixture& fixture)
 }
 
 // A count too large for an Integer is taken as the largest one, 2147483647: the board's figures
-// stop there, the view holds only the part it can show, and the cells in the grid are there.
+// stop there, the view holds only the part it can show, and shows the cells of that part.
 void CheckRunOfTheLargestCount()   // 'b' + count + 'o$o!'
 {
     const TCellDraw& board = Board(1);
@@ -146,7 +146,7 @@ void CheckRunOfTheLargestCount()   // 'b' + count + 'o$o!'
     EXPECT_LE(board.width(), 32767);
     EXPECT_EQ(board.Cell(2, 1), 1);
     EXPECT_EQ(board.Cell(800, 1), 1);
-    EXPECT_EQ(board.Cell(801, 1), 0);
+    EXPECT_EQ(board.Cell(board.HeldColumns() - 1, 1), 1);
     EXPECT_EQ(board.Cell(1, 2), 1);
 }
 
@@ -219,7 +219,8 @@ const BadCollection kCases[] = {
          EXPECT_EQ(board.BoardWidth(), 100'002);
          EXPECT_EQ(board.BoardHeight(), 4);
          EXPECT_EQ(board.Cell(800, 1), 1);
-         EXPECT_EQ(board.Cell(802, 1), 0);   // past the grid
+         EXPECT_EQ(board.Cell(802, 1), 1);   // past 800 columns as well
+         EXPECT_EQ(board.Cell(801, 1), 0);
          EXPECT_LE(board.width(), 32767);
      }},
     // The dialog does not take a folder for a file: Enter on a folder's name opens the folder in

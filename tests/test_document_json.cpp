@@ -156,22 +156,37 @@ QJsonValue Format(const TChunkRecord& record)
     case TChunkFormat::None: return "none";
     case TChunkFormat::Rle: return "rle";
     case TChunkFormat::Life105: return "life105";
+    case TChunkFormat::Life106: return "life106";
+    case TChunkFormat::Macrocell: return "macrocell";
     }
     return QJsonValue::Null;
 }
 
-QJsonObject Board(const TCellDraw& view)
+// The live cells are the record's, whole, once the board has been given them; a board of more
+// than two states lists every cell with its state too.
+QJsonObject Board(const TCellDraw& view, const TChunkRecord& record)
 {
     QJsonArray live;
-    for (int row = 0; row < view.HeldRows(); ++row)
-        for (int column = 0; column < view.HeldColumns(); ++column)
-            if (view.Cell(column, row) != 0)
-                live.append(QJsonArray{column, row});
+    std::map<std::pair<int, int>, int> states;   // (row, column) -> state
+    if (record.BoardShown) {
+        record.Pattern.ForEachCell([&](const life::Cell& cell) {
+            live.append(QJsonArray{cell.X, cell.Y});
+            states[{cell.Y, cell.X}] = 1;
+        });
+        for (const life::StateCell& cell : record.Pattern.States)
+            states[{cell.Y, cell.X}] = cell.State;
+    }
     QJsonObject board = Place(view);
     board["boardWidth"] = view.BoardWidth();
     board["boardHeight"] = view.BoardHeight();
     board["cellSize"] = view.CellSize();
     board["live"] = live;
+    if (record.Pattern.HighestState() > 1) {
+        QJsonArray cells;
+        for (const auto& [place, state] : states)
+            cells.append(QJsonArray{place.second, place.first, state});
+        board["states"] = cells;
+    }
     return board;
 }
 
@@ -187,10 +202,14 @@ QJsonObject QtDocumentJson(const TForm1& form, const std::optional<QString>& err
         QJsonObject prose = Place(*memo);
         prose["lineCount"] = memo->LineCount();
         const TChunkRecord& record = Document.Chunk(static_cast<int>(n));
-        chunks.append(QJsonObject{{"number", static_cast<int>(n)},
-                                  {"prose", prose},
-                                  {"format", Format(record)},
-                                  {"board", Board(*view)}});
+        QJsonObject chunk{{"number", static_cast<int>(n)}, {"prose", prose}, {"format", Format(record)},
+                          {"board", Board(*view, record)}};
+        if (n < PatternTextViews.size() && PatternTextViews[n]) {
+            QJsonObject text = Place(*PatternTextViews[n]);
+            text["lineCount"] = PatternTextViews[n]->LineCount();
+            chunk["patternText"] = text;
+        }
+        chunks.append(chunk);
     }
     return {
         {"window", QJsonObject{{"width", form.Width()}, {"height", form.Height()}}},
@@ -242,6 +261,12 @@ TEST(DocumentJson, OtherDocumentsAreWrittenAsQtWritesThem)
          false},
         {"an error naming a missing file in Cyrillic",
          [](FormFixture& fixture) { fixture.OpenPath(fixture.Temp() / "Планер \"1\"\t.txt"); }, true},
+        {"pattern lines without a board, a wide pattern and one of three states",
+         [](FormFixture& fixture) {
+             fixture.Open("A blinker without its size line\r\n3o!\r\nWide\r\nx = 802, y = 2\r\n2o798b2o$2o798b2o!\r\n"
+                          "Three states\r\nx = 3, y = 2, rule = B2/S/C3\r\n.AB$BA.!\r\n");
+         },
+         false},
         {"an Open that failed part-way",
          [](FormFixture& fixture) {
              TCellDraw::CellMemoryBudget = TCellDraw::CellMemoryInUse() + 200;

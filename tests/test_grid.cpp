@@ -1,9 +1,9 @@
-// The grid and its transfer onto a board view.
+// The cells a pattern is held in, and their transfer onto a board view.
 
 #include "app/window/TransferGrid.h"
 #include "components/CellDraw.h"
-#include "document/Grid.h"
 #include "document/LoadPattern.h"
+#include "document/Pattern.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
 #include "support/PatternBoard.h"
@@ -14,79 +14,132 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <utility>
 #include <vector>
 
 namespace {
 
-TEST(Grid, IsOneBlockOf800By800CellsColumnFirst)
+// Runs as a reader gives them, in reading order, and the cells they must make.
+struct TCellsCase {
+    const char* Name;
+    std::vector<TCellRun> Runs;
+    std::vector<TCellRun> Expected;   // the maximal runs, in order
+};
+
+void PrintTo(const TCellsCase& c, std::ostream* out)
 {
-    EXPECT_EQ(sizeof(Grid), 2'560'000u);
-    ClearGrid();
-    StoreCell(3, 2, 1);
-    EXPECT_EQ(&Grid[2][1] - &Grid[0][0], 2 * kGridSize + 1);
-    EXPECT_EQ(Grid[2][1], 1);
+    *out << c.Name;
 }
 
-// Stores outside columns and rows 1 to 800 are dropped, never clipped to the edge.
-TEST(Grid, StoresOnlyInsideTheBounds)
+class PatternCellsHold : public testing::TestWithParam<TCellsCase> {};
+
+std::vector<TCellRun> RunsOf(const TPatternCells& cells)
 {
-    ClearGrid();
-    for (const auto& [x, y] : {std::pair<std::int64_t, std::int64_t>{0, 1}, {1, 0}, {801, 1}, {1, 801},
-                               {-1, 5}, {kMaxInteger, 1}, {std::int64_t{1} << 40, 1}})
-        StoreCell(x, y, 1);
-    StoreRun(-5, 1, 5, 1);      // columns -5 to -1
-    StoreRun(801, 2, 10, 1);    // all past the grid
-    StoreRun(1, 801, 800, 1);   // a row past the grid
-    StoreRun(1, 0, 800, 1);
-    for (int x = 0; x < kGridSize; ++x)
-        for (int y = 0; y < kGridSize; ++y)
-            ASSERT_EQ(Grid[x][y], 0) << x + 1 << ", " << y + 1;
-    StoreRun(799, 800, kMaxInteger, 1);
-    StoreRun(0, 1, 2, 1);       // columns 0 and 1
-    EXPECT_EQ(Grid[797][799], 0);
-    EXPECT_EQ(Grid[798][799], 1);
-    EXPECT_EQ(Grid[799][799], 1);
-    EXPECT_EQ(Grid[0][0], 1);
-    EXPECT_EQ(Grid[1][0], 0);
+    std::vector<TCellRun> runs;
+    cells.ForEachRun([&](const TCellRun& run) {
+        if (!runs.empty() && runs.back().Y == run.Y && runs.back().X + static_cast<std::int64_t>(runs.back().Length) == run.X)
+            runs.back().Length += run.Length;
+        else
+            runs.push_back(run);
+    });
+    return runs;
 }
 
-// A clear leaves every cell 0, wherever the cells since the last clear were stored and by
-// whichever store.
-TEST(Grid, ClearLeavesEveryCellDead)
+TEST_P(PatternCellsHold, TheirRunsWhole)
 {
-    ClearGrid();
-    StoreCell(800, 800, 1);
-    StoreCell(400, 1, 7);
-    StoreRun(795, 3, 10, 1);
-    ClearGrid();
-    StoreRun(2, 5, 3, 1);
-    ClearGrid();
-    for (int x = 0; x < kGridSize; ++x)
-        for (int y = 0; y < kGridSize; ++y)
-            ASSERT_EQ(Grid[x][y], 0) << x + 1 << ", " << y + 1;
+    const TCellsCase& c = GetParam();
+    TPatternCellsWriter writer(kPatternMemoryLimit);
+    for (const TCellRun& run : c.Runs)
+        writer.Add(run);
+    const TPatternCells cells = writer.Finish();
+    EXPECT_EQ(RunsOf(cells), c.Expected);
+    std::uint64_t count = 0;
+    for (const TCellRun& run : c.Expected)
+        count += run.Length;
+    EXPECT_EQ(cells.Count(), count);
+    // The same runs in any order, repeated, make the same cells.
+    std::vector<TCellRun> shuffled = c.Runs;
+    shuffled.insert(shuffled.end(), c.Runs.begin(), c.Runs.end());
+    std::reverse(shuffled.begin(), shuffled.end());
+    EXPECT_EQ(RunsOf(CellsOfRuns(shuffled, kPatternMemoryLimit)), c.Expected);
 }
 
-// H = W = 0 gives a board of 2 x 2 cells and one copied cell, (1, 1).
+const TCellsCase kCellsCases[] = {
+    {"Empty", {}, {}},
+    {"Glider", {{1, 2, 1}, {2, 3, 1}, {3, 1, 3}}, {{1, 2, 1}, {2, 3, 1}, {3, 1, 3}}},
+    {"TouchingRunsJoin", {{5, 1, 3}, {5, 4, 2}, {5, 6, 200}, {5, 206, 1}}, {{5, 1, 206}}},
+    {"RunsAcrossWordsAndGaps", {{0, 60, 10}, {0, 100, 1}, {0, 300, 1}, {0, 1000, 500}, {0, 1600, 2}},
+     {{0, 60, 10}, {0, 100, 1}, {0, 300, 1}, {0, 1000, 500}, {0, 1600, 2}}},
+    {"FarApartAndNegative", {{-2000000000, -2147483647, 1}, {0, 0, 1}, {2000000000, 2147483000, 647}},
+     {{-2000000000, -2147483647, 1}, {0, 0, 1}, {2000000000, 2147483000, 647}}},
+    {"TheLongestRun", {{1, 1, 2147483647u - 1}}, {{1, 1, 2147483647u - 1}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PatternCellsHold, testing::ValuesIn(kCellsCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Dense boards cost about a bit a cell, sparse ones nothing for their empty area, long runs no
+// more than short ones; a rectangle is read without the rest.
+TEST(PatternCells, StayCompactAndReadByRectangle)
+{
+    std::mt19937 random(7);
+    TPatternCellsWriter dense(kPatternMemoryLimit);
+    for (int y = 1; y <= 800; ++y)
+        for (int x = 1; x <= 800; ++x)
+            if (random() & 1)
+                dense.Add({y, x, 1});
+    const TPatternCells soup = dense.Finish();
+    EXPECT_LT(soup.MemoryUsed(), 110'000u);
+    EXPECT_EQ(soup.Bounds(), (life::Rect{1, 1, 800, 800}));
+
+    TPatternCellsWriter sparse(kPatternMemoryLimit);
+    sparse.Add({-1000000, 5, 1});
+    sparse.Add({0, 2000000000, 2});
+    sparse.Add({1000000, -7, 147483647});
+    const TPatternCells far = sparse.Finish();
+    EXPECT_LT(far.MemoryUsed(), 200u);
+    EXPECT_EQ(far.Bounds(), (life::Rect{-7, -1000000, 2000000009, 2000001}));
+    std::vector<life::Cell> inside;
+    far.ForEachCellIn({1999999999, -5, 3, 10}, [&](const life::Cell& cell) { inside.push_back(cell); });
+    EXPECT_EQ(inside, (std::vector<life::Cell>{{2000000000, 0}, {2000000001, 0}}));
+
+    std::uint64_t counted = 0;
+    soup.ForEachCellIn({100, 100, 50, 50}, [&](const life::Cell& cell) {
+        EXPECT_TRUE(cell.X >= 100 && cell.X < 150 && cell.Y >= 100 && cell.Y < 150);
+        ++counted;
+    });
+    std::uint64_t expected = 0;
+    soup.ForEachCell([&](const life::Cell& cell) { expected += cell.X >= 100 && cell.X < 150 && cell.Y >= 100 && cell.Y < 150; });
+    EXPECT_EQ(counted, expected);
+}
+
+// A read past its memory limit stops with a message instead of taking what it asks for.
+TEST(PatternCells, RefuseToPassTheirMemoryLimit)
+{
+    TPatternCellsWriter writer(4096);
+    EXPECT_THROW(
+        {
+            for (int y = 0; y < 1000; ++y)
+                writer.Add({y, 0, 1});
+        },
+        TPatternTooLarge);
+}
+
+// H = W = 0 gives a board of 2 x 2 cells: of the pattern's cells only (1, 1) lies on it.
 TEST(Transfer, ZeroFiguresCopyOneCell)
 {
     TestBoard board;
-    ClearGrid();
-    StoreCell(1, 1, 1);
-    StoreCell(2, 1, 1);
-    StoreCell(1, 2, 1);
-    TransferGrid(board.View(), GridPattern({0, 0}));
+    TransferGrid(board.View(), PatternOf({0, 0}, {{1, 1}, {2, 1}, {1, 2}}));
     ExpectBoard(board.View(), 2, 2, {{1, 1}});
 }
 
-// Grid cell (3, 2) is view cell (3, 2): the fourth column from the left, the third row from the
-// top, below and right of the empty margin.
+// Pattern cell (3, 2) is view cell (3, 2): the fourth column from the left, the third row from
+// the top, below and right of the empty margin.
 TEST(Transfer, GridCellGoesToTheSameViewCell)
 {
     TestBoard board;
-    ClearGrid();
-    StoreCell(3, 2, 1);
-    TransferGrid(board.View(), GridPattern({2, 3}));
+    TransferGrid(board.View(), PatternOf({2, 3}, {{3, 2}}));
     ExpectBoard(board.View(), 5, 4, {{3, 2}});
     const TBitmap& bitmap = board->Bitmap();
     EXPECT_EQ(bitmap.Pixel(3 * 7 + 1, 2 * 7 + 1), clNavy);
@@ -115,8 +168,7 @@ TEST(Transfer, SetsTheHeightBeforeTheWidth)
     board->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board.View()));
     board->installEventFilter(&paints);
-    ClearGrid();
-    TransferGrid(board.View(), GridPattern({3, 5}));
+    TransferGrid(board.View(), PatternOf({3, 5}, {}));
     EXPECT_EQ(paints.sizes, (std::vector<std::pair<int, int>>{{320 * 7, 5 * 7}, {7 * 7, 5 * 7}}));
 }
 
@@ -124,10 +176,7 @@ TEST(Transfer, SetsTheHeightBeforeTheWidth)
 TEST(Transfer, BoardOfTheHeldSizeIsSizedToIt)
 {
     TestBoard board;
-    ClearGrid();
-    StoreCell(1, 1, 1);
-    StoreCell(318, 238, 1);
-    TransferGrid(board.View(), GridPattern({238, 318}));
+    TransferGrid(board.View(), PatternOf({238, 318}, {{1, 1}, {318, 238}}));
     ExpectBoard(board.View(), 320, 240, {{1, 1}, {318, 238}});
 }
 
@@ -145,23 +194,20 @@ TEST(Transfer, TwoPatternsInARowShareNothing)
     ExpectBoard(third.View(), 4, 5, {{2, 1}, {1, 2}});
 }
 
-// Figures past the grid: the copy reads dead cells beyond it. (CellSize 2 keeps the picture small.)
-TEST(Transfer, FiguresPastTheGridCopyDeadCellsBeyondIt)
+// A pattern larger than 800 x 800 keeps all its cells (CellSize 2 keeps the picture small).
+TEST(Transfer, PatternPastEightHundredCellsIsWhole)
 {
     TestBoard board;
     board->SetCellSize(2);
-    ClearGrid();
-    StoreRun(1, 1, kGridSize, 1);
-    StoreRun(1, kGridSize, kGridSize, 1);
-    TransferGrid(board.View(), GridPattern({1000, 1000}));
-    EXPECT_EQ(board->BoardHeight(), 1002);
-    EXPECT_EQ(board->BoardWidth(), 1002);
-    TCellSet expected;
-    for (int x = 1; x <= kGridSize; ++x) {
-        expected.insert({x, 1});
-        expected.insert({x, kGridSize});
+    TCellSet cells;
+    for (int x = 1; x <= 999; ++x) {
+        cells.insert({x, 1});
+        cells.insert({x, 999});
     }
-    EXPECT_EQ(LiveCells(board.View()), expected);
+    TransferGrid(board.View(), PatternOf({998, 998}, cells));
+    EXPECT_EQ(board->BoardHeight(), 1000);
+    EXPECT_EQ(board->BoardWidth(), 1000);
+    EXPECT_EQ(LiveCells(board.View()), cells);
 }
 
 // The largest figures do not overflow the board size: it stays at the largest Integer, and the
@@ -169,8 +215,7 @@ TEST(Transfer, FiguresPastTheGridCopyDeadCellsBeyondIt)
 TEST(Transfer, LargestFiguresGiveTheLargestBoard)
 {
     TestBoard board;
-    ClearGrid();
-    TransferGrid(board.View(), GridPattern({kMaxInteger, kMaxInteger}));
+    TransferGrid(board.View(), PatternOf({kMaxInteger, kMaxInteger}, {}));
     EXPECT_EQ(board->BoardHeight(), kMaxInteger);
     EXPECT_EQ(board->BoardWidth(), kMaxInteger);
     EXPECT_GT(board->width(), 0);

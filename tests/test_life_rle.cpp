@@ -1,6 +1,5 @@
 // Writing the universe as RLE, read back by the program's own RLE reader.
 
-#include "document/Grid.h"
 #include "document/LoadPattern.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
@@ -54,13 +53,8 @@ std::vector<life::Cell> Decoded(const std::string& text)
 {
     TempFolder folder;
     TTextReader reader(folder.Write("pattern.rle", text));
-    ClearGrid();
-    DecodeRle(reader);
     std::vector<life::Cell> cells;
-    for (int y = 0; y < kGridSize; ++y)
-        for (int x = 0; x < kGridSize; ++x)
-            if (Grid[x][y])
-                cells.push_back({x, y});
+    DecodeRle(reader).ForEachCell([&](const life::Cell& cell) { cells.push_back({cell.X - 1, cell.Y - 1}); });
     return cells;
 }
 

@@ -8,8 +8,8 @@
 #include "components/CellDraw.h"
 #include "document/BoardCamera.h"
 #include "document/BoardRule.h"
-#include "document/Grid.h"
 #include "document/LoadPattern.h"
+#include "document/Pattern.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
 #include "platform/Application.h"
@@ -353,13 +353,8 @@ std::vector<life::Cell> DecodedCells(const std::string& text)
 {
     TempFolder folder;
     TTextReader file(folder.Write("copied.rle", text));
-    ClearGrid();
-    DecodeRle(file);
     std::vector<life::Cell> cells;
-    for (int y = 1; y <= kGridSize; ++y)
-        for (int x = 1; x <= kGridSize; ++x)
-            if (Grid[x - 1][y - 1])
-                cells.push_back({x - 1, y - 1});
+    DecodeRle(file).ForEachCell([&](const life::Cell& cell) { cells.push_back({cell.X - 1, cell.Y - 1}); });
     return cells;
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/Globals.h"
 #include "components/CellDraw.h"
-#include "document/Grid.h"
 #include "document/LoadPattern.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
@@ -96,17 +95,15 @@ TEST(LoadPattern, HandsLife105ToTheLife105Reader)
     ExpectBoard(board.View(), 5, 6, {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}});
 }
 
-// A missing file and a file in neither notation leave both the grid and the view alone.
+// A missing file and a file in neither notation leave the view alone.
 TEST(LoadPattern, MissingOrUnknownFileTouchesNothing)
 {
     TempFolder folder;
     TestBoard board;
-    StoreCell(5, 7, 1);
     LoadAndShow(folder / "1.lif", 1);
     ExpectUntouched(board.View());
     LoadAndShow(folder.Write("1.lif", "3o!\n..*"), 1);
     ExpectUntouched(board.View());
-    EXPECT_EQ(Grid[4][6], 1);
 }
 
 // Both views of a board the size a new view holds end up sized to it, in whichever notation.
@@ -132,8 +129,8 @@ TEST(LoadPattern, FailingReadRaisesAndLeavesTheViewAlone)
     ExpectUntouched(board.View());
 }
 
-// A file that cannot be opened raises before anything is cleared or transferred.
-TEST(LoadPattern, FailingOpenRaisesAndLeavesGridAndViewAlone)
+// A file that cannot be opened raises before anything is transferred.
+TEST(LoadPattern, FailingOpenRaisesAndLeavesTheViewAlone)
 {
     TempFolder folder;
     TestBoard board;
@@ -141,7 +138,6 @@ TEST(LoadPattern, FailingOpenRaisesAndLeavesGridAndViewAlone)
         std::string path;
     } context{folder.Write("1.lif", "bo$2bo$3o!")};
     ASSERT_EQ(::chmod(context.path.c_str(), 0), 0);
-    StoreCell(1, 1, 7);
     const int result = RunWithoutPrivileges(
         [](void* data) {
             const std::string& path = static_cast<Context*>(data)->path;
@@ -156,7 +152,7 @@ TEST(LoadPattern, FailingOpenRaisesAndLeavesGridAndViewAlone)
                 }
             }
             const TCellDraw& view = *BoardViews[1];
-            if (Grid[0][0] != 7 || view.width() != 0 || view.BoardWidth() != 320)
+            if (view.width() != 0 || view.BoardWidth() != 320)
                 ++failures;
             return failures;
         },

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Chunk 1: two prose lines over a Life 1.05 picture of 7 lines (10 rows: 70 pixels, 9 columns);
-// chunk 2: one prose line over a pattern line in neither notation (no board);
+// chunk 2: one prose line over a pattern line in neither notation (no board: the line is shown as
+// text where the board would stand);
 // chunk 3: four prose lines over an RLE pattern whose last row end reaches row 18 (20 rows: 140
 // pixels).
 const char* const kThreeChunks =
@@ -67,7 +68,7 @@ TEST(OpenCommand, StacksEveryChunkAsProseOverItsCentredBoard)
     const Expected expected[] = {
         {3, 28, 33, 63, 70},
         {133, 14, 149, 0, 0},
-        {179, 56, 237, 154, 140},
+        {193, 56, 251, 154, 140},
     };
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE("chunk " + std::to_string(n));
@@ -87,7 +88,14 @@ TEST(OpenCommand, StacksEveryChunkAsProseOverItsCentredBoard)
               "A tall thin pattern follows.\nIt has two live cells, far apart,\nin the first column,\nand nothing else.");
     EXPECT_EQ(BoardViews[1]->Cell(2, 1), 1);
     EXPECT_EQ(BoardViews[3]->Cell(1, 18), 1);
-    EXPECT_EQ(ShownControls(form).size(), 6);
+    ASSERT_EQ(PatternTextViews.size(), 4u);
+    EXPECT_EQ(PatternTextViews[1], nullptr);
+    EXPECT_EQ(PatternTextViews[3], nullptr);
+    ASSERT_NE(PatternTextViews[2], nullptr);
+    EXPECT_EQ(PatternTextViews[2]->geometry(), QRect(10, 149, 541, 14));
+    EXPECT_EQ(PatternTextViews[2]->Text(), "OOO");
+    EXPECT_EQ(PatternTextViews[2]->BorderStyle(), bsNone);
+    EXPECT_EQ(ShownControls(form).size(), 7);
     EXPECT_TRUE(fs::exists(fixture.Scratch() + "/3.lif"));   // chunk files stay until Close
 }
 
@@ -194,13 +202,14 @@ TEST(CloseCommand, FreesEveryViewEmptiesTheScratchFolderAndDisablesItself)
     FormFixture fixture;
     TForm1& form = fixture.Form();
     fixture.Open(kThreeChunks);
-    ASSERT_EQ(ShownControls(form).size(), 6);
+    ASSERT_EQ(ShownControls(form).size(), 7);
 
     form.close1->trigger();
     FormFixture::Settle();
     EXPECT_TRUE(ShownControls(form).isEmpty());
     EXPECT_TRUE(BoardViews.empty());
     EXPECT_TRUE(MemoViews.empty());
+    EXPECT_TRUE(PatternTextViews.empty());
     EXPECT_EQ(ChunkCount, 0);
     EXPECT_FALSE(form.close1->isEnabled());
     EXPECT_TRUE(fs::is_directory(fixture.Scratch()));

@@ -127,4 +127,47 @@ TEST(PatternLineBytes, LongLineIsReadToItsEnd)
     EXPECT_TRUE(IsPatternLine(marked));
 }
 
+
+
+// Lines of a collection shown as UTF-8, in real UTF-8 bytes: characters are judged, so a letter
+// of any script, capital or small, makes prose; other characters beyond ASCII are neither; ASCII
+// is judged as ever. Each line's Windows-1251 answer shows what reading its bytes would say.
+struct Utf8Case {
+    const char* name;
+    std::string_view line;
+    bool pattern;       // in a UTF-8 collection
+    bool asBytes;       // the same bytes in a Windows-1251 collection
+};
+
+const Utf8Case kUtf8Lines[] = {
+    {"UkrainianProse", "\xD0\xA0\xD0\xB0\xD0\xB4\xD0\xB0 \xD0\xB1\xD0\xB0\xD1\x87\xD0\xB8\xD1\x82\xD0\xB8.", false, true},   // Рада бачити.
+    {"RussianProse", "\xD0\xAD\xD1\x82\xD0\xBE \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C.", false, true},   // Это Жизнь.
+    {"CyrillicCapitals", "\xD0\x9A\xD0\x86\xD0\x9D\xD0\x95\xD0\xA6\xD0\xAC.", false, true},   // КІНЕЦЬ.
+    {"GreekLetter", "\xCE\xB1 .*.", false, true},   // α .*.
+    {"CjkLetter", "\xE4\xB8\xAD.", false, false},     // 中.
+    {"ArrowIsNoLetter", "\xE2\x86\x92 .*.", true, false},   // → .*.
+    {"DegreeSignIsNoLetter", "3\xC2\xB0.", true, true},   // 3°.
+    {"AsciiPatternLine", "bo$2bo$3o!", true, true},
+    {"AsciiProse", "The end.", false, false},
+    {"NoMarker", "\xE2\x80\x94", false, false},   // —
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PatternLineUtf8Case : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(PatternLineUtf8Case, ClassifiesCharacters)
+{
+    const Utf8Case& c = GetParam();
+    EXPECT_EQ(IsPatternLine(c.line, TTextEncoding::Utf8), c.pattern);
+    EXPECT_EQ(IsPatternLine(c.line, TTextEncoding::Windows1251), c.asBytes);
+    EXPECT_EQ(IsPatternLine(c.line), c.asBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PatternLineUtf8Case, testing::ValuesIn(kUtf8Lines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -40,14 +40,21 @@ const TBoardCase kLife105Cases[] = {
     {"DollarsTenthIsTheLastCharacter", "$*********O", 13, 4, {{11, 1}}},
     {"DollarNearTheLineEnd", "**$*****\n*", 10, 5, {{1, 1}, {2, 1}, {1, 2}}},
     {"LineWithEndMarkOrHashSkippedWhole", ".*.\n*.*!\n**#\n.*.", 5, 5, {{2, 1}, {2, 2}}},
-    {"BlocksStackedFromColumnOne", "#P -1 -1\n**\n*.\n#P 5 5\n.*\n**\n", 4, 7,
-     {{1, 1}, {2, 1}, {1, 2}, {2, 3}, {1, 4}, {2, 4}}},
+    // Each block stands at its position, the topmost line in row 1 and the leftmost start in
+    // column 1.
+    {"BlocksPlacedAtTheirPositions", "#P -1 -1\n**\n*.\n#P 5 5\n.*\n**\n", 10, 11,
+     {{1, 1}, {2, 1}, {1, 2}, {8, 7}, {7, 8}, {8, 8}}},
+    {"TwoBlinkersSideBySide", "#Life 1.05\n#P 0 0\n.*.\n.*.\n.*.\n#P 10 0\n.*.\n.*.\n.*.\n", 15, 6,
+     {{2, 1}, {2, 2}, {2, 3}, {12, 1}, {12, 2}, {12, 3}}},
+    {"BlockAboveTheFirst", "#P 0 5\n*\n#P 0 0\n.*\n", 4, 9, {{1, 6}, {2, 1}}},
+    {"LinesBeforeTheFirstPositionAtZero", "*\n#P 2 1\n*\n", 5, 5, {{1, 1}, {3, 2}}},
+    {"MalformedPositionIsSkipped", "*\n#P 2\n*\n#P 1 2 3\n*", 3, 6, {{1, 1}, {1, 2}, {1, 3}}},
     {"BlankLinesLeaveNoRow", "*\n\n\r\n  \n*", 3, 5, {{1, 1}, {1, 2}}},
     {"IndentDroppedTrailingBlanksWiden", "   .*.\n\t*.*   ", 8, 5, {{2, 1}, {1, 2}, {3, 2}}},
     {"AllLiveMarksAndOtherBytesDead", "*xO o0\xD0\x01", 10, 4, {{1, 1}, {3, 1}, {5, 1}, {6, 1}}},
-    // Columns and rows past 800 are not stored but count for the figures.
-    {"LineOver800Characters", std::string(799, '.') + "***", 804, 4, {{800, 1}}},
-    {"MoreThan800Lines", Repeat("*.\r\n", 801), 4, 804, Column(1, 1, 800)},
+    // Columns and rows past 800 are held like any other.
+    {"LineOver800Characters", std::string(799, '.') + "***", 804, 4, {{800, 1}, {801, 1}, {802, 1}}},
+    {"MoreThan800Lines", Repeat("*.\r\n", 801), 4, 804, Column(1, 1, 801)},
     // 240 rows by 320 columns is what a new view already holds.
     {"BoardOfTheNewViewsSize", "*" + std::string(316, '.') + "*\n" + Repeat(".\r\n", 236), 320, 240,
      {{1, 1}, {318, 1}}},

@@ -1,7 +1,6 @@
 // ReadRle on real files: each case is a file's text and the board it must give.
 
 #include "components/CellDraw.h"
-#include "document/Grid.h"
 #include "document/LoadPattern.h"
 #include "document/ReadLife105.h"
 #include "document/ReadRle.h"
@@ -56,15 +55,18 @@ const TBoardCase kRleCases[] = {
     {"CapitalLettersIgnored", "3O!", 4, 2, {}},
     {"OtherBytesIgnored", std::string("\xC0\xFF\x01o\t.\0B$o!", 11), 5, 4, {{1, 1}, {1, 2}}},
     {"EmptyFile", "", 4, 2, {}},
-    // Columns past 800 are not stored, but the position and the width count the whole run.
-    {"RunFromColumn799StopsAt800", "798b5o!", 807, 2, {{799, 1}, {800, 1}}},
-    {"CellInColumn801DroppedAndDecodingGoesOn", "800bo$o!", 805, 4, {{1, 2}}},
-    {"CellInRow801Dropped", Repeat("o$", 800) + "o!", 5, 803, [] {
+    // Columns and rows past 800 are held like any other.
+    {"RunFromColumn799GoesOnPast800", "798b5o!", 807, 2, {{799, 1}, {800, 1}, {801, 1}, {802, 1}, {803, 1}}},
+    {"CellInColumn801Kept", "800bo$o!", 805, 4, {{801, 1}, {1, 2}}},
+    {"CellInRow801Kept", Repeat("o$", 800) + "o!", 5, 803, [] {
          TCellSet column;
-         for (int y = 1; y <= 800; ++y)
+         for (int y = 1; y <= 801; ++y)
              column.insert({1, y});
          return column;
      }()},
+    // The wide pattern the board of an oscillator collection was cut from: 8 cells, not 4.
+    {"WiderThan800", "2o798b2o$2o798b2o!", 806, 4,
+     {{1, 1}, {2, 1}, {801, 1}, {802, 1}, {1, 2}, {2, 2}, {801, 2}, {802, 2}}},
     // 240 rows by 320 columns is what a new view already holds.
     {"BoardOfTheNewViewsSize", "o237$315bo!", 320, 240, {{1, 1}, {316, 238}}},
 };
@@ -91,8 +93,7 @@ TEST_P(RleFigures, SaturateAtTheLargestInteger)
     const TFiguresCase& c = GetParam();
     TempFolder folder;
     TTextReader file(folder.Write("1.lif", c.Text));
-    ClearGrid();
-    const TFigures figures = DecodeRle(file);
+    const TFigures figures = DecodeRle(file).Figures;
     EXPECT_EQ(figures.Height, c.Figures.Height);
     EXPECT_EQ(figures.Width, c.Figures.Width);
 }
@@ -108,38 +109,39 @@ const TFiguresCase kFiguresCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, RleFigures, testing::ValuesIn(kFiguresCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// A run as long as an Integer allows stores the 800 columns of the grid and no more, and the
+// A run as long as an Integer allows is held whole, at no more cost than a short one, and the
 // board it asks for goes through the view's own limit.
-TEST(ReadRle, HugeRunFillsTheGridRowAndTheViewItHolds)
+TEST(ReadRle, HugeRunIsHeldWholeAndTheViewShowsWhatItHolds)
 {
     TempFolder folder;
     TestBoard board;
-    ShowOn(1, ReadRle(folder.Write("1.lif", "2147483647o$2147483647o!")));
-    for (int x = 1; x <= kGridSize; ++x) {
-        ASSERT_EQ(Grid[x - 1][0], 1) << x;
-        ASSERT_EQ(Grid[x - 1][1], 1) << x;
-        ASSERT_EQ(Grid[x - 1][2], 0) << x;
-    }
+    const std::optional<TPattern> pattern = ReadRle(folder.Write("1.lif", "2147483647o$2147483647o!"));
+    ASSERT_TRUE(pattern);
+    // Its last cell would stand in column 2147483647, on no board.
+    EXPECT_EQ(pattern->Live.Count(), 2u * (kMaxInteger - 1));
+    EXPECT_EQ(pattern->Live.Bounds(), (life::Rect{1, 1, kMaxInteger - 1, 2}));
+    EXPECT_LT(pattern->Live.MemoryUsed(), 100u);
+    ShowOn(1, pattern);
     EXPECT_EQ(board->BoardHeight(), 4);
     EXPECT_EQ(board->BoardWidth(), kMaxInteger);
     EXPECT_GT(board->width(), 0);
     const int held = board->width() / board->CellSize();
     for (int x = 0; x < held; ++x) {
-        const int live = x >= 1 && x <= kGridSize ? 1 : 0;
+        const int live = x >= 1 ? 1 : 0;
         ASSERT_EQ(board->Cell(x, 1), live) << x;
         ASSERT_EQ(board->Cell(x, 2), live) << x;
         ASSERT_EQ(board->Cell(x, 3), 0) << x;
     }
 }
 
-// Random text of runs, counts, row ends, end marks, skipped lines and stray bytes, including
-// runs that cross column 800 and rows past row 800, to hold the decoder's straight-line path
-// against the plain model.
+// Random text of runs, counts, row ends, end marks, skipped lines, stray bytes and the letters
+// of the multi-state alphabet, including runs that cross column 800 and rows past row 800, to
+// hold the decoder's straight-line path against the plain model, read plain and headed.
 std::string RandomRle(std::mt19937& random)
 {
     static const char* const kPieces[] = {"o", "b", "$", "2o", "3b", "12o", "797b", "5$", "799$",
                                           "0o", "00b", "O", "B", " ", "\t", ".", "#", "9", "\r\n",
-                                          "\n  ", "\n#C o!\n", "\nx = 1, y = 2\n", "!"};
+                                          "\n  ", "\n#C o!\n", "\nx = 1, y = 2\n", "!", "A", "3X", "pA", "yO", "2q", ".", "12B"};
     std::string text;
     const int pieces = static_cast<int>(random() % 400);
     for (int i = 0; i < pieces; ++i) {
@@ -159,17 +161,14 @@ TEST(DecodeRle, MatchesAPlainReadingOfRandomText)
     for (int round = 0; round < 300; ++round) {
         const std::string text = RandomRle(random);
         const std::string path = folder.Write("1.lif", text);
-        const TModelPattern plain = ModelRle(ModelLines(text));
-        std::vector<std::int32_t> grid(kGridSize * kGridSize, 0);
-        for (const auto& [x, y] : plain.Live)
-            grid[static_cast<std::size_t>((x - 1) * kGridSize + (y - 1))] = 1;
-
-        TTextReader file(path);
-        ClearGrid();
-        const TFigures figures = DecodeRle(file);
-        ASSERT_EQ(figures.Height, plain.Height) << text;
-        ASSERT_EQ(figures.Width, plain.Width) << text;
-        ASSERT_EQ(std::memcmp(Grid, grid.data(), sizeof(Grid)), 0) << text;
+        for (const bool headed : {false, true}) {
+            const TModelPattern plain = ModelRle(ModelLines(text), headed);
+            TTextReader file(path);
+            const TPattern pattern = headed ? DecodeHeadedRle(file) : DecodeRle(file);
+            ASSERT_EQ(pattern.Figures.Height, plain.Height) << text;
+            ASSERT_EQ(pattern.Figures.Width, plain.Width) << text;
+            ASSERT_EQ(ModelCellsOf(pattern), plain.Cells) << text;
+        }
     }
 }
 

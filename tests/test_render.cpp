@@ -81,7 +81,7 @@ QJsonDocument Json(const QByteArray& bytes)
 
 // Chunk 1: one prose line over an RLE glider (7 x 5 cells, 49 x 35 pixels);
 // chunk 2: two prose lines over a Life 1.05 blinker of three lines (5 x 6 cells, 35 x 42 pixels);
-// chunk 3: one prose line over a pattern line in neither notation (no board);
+// chunk 3: one prose line over a pattern line in neither notation (no board; the line shown as text);
 // chunk 4: one prose line and no pattern at all.
 const char* const kSample =
     "A glider\r\n"
@@ -95,8 +95,8 @@ const char* const kSample =
     "The end\r\n";
 
 // Tops: memo 1 at 3 (14 high), board 1 at 3 + 14 + 2 = 19, memo 2 at 19 + 35 + 30 = 84 (28 high),
-// board 2 at 114, memo 3 at 114 + 42 + 30 = 186, board 3 at 202, memo 4 at 202 + 0 + 30 = 232,
-// board 4 at 248. Boards are centred on half the window's width, 295: 295 - 24 = 271 and
+// board 2 at 114, memo 3 at 114 + 42 + 30 = 186, board 3 at 202 with the text of its pattern
+// line below it (14 high), memo 4 at 202 + 0 + 14 + 30 = 246, board 4 at 262. Boards are centred on half the window's width, 295: 295 - 24 = 271 and
 // 295 - 17 = 278; empty views keep the new view's board of 320 x 240 cells.
 const char* const kSampleJson = R"({
   "window": {"width": 591, "height": 553},
@@ -121,11 +121,12 @@ const char* const kSampleJson = R"({
      "prose": {"left": 10, "top": 186, "width": 541, "height": 14, "lineCount": 1},
      "format": "none",
      "board": {"left": 295, "top": 202, "width": 0, "height": 0,
-               "boardWidth": 320, "boardHeight": 240, "cellSize": 7, "live": []}},
+               "boardWidth": 320, "boardHeight": 240, "cellSize": 7, "live": []},
+     "patternText": {"left": 10, "top": 202, "width": 541, "height": 14, "lineCount": 1}},
     {"number": 4,
-     "prose": {"left": 10, "top": 232, "width": 541, "height": 14, "lineCount": 1},
+     "prose": {"left": 10, "top": 246, "width": 541, "height": 14, "lineCount": 1},
      "format": "absent",
-     "board": {"left": 295, "top": 248, "width": 0, "height": 0,
+     "board": {"left": 295, "top": 262, "width": 0, "height": 0,
                "boardWidth": 320, "boardHeight": 240, "cellSize": 7, "live": []}}
   ]
 })";

@@ -2,6 +2,7 @@
 // operation leaves behind. Real files in a real scratch folder.
 
 #include "app/Globals.h"
+#include "document/Document.h"
 #include "document/SplitCollection.h"
 #include "platform/EInOutError.h"
 #include "support/TempFolder.h"
@@ -14,6 +15,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -281,5 +283,88 @@ TEST_F(SplitCollectionTest, FullDiskRaisesAndKeepsChunkCountReached)
     EXPECT_EQ(files.count("3.txt"), 0u);
     EXPECT_EQ(files.at("2.txt"), "middle\r\n");
 }
+
+// Runs below header lines, and collections in either encoding: each case the chunk files the
+// split writes, and how it took each pattern chunk file's lines.
+struct RunCase {
+    const char* name;
+    std::string collection;
+    Files files;
+    std::vector<TPatternRun> runs;   // of chunks 1, 2, ...
+    TTextEncoding encoding = TTextEncoding::Windows1251;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SplitRuns : public SplitCollectionTest, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(SplitRuns, TakeTheirLinesWhole)
+{
+    const RunCase& c = GetParam();
+    Split(c.collection);
+    EXPECT_EQ(ScratchFiles(), c.files);
+    ASSERT_EQ(ChunkCount, static_cast<int>(c.runs.size()));
+    for (int n = 1; n <= ChunkCount; ++n)
+        EXPECT_EQ(Document.RunOf(n), c.runs[static_cast<std::size_t>(n) - 1]) << "chunk " << n;
+    EXPECT_EQ(Document.Encoding, c.encoding);
+}
+
+constexpr TPatternRun kLines = TPatternRun::Classified;
+
+const RunCase kRunCases[] = {
+    {"HeadedRleTakesLinesTheClassifierCallsProse", "x = 3, y = 1\n3A\n!\nafter\n",
+     {{"1.txt", "x = 3, y = 1\r\n"}, {"1.lif", "3A\r\n!\r\n"}, {"2.txt", "after\r\n"}},
+     {TPatternRun::HeadedRle, kLines}},
+    {"HeadedRleAfterPatternLinesStartsItsOwnChunk", "OO\nx = 1, y = 1\no!\n",
+     {{"1.txt", ""}, {"1.lif", "OO\r\n"}, {"2.txt", "x = 1, y = 1\r\n"}, {"2.lif", "o!\r\n"}},
+     {kLines, TPatternRun::HeadedRle}},
+    {"SizeLineWithoutEndMarkIsTakenLineByLine", "x = 3, y = 1\n3o\n12\n",
+     {{"1.txt", "x = 3, y = 1\r\n"}, {"1.lif", "3o\r\n"}, {"2.txt", "12\r\n"}}, {kLines, kLines}},
+    // Comment lines just above a size line are prose, even those that read as pattern lines.
+    {"CommentLinesAboveASizeLineAreProse", "#N BOAT\n#C 2o$obo$bo!\nx = 3, y = 3\n2o$obo$bo!\n",
+     {{"1.txt", "#N BOAT\r\n#C 2o$obo$bo!\r\nx = 3, y = 3\r\n"}, {"1.lif", "2o$obo$bo!\r\n"}},
+     {TPatternRun::HeadedRle}},
+    {"CommentLinesElsewhereAreJudged", "#C 2o$obo$bo!\nThat was a boat.\n",
+     {{"1.txt", ""}, {"1.lif", "#C 2o$obo$bo!\r\n"}, {"2.txt", "That was a boat.\r\n"}}, {kLines, kLines}},
+    {"PositionLinesJoinThePictureBelowThem", "#Life 1.05\n#P 1 1\n.*.\n#P 5 5\n*.*\n",
+     {{"1.txt", "#Life 1.05\r\n"}, {"1.lif", "#P 1 1\r\n.*.\r\n#P 5 5\r\n*.*\r\n"}}, {kLines}},
+    {"PositionLineWithoutPictureBelowStaysProse", ".*.\n#P 1 1\nend\n",
+     {{"1.txt", ""}, {"1.lif", ".*.\r\n"}, {"2.txt", "#P 1 1\r\nend\r\n"}}, {kLines, kLines}},
+    {"Life106Coordinates", "#Life 1.06\n0 1\n-1 2\n1 1\nend\n",
+     {{"1.txt", "#Life 1.06\r\n"}, {"1.lif", "0 1\r\n-1 2\r\n1 1\r\n"}, {"2.txt", "end\r\n"}},
+     {TPatternRun::Life106, kLines}},
+    {"MacrocellLines", "[M2] (golly 3.3)\n#R B3/S23\n$$$$$$$**$\n*.*$.*$\n4 0 1 0 2\nThe boat.\n",
+     {{"1.txt", "[M2] (golly 3.3)\r\n"}, {"1.lif", "#R B3/S23\r\n$$$$$$$**$\r\n*.*$.*$\r\n4 0 1 0 2\r\n"},
+      {"2.txt", "The boat.\r\n"}},
+     {TPatternRun::Macrocell, kLines}},
+    // Letters beyond ASCII make prose in a UTF-8 collection, whatever bytes they are made of.
+    {"Utf8ProseStaysProse",
+     "\xD0\xA0\xD0\xB0\xD0\xB4\xD0\xB0 \xD0\xB1\xD0\xB0\xD1\x87\xD0\xB8\xD1\x82\xD0\xB8.\n.*.\n"
+     "\xD0\xAD\xD1\x82\xD0\xBE \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C.\n",
+     {{"1.txt", "\xD0\xA0\xD0\xB0\xD0\xB4\xD0\xB0 \xD0\xB1\xD0\xB0\xD1\x87\xD0\xB8\xD1\x82\xD0\xB8.\r\n"},
+      {"1.lif", ".*.\r\n"},
+      {"2.txt", "\xD0\xAD\xD1\x82\xD0\xBE \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C.\r\n"}},
+     {kLines, kLines}, TTextEncoding::Utf8},
+    // In Windows-1251 the bytes are judged as ever: capitals and a full stop make a pattern line.
+    {"Windows1251CapitalsStayAPatternLine", "\xCA\xB3\xED\xE5\xF6\xFC:\n\xCA\xB2\xCD\xC5\xD6\xDC.\n",
+     {{"1.txt", "\xCA\xB3\xED\xE5\xF6\xFC:\r\n"}, {"1.lif", "\xCA\xB2\xCD\xC5\xD6\xDC.\r\n"}}, {kLines}},
+    {"Utf8CapitalsAreProse", "\xD0\x9A\xD1\x96\xD0\xBD\xD0\xB5\xD1\x86\xD1\x8C:\n\xD0\x9A\xD0\x86\xD0\x9D\xD0\x95\xD0\xA6\xD0\xAC.\n",
+     {{"1.txt", "\xD0\x9A\xD1\x96\xD0\xBD\xD0\xB5\xD1\x86\xD1\x8C:\r\n\xD0\x9A\xD0\x86\xD0\x9D\xD0\x95\xD0\xA6\xD0\xAC.\r\n"}},
+     {kLines}, TTextEncoding::Utf8},
+    // A character beyond ASCII decides the encoding even where no line is judged by the classifier.
+    {"MultiByteOnlyInsideARunDecidesTheEncoding", "[M2]\n#C \xC3\xA9t\xC3\xA9\n*$\n",
+     {{"1.txt", "[M2]\r\n"}, {"1.lif", "#C \xC3\xA9t\xC3\xA9\r\n*$\r\n"}}, {TPatternRun::Macrocell}, TTextEncoding::Utf8},
+    // One malformed byte anywhere, even after the lines it would decide, keeps the whole
+    // collection in Windows-1251.
+    {"MalformedByteLaterKeepsWindows1251", "\xD0\x9A\xD0\x86\xD0\x9D\xD0\x95\xD0\xA6\xD0\xAC.\nprose \xFF\n",
+     {{"1.txt", ""}, {"1.lif", "\xD0\x9A\xD0\x86\xD0\x9D\xD0\x95\xD0\xA6\xD0\xAC.\r\n"}, {"2.txt", "prose \xFF\r\n"}},
+     {kLines, kLines}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitRuns, testing::ValuesIn(kRunCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -110,3 +110,28 @@ TEST(Zoom, TheChunkAtTheTopOfTheViewStaysThere)
         EXPECT_EQ(BoardViews[120]->mapTo(form.ScrollBox1->viewport(), QPoint(0, 0)).y(), 16 - anchor.offset);
     }
 }
+
+TEST(Zoom, PatternLinesShownAsTextFollowTheirChunkAndCountForNoChunk)
+{
+    FormFixture fixture;
+    TForm1& form = fixture.Form();
+    // The pattern lines of chunks 2 and 3 make no board and are shown as text where their boards
+    // would stand.
+    fixture.Open("A glider\r\nbo$2bo$3o!\r\nCapitals:\r\nOOO\r\nMore:\r\nOOO\r\nThe end\r\n");
+    ASSERT_EQ(ChunkCount, 4);
+    ASSERT_NE(PatternTextViews.at(2), nullptr);
+    ASSERT_NE(PatternTextViews.at(3), nullptr);
+    for (int cellSize : {8, 10}) {
+        SCOPED_TRACE(cellSize);
+        form.zoomIn1->trigger();
+        FormFixture::Settle();
+        EXPECT_EQ(Document.Made(), 4);
+        EXPECT_EQ(BoardViews[1]->CellSize(), cellSize);
+        for (int n : {2, 3}) {
+            const TMemo& text = *PatternTextViews[static_cast<std::size_t>(n)];
+            EXPECT_EQ(text.y(), BoardViews[static_cast<std::size_t>(n)]->y());
+            EXPECT_EQ(Document.Chunk(n).PatternText->Top, text.y());
+            EXPECT_EQ(MemoViews[static_cast<std::size_t>(n) + 1]->y(), text.y() + text.height() + 30);
+        }
+    }
+}

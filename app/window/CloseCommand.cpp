@@ -28,6 +28,8 @@ void TForm1::close1Click(QObject* /*Sender*/)
         if (n < MemoViews.size())
             delete MemoViews[n];
     }
+    for (TMemo* text : PatternTextViews)
+        delete text;
     // The open collection stays, should the folder's delete meet it there by another way in;
     // whatever else stays is said.
     const TEmptyOutcome emptied = EmptyScratchFolder(Document.Identity);

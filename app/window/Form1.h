@@ -29,8 +29,10 @@ class QDialog;
 class TDocumentFind;
 class TLivingBoard;
 class TFindBar;
+class TMemo;
 
 class TOpenProgress;
+struct TProse;
 struct TScratchClaim;
 struct TReflow;
 struct TViewAnchor;
@@ -160,6 +162,8 @@ protected:
     std::int64_t PlaceProse(int number, std::int64_t top, TProseSize size);
     std::int64_t PlaceBoard(int number, std::int64_t top);
     std::int64_t PlaceBoard(int number, std::int64_t top, int width, std::int64_t height);
+    // A prose-styled box holding the lines of a chunk file, as read.
+    TMemo* MakeTextBox(const TProse& prose);
     void LayOutStack(const std::function<TProseSize(int)>& reflowedProse = {});
 
 private:

@@ -47,6 +47,21 @@ QString BareName(const std::string& fileName)
 
 } // namespace
 
+// A borderless box of the scroll box's colour holding the lines of a chunk file, as tall as its
+// lines; the layout places it.
+TMemo* TForm1::MakeTextBox(const TProse& prose)
+{
+    // Qt's parent is also the owner that destroys the control with the window.
+    auto* memo = new TMemo(ScrollBox1->NextParent());
+    memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
+    memo->move(kMemoLeft, memo->y());
+    memo->SetProse(prose);
+    memo->resize(memo->width(), WidgetHeight(std::int64_t{memo->LineCount()} * kLineHeight));
+    memo->SetBorderStyle(bsNone);
+    memo->SetColor(ScrollBox1->Color());
+    return memo;
+}
+
 void TForm1::open1Click(QObject* /*Sender*/)
 {
     CloseShownDocument();
@@ -148,18 +163,12 @@ QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& cla
     for (int n = 1; n <= count; ++n) {
         BoardViews.resize(n + 1);
         MemoViews.resize(n + 1);
+        PatternTextViews.resize(n + 1);
         TChunkRecord& record = Document.Chunk(n);
 
-        // Qt's parent is also the owner that destroys the control with the window.
-        auto* memo = new TMemo(ScrollBox1->NextParent());
+        TMemo* memo = MakeTextBox(ReadChunkProse(folder, n));
         MemoViews[n] = memo;
-        memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
-        memo->move(kMemoLeft, memo->y());
-        memo->SetProse(ReadChunkProse(folder, n));
         proseCut = proseCut || memo->LinesCut();
-        memo->resize(memo->width(), WidgetHeight(std::int64_t{memo->LineCount()} * kLineHeight));
-        memo->SetBorderStyle(bsNone);
-        memo->SetColor(ScrollBox1->Color());
         const std::int64_t boardTop = PlaceProse(n, top);
         ScrollBox1->Add(memo, record.Prose);
 
@@ -170,11 +179,19 @@ QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& cla
         auto* board = new TLivingBoard(view, n, ScrollBox1);
         connect(board, &TLivingBoard::StageResized, this, &TForm1::LayOutKeepingPlace);
         LoadPattern(folder, ChunkName(n, ".lif"), n);
-        if (record.HasBoard())
-            TransferGrid(*view, record.Pattern);
+        if (record.HasBoard()) {
+            TransferChunk(*view, record);
+            record.BoardShown = true;
+        } else if (record.Format == TChunkFormat::None) {
+            // Pattern lines that make no board are shown as they are, where the board would stand.
+            PatternTextViews[n] = MakeTextBox(ReadChunkText(folder, ChunkName(n, ".lif")));
+            proseCut = proseCut || PatternTextViews[n]->LinesCut();
+        }
         top = PlaceBoard(n, boardTop);
         view->move(record.Board.Left, view->y());
         ScrollBox1->Add(view, record.Board);
+        if (record.PatternText)
+            ScrollBox1->Add(PatternTextViews[n], *record.PatternText);
 
         made = n;
         if (n % kChunksPerFlush == 0)

@@ -26,10 +26,14 @@ using TClock = std::chrono::steady_clock;
 // The clock is read after every this many boxes wrapped.
 constexpr int kWrapsPerLook = 32;
 
-// The chunks with a prose box in the stack.
+// The chunks with a prose box in the stack: each has its prose box and its board, and a chunk
+// whose pattern lines are shown as text their text box too; an Open that failed part-way may have
+// left the last chunk's prose box without its board.
 int StackedChunks(const TScrollBox& box)
 {
-    return std::min((box.ControlCount() + 1) / 2, Document.Made());
+    const auto texts = std::count_if(PatternTextViews.begin(), PatternTextViews.end(),
+                                     [](const TMemo* text) { return text != nullptr; });
+    return std::min((box.ControlCount() - static_cast<int>(texts) + 1) / 2, Document.Made());
 }
 
 } // namespace
@@ -93,7 +97,8 @@ void TForm1::Reflow()
     const std::int64_t page = std::max(1, ScrollBox1->viewport()->height());
     auto reach = [this](int n) {
         const TChunkRecord& record = Document.Chunk(n);
-        return std::int64_t{WrapForReflow(n)} * kLineHeight + kMemoGap + record.Board.Height + kBoardGap;
+        return std::int64_t{WrapForReflow(n)} * kLineHeight + kMemoGap + record.Board.Height
+               + (record.PatternText ? record.PatternText->Height : 0) + kBoardGap;
     };
     std::int64_t below = 0;
     int n = anchor.Chunk;

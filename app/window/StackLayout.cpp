@@ -23,6 +23,8 @@ std::int64_t TForm1::PlaceProse(int number, std::int64_t top, TProseSize size)
     return top + record.Prose.Height + kMemoGap;
 }
 
+// A chunk whose pattern lines are shown as text has them where the board would stand, below its
+// empty board.
 std::int64_t TForm1::PlaceBoard(int number, std::int64_t top)
 {
     const TCellDraw& view = *BoardViews[static_cast<std::size_t>(number)];
@@ -32,8 +34,14 @@ std::int64_t TForm1::PlaceBoard(int number, std::int64_t top)
 std::int64_t TForm1::PlaceBoard(int number, std::int64_t top, int width, std::int64_t height)
 {
     TChunkRecord& record = Document.Chunk(number);
+    const auto index = static_cast<std::size_t>(number);
     record.Board = {BoardLeft(Width(), width), top, width, height};
-    return top + record.Board.Height + kBoardGap;
+    std::int64_t bottom = top + record.Board.Height;
+    if (const TMemo* text = index < PatternTextViews.size() ? PatternTextViews[index] : nullptr) {
+        record.PatternText = TPlace{kMemoLeft, bottom, text->width(), std::int64_t{text->LineCount()} * kLineHeight};
+        bottom += record.PatternText->Height;
+    }
+    return bottom + kBoardGap;
 }
 
 // A reflow's layout reads the boards' sizes from the records, as the views are not resized:
@@ -41,18 +49,22 @@ std::int64_t TForm1::PlaceBoard(int number, std::int64_t top, int width, std::in
 void TForm1::LayOutStack(const std::function<TProseSize(int)>& reflowedProse)
 {
     const bool forReflow = static_cast<bool>(reflowedProse);
-    // The stack holds a prose box and then a board for every chunk made, in chunk order; an Open
-    // that failed part-way may have left the last chunk's prose box without its board.
+    // The stack holds a prose box, a board and, for a chunk whose pattern lines got none, their
+    // text box, for every chunk made, in chunk order; an Open that failed part-way may have left
+    // the last chunk's prose box without its board.
     const int controls = ScrollBox1->ControlCount();
     std::int64_t top = kFirstTop;
-    for (int n = 1; 2 * n - 2 < controls; ++n) {
+    int index = 0;
+    for (int n = 1; index < controls; ++n) {
         TChunkRecord& record = Document.Chunk(n);
         top = forReflow ? PlaceProse(n, top, reflowedProse(n)) : PlaceProse(n, top);
-        ScrollBox1->SetPlace(2 * n - 2, record.Prose, !forReflow);
-        if (2 * n - 1 >= controls)
+        ScrollBox1->SetPlace(index++, record.Prose, !forReflow);
+        if (index >= controls)
             break;
         top = forReflow ? PlaceBoard(n, top, record.Board.Width, record.Board.Height) : PlaceBoard(n, top);
-        ScrollBox1->SetPlace(2 * n - 1, record.Board, !forReflow);
+        ScrollBox1->SetPlace(index++, record.Board, !forReflow);
+        if (record.PatternText && index < controls)
+            ScrollBox1->SetPlace(index++, *record.PatternText, !forReflow);
     }
     ScrollBox1->PlacesChanged();
 }

@@ -19,6 +19,13 @@ int LaidOut()
     return std::max(0, static_cast<int>(Document.Chunks.size()) - 1);
 }
 
+// The rows from a chunk's board to the next chunk's prose box: the board, the text box of pattern
+// lines shown as text, and the gap.
+std::int64_t BoardExtent(const TChunkRecord& record)
+{
+    return record.Board.Height + (record.PatternText ? record.PatternText->Height : 0) + kBoardGap;
+}
+
 // The first chunk whose prose box starts below content row `y`: the stack's boxes stand in the
 // order of their chunks.
 int FirstChunkBelow(std::int64_t y)
@@ -63,23 +70,25 @@ void ScrollIntoView(TScrollBox& box, int chunk, const TPlace& area, TViewPlace p
 
 TViewAnchor AnchorOfView(const TScrollBox& box)
 {
-    // The stack holds a prose box and then a board for every chunk made, in chunk order; an Open
-    // that failed part-way may have left the last chunk's prose box without its board.
-    const int controls = box.ControlCount();
-    const int chunks = std::min((controls + 1) / 2, LaidOut());
+    // The stack holds a prose box, then a board and any text box of its pattern lines, for every
+    // chunk made, in chunk order; an Open that failed part-way may have left the last chunk's
+    // prose box without its board.
+    const int chunks = LaidOut();
     TViewAnchor anchor;
-    if (chunks < 1)
+    if (chunks < 1 || box.ControlCount() < 1)
         return anchor;
     anchor.Chunk = std::min(ChunksInView(box).first, chunks);
     const TChunkRecord& record = Document.Chunks[static_cast<std::size_t>(anchor.Chunk)];
     const std::int64_t position = box.Position();
-    anchor.InProse = position < record.Board.Top || 2 * anchor.Chunk > controls;
+    // Only the last chunk laid out can be without its board: then its prose box ends the stack.
+    const bool boardStacked = anchor.Chunk < chunks || box.PlaceOf(box.ControlCount() - 1).Top != record.Prose.Top;
+    anchor.InProse = position < record.Board.Top || !boardStacked;
     if (anchor.InProse) {
         anchor.Offset = position - record.Prose.Top;
         anchor.Extent = record.Prose.Height;
     } else {
         anchor.Offset = position - record.Board.Top;
-        anchor.Extent = record.Board.Height + kBoardGap;
+        anchor.Extent = BoardExtent(record);
     }
     return anchor;
 }
@@ -89,7 +98,7 @@ void ScrollToAnchor(TScrollBox& box, const TViewAnchor& anchor)
     if (anchor.Chunk < 1 || anchor.Chunk > LaidOut())
         return;
     const TChunkRecord& record = Document.Chunks[static_cast<std::size_t>(anchor.Chunk)];
-    const std::int64_t extent = anchor.InProse ? record.Prose.Height : record.Board.Height + kBoardGap;
+    const std::int64_t extent = anchor.InProse ? record.Prose.Height : BoardExtent(record);
     // An unchanged extent keeps the offset exactly.
     const std::int64_t offset = anchor.Extent > 0 && extent != anchor.Extent
                                     ? static_cast<std::int64_t>(static_cast<long double>(anchor.Offset) * extent / anchor.Extent)

@@ -1,7 +1,9 @@
 #include "app/window/TransferGrid.h"
 
 #include "components/CellDraw.h"
-#include "document/Grid.h"
+#include "document/Document.h"
+#include "document/GenerationsRule.h"
+#include "document/Pattern.h"
 
 void TransferGrid(TCellDraw& view, const TPattern& pattern)
 {
@@ -15,6 +17,23 @@ void TransferGrid(TCellDraw& view, const TPattern& pattern)
         view.SetBoardHeight(height);
         view.SetBoardWidth(width);
     }
-    // Every cell of the view is dead now, so only the live ones are given.
-    pattern.ForEachCell([&](const life::Cell& cell) { view.SetCell(cell.X, cell.Y, 1); });
+    // Every cell of the view is dead now, so only the live ones are given, and only those of the
+    // part of the board the view holds. Cells of higher states show in their states' colours.
+    if (!pattern.States.empty() && !view.Palette()->ColorsStates())
+        view.Palette()->UseFixedColors();
+    const int columns = view.HeldColumns();
+    const int rows = view.HeldRows();
+    pattern.Live.ForEachCellIn({0, 0, columns, rows}, [&](const life::Cell& cell) { view.SetCell(cell.X, cell.Y, 1); });
+    for (const life::StateCell& cell : pattern.States)
+        if (cell.X < columns && cell.Y < rows)
+            view.SetCell(cell.X, cell.Y, cell.State);
+}
+
+void TransferChunk(TCellDraw& view, TChunkRecord& record)
+{
+    if (!record.Pattern.States.empty()) {
+        if (const std::optional<int> states = GenerationsStates(record.Rule().Text))
+            view.Palette()->UseFadingColors(*states);
+    }
+    TransferGrid(view, record.Pattern);
 }

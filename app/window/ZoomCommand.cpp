@@ -45,10 +45,11 @@ void TForm1::Zoom(int cellSize)
     FZoomedCellSize = cellSize;
     // A reflow under way is finished first: the zoom lays the stack out from the boxes as they are.
     FinishReflow();
-    const int controls = ScrollBox1->ControlCount();
-    for (int n = 1; 2 * n - 1 < controls; ++n)
-        if (Document.Chunk(n).HasBoard())
-            BoardViews[static_cast<std::size_t>(n)]->Zoom(cellSize);
+    // Every chunk whose board was made; an Open that failed part-way may have left the last one
+    // without its board.
+    for (std::size_t n = 1; n < BoardViews.size(); ++n)
+        if (BoardViews[n] && Document.Chunk(static_cast<int>(n)).HasBoard())
+            BoardViews[n]->Zoom(cellSize);
     LayOutKeepingPlace();
 }
 

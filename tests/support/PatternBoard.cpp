@@ -50,6 +50,25 @@ void ExpectBoard(const TCellDraw& view, int columns, int rows, const TCellSet& l
     EXPECT_EQ(LiveCells(view), live);
 }
 
+TPattern PatternOf(TFigures figures, const TCellSet& live)
+{
+    // A set of pairs is ordered by column first; the cells go in by rows.
+    std::vector<TCellRun> runs;
+    for (const auto& [x, y] : live)
+        runs.push_back({y, x, 1});
+    TPattern pattern;
+    pattern.Figures = figures;
+    pattern.Live = CellsOfRuns(std::move(runs), kPatternMemoryLimit);
+    return pattern;
+}
+
+TCellSet PatternCells(const TPattern& pattern)
+{
+    TCellSet cells;
+    pattern.ForEachCell([&](const life::Cell& cell) { cells.insert({cell.X, cell.Y}); });
+    return cells;
+}
+
 void ShowOn(int number, const std::optional<TPattern>& pattern)
 {
     if (pattern)

@@ -50,6 +50,11 @@ void PrintTo(const TBoardCase& c, std::ostream* out);
 // Checks the board size, the view's pixel size (the board size times CellSize) and the live cells.
 void ExpectBoard(const TCellDraw& view, int columns, int rows, const TCellSet& live);
 
+// A pattern of the given figures and cells of state 1, as a reader would give it.
+TPattern PatternOf(TFigures figures, const TCellSet& live);
+// The cells of state 1 a pattern holds, whole.
+TCellSet PatternCells(const TPattern& pattern);
+
 // What the Open command does with a pattern a reader decoded: shows it on BoardViews[number].
 // Nothing happens without a pattern (a missing file).
 void ShowOn(int number, const std::optional<TPattern>& pattern);

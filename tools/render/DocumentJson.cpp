@@ -37,22 +37,55 @@ TJsonValue Format(const TChunkRecord& record)
     case TChunkFormat::None: return "none";
     case TChunkFormat::Rle: return "rle";
     case TChunkFormat::Life105: return "life105";
+    case TChunkFormat::Life106: return "life106";
+    case TChunkFormat::Macrocell: return "macrocell";
     }
     return nullptr;
 }
 
-// The pattern's live cells that the view shows, row by row, each row from the left: none when
-// the board could not be shown, and none outside the part of the board the view holds.
-void LiveCells(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record)
+// The pattern's live cells (those of state 1), row by row, each row from the left, as the record
+// holds them whole, also beyond the part of a very large board the view holds; none when the
+// board could not be shown.
+void LiveCells(TJsonWriter& json, const TChunkRecord& record)
 {
     json.Array([&](TJsonWriter& live) {
+        if (!record.BoardShown)
+            return;
         record.Pattern.ForEachCell([&](const life::Cell& cell) {
-            if (view.Cell(cell.X, cell.Y) != 0)
-                live.Array([&](TJsonWriter& json) {
-                    json.Integer(cell.X);
-                    json.Integer(cell.Y);
-                });
+            live.Array([&](TJsonWriter& json) {
+                json.Integer(cell.X);
+                json.Integer(cell.Y);
+            });
         });
+    });
+}
+
+// The cells of every state of a pattern of more than two states, as [x, y, state], in the order
+// of LiveCells.
+void StateCells(TJsonWriter& json, const TChunkRecord& record)
+{
+    json.Array([&](TJsonWriter& states) {
+        if (!record.BoardShown)
+            return;
+        const auto put = [&](std::int32_t x, std::int32_t y, int state) {
+            states.Array([&](TJsonWriter& json) {
+                json.Integer(x);
+                json.Integer(y);
+                json.Integer(state);
+            });
+        };
+        const std::vector<life::StateCell>& higher = record.Pattern.States;
+        std::size_t next = 0;
+        const auto before = [](const life::StateCell& a, const life::Cell& b) {
+            return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+        };
+        record.Pattern.ForEachCell([&](const life::Cell& cell) {
+            for (; next < higher.size() && before(higher[next], cell); ++next)
+                put(higher[next].X, higher[next].Y, higher[next].State);
+            put(cell.X, cell.Y, 1);
+        });
+        for (; next < higher.size(); ++next)
+            put(higher[next].X, higher[next].Y, higher[next].State);
     });
 }
 
@@ -163,14 +196,19 @@ void Board(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record,
     board.push_back({"cellSize", view.CellSize()});
     TLivingBoard* living = run ? TLivingBoard::Of(&view) : nullptr;
     if (living) {
+        // A board still at its first generation counts its whole pattern, every state, as Golly
+        // does.
+        const bool started = living->Generation() != 0;
         board.push_back({"rule", RuleText(*living)});
         board.push_back({"generation", static_cast<long long>(living->Generation())});
-        board.push_back({"population", static_cast<long long>(living->Population())});
+        board.push_back({"population", static_cast<long long>(started ? living->Population() : record.Pattern.Population())});
     }
     if (living && !living->AtStart())
         board.push_back({"live", [&](TJsonWriter& live) { RunCells(live, living->CellsInBoard()); }});
     else
-        board.push_back({"live", [&](TJsonWriter& live) { LiveCells(live, view, record); }});
+        board.push_back({"live", [&](TJsonWriter& live) { LiveCells(live, record); }});
+    if (record.Pattern.HighestState() > 1)
+        board.push_back({"states", [&](TJsonWriter& states) { StateCells(states, record); }});
     if (living && living->Staged())
         View(board, *living);
     if (record.Identity)
@@ -206,10 +244,17 @@ void Chunks(TJsonWriter& json, bool run)
             const TChunkRecord& record = Document.Chunk(static_cast<int>(n));
             std::vector<TJsonMember> prose = Place(*memo, record.Prose);
             prose.push_back({"lineCount", memo->LineCount()});
-            chunks.Object({{"number", static_cast<int>(n)},
-                           {"prose", [&](TJsonWriter& json) { json.Object(prose); }},
-                           {"format", Format(record)},
-                           {"board", [&](TJsonWriter& json) { Board(json, *view, record, run); }}});
+            std::vector<TJsonMember> chunk{{"number", static_cast<int>(n)},
+                                           {"prose", [&](TJsonWriter& json) { json.Object(prose); }},
+                                           {"format", Format(record)},
+                                           {"board", [&](TJsonWriter& json) { Board(json, *view, record, run); }}};
+            const TMemo* text = n < PatternTextViews.size() ? PatternTextViews[n] : nullptr;
+            if (text && record.PatternText) {
+                std::vector<TJsonMember> box = Place(*text, *record.PatternText);
+                box.push_back({"lineCount", text->LineCount()});
+                chunk.push_back({"patternText", [box](TJsonWriter& json) { json.Object(box); }});
+            }
+            chunks.Object(chunk);
         }
     });
 }
