@@ -15,17 +15,7 @@ namespace {
 
 using life::Engine;
 
-const auto kGosperGun = Picture({
-    "........................O...........",
-    "......................O.O...........",
-    "............OO......OO............OO",
-    "...........O...O....OO............OO",
-    "OO........O.....O...OO..............",
-    "OO........O...O.OO....O.O...........",
-    "..........O.....O.......O...........",
-    "...........O...O....................",
-    "............OO......................",
-});
+const std::vector<life::Cell> kGosperGun = GosperGun();
 
 TEST(EngineChoice, FollowsCountPopulationAndRepetition)
 {
@@ -109,8 +99,9 @@ TEST(AutoUniverse, RulesOfEveryFamilyGoWhereTheyRun)
         tiles.Step(5000);
         EXPECT_EQ(automatic.ActiveEngine(), c.engine);
         EXPECT_EQ(automatic.LiveCells(), tiles.LiveCells());
-        if (c.engine == Engine::Tiles)
+        if (c.engine == Engine::Tiles) {
             EXPECT_THROW(automatic.UseEngine(Engine::Quadtree), life::RuleError);
+        }
     }
 }
 

@@ -20,17 +20,7 @@ using life::Universe;
 const auto kGlider = Picture({".O.", "..O", "OOO"});
 const auto kRPentomino = Picture({".OO", "OO.", ".O."});
 const auto kDiehard = Picture({"......O.", "OO......", ".O...OOO"});
-const auto kGosperGun = Picture({
-    "........................O...........",
-    "......................O.O...........",
-    "............OO......OO............OO",
-    "...........O...O....OO............OO",
-    "OO........O.....O...OO..............",
-    "OO........O...O.OO....O.O...........",
-    "..........O.....O.......O...........",
-    "...........O...O....................",
-    "............OO......................",
-});
+const std::vector<life::Cell> kGosperGun = GosperGun();
 // Hartmut Holzwart's 200-cell spacefiller (1998), whose population at a generation t divisible
 // by 4 is ((t + 17)^2 + 511) / 4.
 const auto kSpacefiller = RleCells(
@@ -272,7 +262,7 @@ TEST(QuadUniverse, RuleChangedMidwayTakesEffectAtOnce)
     tiles.Step(40);
     quad.Step(40);
     EXPECT_EQ(quad.LiveCells(), tiles.LiveCells());
-    EXPECT_THROW(quad.SetRule(life::Rule{1, 0}), life::RuleError);
+    EXPECT_THROW(quad.SetRule(life::ParseRule("B0/S")), life::RuleError);
 }
 
 TEST(QuadUniverse, EmptyUniverseStaysEmpty)

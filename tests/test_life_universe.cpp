@@ -49,17 +49,7 @@ life::Rect ReferenceBox(const std::vector<Cell>& cells)
 const auto kGlider = Picture({".O.", "..O", "OOO"});
 const auto kRPentomino = Picture({".OO", "OO.", ".O."});
 const auto kAcorn = Picture({".O.....", "...O...", "OO..OOO"});
-const auto kGosperGun = Picture({
-    "........................O...........",
-    "......................O.O...........",
-    "............OO......OO............OO",
-    "...........O...O....OO............OO",
-    "OO........O.....O...OO..............",
-    "OO........O...O.OO....O.O...........",
-    "..........O.....O.......O...........",
-    "...........O...O....................",
-    "............OO......................",
-});
+const std::vector<life::Cell> kGosperGun = GosperGun();
 const auto kReplicator = Picture({"..OOO", ".O..O", "O...O", "O..O.", "OOO.."});
 // From Golly's pattern collection: a knightship of B013568/S01 (period 168), a gun of an
 // isotropic rule and a Sierpinski triangle builder of another; their populations are bgolly's.

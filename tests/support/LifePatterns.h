@@ -87,6 +87,22 @@ inline std::vector<life::Cell> Life105Cells(std::string_view text)
     return cells;
 }
 
+// Bill Gosper's glider gun, its top left corner at (0, 0): period 30, a glider every period.
+inline std::vector<life::Cell> GosperGun()
+{
+    return Picture({
+        "........................O...........",
+        "......................O.O...........",
+        "............OO......OO............OO",
+        "...........O...O....OO............OO",
+        "OO........O.....O...OO..............",
+        "OO........O...O.OO....O.O...........",
+        "..........O.....O.......O...........",
+        "...........O...O....................",
+        "............OO......................",
+    });
+}
+
 // Each cell of the width x height rectangle at (x, y) alive with the given chance; the same
 // cells for the same seed. Coordinates wrap around like the plane's.
 inline std::vector<life::Cell> Soup(std::int32_t x, std::int32_t y, int width, int height, double density,
