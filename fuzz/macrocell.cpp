@@ -30,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     life::QuadUniverse universe;
     universe.SetMemoryBudget(std::size_t{8} << 20);
-    universe.SetRule(macrocell.PatternRule);
+    // A file may name a rule that only the tiles run (B0, a bounded grid): its cells are read all
+    // the same, and the quadtree holds them under Conway's rule.
+    if (life::QuadUniverse::Runs(macrocell.PatternRule))
+        universe.SetRule(macrocell.PatternRule);
     universe.Load(macrocell.Pattern);
     FUZZ_CHECK(universe.WideGeneration() == macrocell.Pattern.Generation);
 
@@ -51,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const life::QuadPattern saved = universe.Save();
     const life::Macrocell again = life::ReadMacrocell(life::WriteMacrocell(universe));
-    FUZZ_CHECK(again.PatternRule == macrocell.PatternRule);
+    FUZZ_CHECK(again.PatternRule == universe.CurrentRule());
     FUZZ_CHECK(again.Pattern.Generation == saved.Generation);
     FUZZ_CHECK(again.Pattern.Nodes.size() == saved.Nodes.size());
     life::QuadUniverse reread;
