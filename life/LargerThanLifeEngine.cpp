@@ -257,19 +257,13 @@ void LargerThanLifeEngine::Measure(const Span& span)
 
 void LargerThanLifeEngine::Load(std::span<const StateCell> cells, std::size_t budget)
 {
-    std::int64_t left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
-    for (const StateCell& cell : cells) {
-        left = std::min<std::int64_t>(left, cell.X);
-        right = std::max<std::int64_t>(right, cell.X);
-        top = std::min<std::int64_t>(top, cell.Y);
-        bottom = std::max<std::int64_t>(bottom, cell.Y);
-    }
+    const CellExtent extent = ExtentOf(cells);
     AreaAxis columns = GridAxis(rule_.Grid, true).value_or(AreaAxis{});
     AreaAxis rows = GridAxis(rule_.Grid, false).value_or(AreaAxis{});
     if (!cells.empty() && !rule_.Grid.Bounded()) {
         const std::int64_t reach = rule_.Range + 1;
-        columns = FittedAxis({}, left, right, reach, Align).value_or(AreaAxis{});
-        rows = FittedAxis({}, top, bottom, reach, Align).value_or(AreaAxis{});
+        columns = FittedAxis({}, extent.Left, extent.Right, reach, Align).value_or(AreaAxis{});
+        rows = FittedAxis({}, extent.Top, extent.Bottom, reach, Align).value_or(AreaAxis{});
         if (columns.Length == 0 || rows.Length == 0)
             TooLargeForPlane();
     }

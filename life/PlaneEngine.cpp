@@ -217,20 +217,14 @@ void PlaneEngine::Measure(const Span& span)
 
 void PlaneEngine::Load(std::span<const StateCell> cells, std::size_t budget)
 {
-    std::int64_t left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
-    for (const StateCell& cell : cells) {
-        left = std::min<std::int64_t>(left, cell.X);
-        right = std::max<std::int64_t>(right, cell.X);
-        top = std::min<std::int64_t>(top, cell.Y);
-        bottom = std::max<std::int64_t>(bottom, cell.Y);
-    }
+    const CellExtent extent = ExtentOf(cells);
     AreaAxis columns = GridAxis(grid_, true).value_or(AreaAxis{});
     AreaAxis rows = GridAxis(grid_, false).value_or(AreaAxis{});
     if (!cells.empty()) {
         if (!columns.Fixed)
-            columns = FittedAxis({}, left, right, ColumnReach, ColumnAlign).value_or(AreaAxis{});
+            columns = FittedAxis({}, extent.Left, extent.Right, ColumnReach, ColumnAlign).value_or(AreaAxis{});
         if (!rows.Fixed)
-            rows = FittedAxis({}, top, bottom, RowReach, RowAlign).value_or(AreaAxis{});
+            rows = FittedAxis({}, extent.Top, extent.Bottom, RowReach, RowAlign).value_or(AreaAxis{});
         if (columns.Length == 0 || rows.Length == 0)
             TooLargeForPlane();
     }

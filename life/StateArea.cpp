@@ -1,5 +1,6 @@
 #include "life/StateArea.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace life {
@@ -28,6 +29,18 @@ std::optional<AreaAxis> FittedAxis(const AreaAxis& axis, std::int64_t low, std::
     if (first < INT32_MIN || last > INT32_MAX)
         return std::nullopt;
     return AreaAxis{first, last - first + 1, false, false};
+}
+
+CellExtent ExtentOf(std::span<const StateCell> cells)
+{
+    CellExtent extent;
+    for (const StateCell& cell : cells) {
+        extent.Left = std::min<std::int64_t>(extent.Left, cell.X);
+        extent.Right = std::max<std::int64_t>(extent.Right, cell.X);
+        extent.Top = std::min<std::int64_t>(extent.Top, cell.Y);
+        extent.Bottom = std::max<std::int64_t>(extent.Bottom, cell.Y);
+    }
+    return extent;
 }
 
 }  // namespace life

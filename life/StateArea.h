@@ -7,9 +7,11 @@
 // within the plane's 32-bit signed coordinates.
 
 #include "life/BoundedGrid.h"
+#include "life/StateCell.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace life {
 
@@ -21,6 +23,12 @@ struct AreaAxis {
 
     bool operator==(const AreaAxis&) const = default;
 };
+
+// The first and last columns and rows that cells lie in; INT64_MAX and INT64_MIN for no cells.
+struct CellExtent {
+    std::int64_t Left = INT64_MAX, Right = INT64_MIN, Top = INT64_MAX, Bottom = INT64_MIN;
+};
+CellExtent ExtentOf(std::span<const StateCell> cells);
 
 // The grid's horizontal or vertical axis; nothing when the grid is unbounded that way.
 std::optional<AreaAxis> GridAxis(const BoundedGrid& grid, bool horizontal);
