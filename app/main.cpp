@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     Application.CreateForm(Form1);
     Form1->IdentifyInBackground = true;
     Form1->SetRememberRecentFiles(true);
+    Form1->SetKeepPatternCaptions(true);
     // A collection named on the command line opens once the window is shown, as a command: a bad
     // one shows the usual message in a usable window.
     if (commandLine.FileName)

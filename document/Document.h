@@ -37,6 +37,8 @@ struct TChunkRecord {
     std::optional<TPlace> PatternText;
     // Whether the board view was given the pattern: its transfer ran to its end.
     bool BoardShown = false;
+    // Whether the layout put a caption line under the board, between it and the gap below.
+    bool Captioned = false;
     // The prose as its box holds it, lines joined by '\n': the box's own loaded text, shared with
     // it rather than copied. What a user types into a box being edited is not part of it.
     QString ProseText;

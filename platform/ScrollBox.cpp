@@ -1,12 +1,14 @@
 #include "platform/ScrollBox.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -24,10 +26,35 @@ int ClampToInt(std::int64_t value)
     return static_cast<int>(std::clamp<std::int64_t>(value, -kFar, kFar));
 }
 
+// The client paints the box's backdrop, when it has one, under its controls.
+class TClientWidget : public QWidget {
+public:
+    TClientWidget(QWidget* parent, std::function<void(QPainter&, const QRect&)> paint)
+        : QWidget(parent), FPaint(std::move(paint))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        FPaint(painter, event->rect());
+    }
+
+private:
+    std::function<void(QPainter&, const QRect&)> FPaint;
+};
+
 } // namespace
 
 TScrollBox::TScrollBox(QWidget* parent)
-    : QAbstractScrollArea(parent), FClient(new QWidget(viewport())), FParking(new QWidget(viewport()))
+    : QAbstractScrollArea(parent),
+      FClient(new TClientWidget(viewport(),
+                                [this](QPainter& painter, const QRect& rect) {
+                                    if (FBackdrop)
+                                        FBackdrop(painter, FOrigin, FOrigin + rect.top(), FOrigin + rect.bottom());
+                                })),
+      FParking(new QWidget(viewport()))
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
@@ -77,7 +104,7 @@ void TScrollBox::Add(QWidget* control, const TPlace& place)
 {
     FStack.push_back({control, place});
     FContentWidth = std::max(FContentWidth, place.Right());
-    FContentHeight = std::max(FContentHeight, place.Bottom());
+    FContentHeight = std::max(FContentHeight, place.Bottom() + FBottomMargin);
     const int index = ControlCount() - 1;
     const TRange near = Near();
     if (index >= near.First && index < near.Last) {
@@ -113,9 +140,29 @@ void TScrollBox::PlacesChanged()
     FContentHeight = 0;
     for (const TStacked& stacked : FStack) {
         FContentWidth = std::max(FContentWidth, stacked.Place.Right());
-        FContentHeight = std::max(FContentHeight, stacked.Place.Bottom());
+        FContentHeight = std::max(FContentHeight, stacked.Place.Bottom() + FBottomMargin);
     }
     UpdateExtent();
+}
+
+void TScrollBox::SetBackdrop(TBackdrop backdrop)
+{
+    FBackdrop = std::move(backdrop);
+    FClient->update();
+}
+
+void TScrollBox::UpdateRows(std::int64_t top, std::int64_t bottom)
+{
+    const std::int64_t from = std::max(top, FOrigin) - FOrigin;
+    const std::int64_t to = std::min(bottom, FOrigin + ClientHeight()) - FOrigin;
+    if (from < to)
+        FClient->update(0, static_cast<int>(from), FContentWidth, static_cast<int>(to - from));
+}
+
+void TScrollBox::SetBottomMargin(int rows)
+{
+    FBottomMargin = rows;
+    PlacesChanged();
 }
 
 void TScrollBox::Clear()
@@ -242,6 +289,8 @@ void TScrollBox::UpdateClient()
             FOrigin = std::clamp<std::int64_t>(FPosition - kLargestWidget / 2, 0, FContentHeight - kLargestWidget);
             for (int index = FShown.First; index < FShown.Last; ++index)
                 ApplyGeometry(index);
+            // What the backdrop painted stands at other client rows now.
+            FClient->update();
         }
     }
     FClient->setGeometry(-horizontalScrollBar()->value(), ClampToInt(FOrigin - FPosition), FContentWidth,

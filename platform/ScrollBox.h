@@ -23,7 +23,10 @@
 #include <QKeyCombination>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QPainter;
 
 // A control taller than a widget can be: the box sizes it to the part of it that the client
 // holds and tells it which of its pixel rows that part starts with.
@@ -108,6 +111,17 @@ public:
     // Brings the scroll bars up to the extent now rather than when the event loop next runs.
     void UpdateExtent();
 
+    // What the box paints on its content between and under the controls: called while the client
+    // paints, with a painter on the client and the content rows `top` to `bottom` (inclusive) it
+    // paints; content row r stands at the painter's row r - `origin`. None by default.
+    using TBackdrop = std::function<void(QPainter& painter, std::int64_t origin, std::int64_t top, std::int64_t bottom)>;
+    void SetBackdrop(TBackdrop backdrop);
+    // Has the backdrop painted again over the content rows `top` to `bottom` (one past), where the
+    // client holds them.
+    void UpdateRows(std::int64_t top, std::int64_t bottom);
+    // Rows the content reaches below its lowest control, for a backdrop that paints there.
+    void SetBottomMargin(int rows);
+
     // The line the empty box shows at `at` in its view, in the colour of placeholder text, while
     // it holds no control.
     void SetEmptyText(const QString& text, QPoint at);
@@ -174,4 +188,6 @@ private:
     bool FSmoothVertical = false;
     QString FEmptyText;
     QPoint FEmptyTextAt;
+    TBackdrop FBackdrop;
+    int FBottomMargin = 0;
 };

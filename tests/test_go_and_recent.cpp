@@ -7,6 +7,7 @@
 #include "components/CellDraw.h"
 #include "document/Document.h"
 #include "support/FormFixture.h"
+#include "support/OwnSettings.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,25 +28,6 @@ const char* const kThreeBoards = "A glider.\r\nbo$2bo$3o!\r\n"
                                  "#N Lightweight spaceship\r\nx = 5, y = 4\r\nbo2bo$o4b$o3bo$4o!\r\n"
                                  "Prose alone, then a blinker.\r\n.***.\r\n"
                                  "The end.\r\n";
-
-// Gridscribe's settings go to a folder of the test's own while it lives.
-class TOwnSettings {
-public:
-    TOwnSettings()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(FFolder.Path()));
-        TRecentFiles().Clear();
-    }
-    ~TOwnSettings()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    }
-    const TempFolder& Folder() const { return FFolder; }
-
-private:
-    TempFolder FFolder;
-};
 
 QStringList Captions(const QMenu& menu)
 {

@@ -24,7 +24,11 @@ TEST(Zoom, TheViewMenusCommandsHaveTheirKeys)
     FormFixture fixture;
     TForm1& form = fixture.Form();
     EXPECT_EQ(form.View1->title(), "&View");
-    EXPECT_EQ(form.View1->actions(), (QList<QAction*>{form.zoomIn1, form.zoomOut1, form.actualSize1}));
+    const QList<QAction*> items = form.View1->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items.mid(0, 3), (QList<QAction*>{form.zoomIn1, form.zoomOut1, form.actualSize1}));
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4], form.patternCaptions1);
     EXPECT_TRUE(form.zoomIn1->shortcuts().contains(QKeySequence("Ctrl+=")));
     EXPECT_TRUE(form.zoomIn1->shortcuts().contains(QKeySequence("Ctrl++")));
     EXPECT_TRUE(form.zoomOut1->shortcuts().contains(QKeySequence("Ctrl+-")));

@@ -7,6 +7,7 @@
 #include "app/boards/BoardCommands.h"
 
 #include "app/boards/BoardIdentifier.h"
+#include "app/boards/BoardTitle.h"
 #include "app/boards/IdentityDetails.h"
 #include "app/boards/LivingBoard.h"
 
@@ -218,14 +219,11 @@ void TLivingBoard::OpenMenu()
 // to work it. A board not identified yet is identified next, for the tooltip after this one.
 QString TLivingBoard::ToolTip()
 {
-    QStringList lines;
-    const QString name = Notes().Name;
-    if (!name.isEmpty())
-        lines.append(name);
-    if (const std::optional<life::Identity>& identity = Document.Chunk(FNumber).Identity)
-        lines.append(QString::fromStdString(life::Describe(*identity)));
-    else if (TBoardIdentifier* identifier = TBoardIdentifier::OfWindow())
-        identifier->Ask(FNumber);
+    const TChunkRecord& record = Document.Chunk(FNumber);
+    QStringList lines = BoardTitle(record);
+    if (!record.Identity)
+        if (TBoardIdentifier* identifier = TBoardIdentifier::OfWindow())
+            identifier->Ask(FNumber);
     if (!AtStart())
         lines.append(Readout());
     lines.append(QStringLiteral("Click, then Enter to run; right-click for more"));

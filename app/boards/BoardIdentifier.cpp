@@ -87,6 +87,14 @@ bool TBoardIdentifier::Tried(int number) const
     return number < 1 || static_cast<std::size_t>(number) >= FTried.size() || FTried[static_cast<std::size_t>(number)];
 }
 
+bool TBoardIdentifier::Identifying(int number) const
+{
+    if (!FRunning || number < 1 || number > Document.Made() || (Tried(number) && !(FBusy && number == FCurrent)))
+        return false;
+    TChunkRecord& record = Document.Chunk(number);
+    return record.HasBoard() && !record.Identity && record.Rule().Rule;
+}
+
 // The next board to identify: the one asked for, else the first in view not yet tried, else the
 // next in document order; 0 when none is left.
 int TBoardIdentifier::Pick() const
@@ -128,6 +136,7 @@ void TBoardIdentifier::Next()
         TJob job{FRound, number, record.Pattern.CellsWithin(view->HeldColumns(), view->HeldRows()), *rule.Rule,
                  asked ? kAskedLimits : kBackgroundLimits};
         FBusy = true;
+        FCurrent = number;
         {
             const std::lock_guard lock(FMutex);
             FJob = std::move(job);

@@ -46,6 +46,9 @@ public:
     bool Running() const { return FRunning; }
     // Whether chunk `number`'s board has been handed out (its answer may still be coming).
     bool Tried(int number) const;
+    // Whether chunk `number`'s board is still to get its answer: its pattern can be identified
+    // here, and it is not tried yet or under way.
+    bool Identifying(int number) const;
     // Whether every board of the document has been tried (for tests).
     bool Finished() const { return FRunning && !FBusy && Pick() == 0; }
 
@@ -71,6 +74,7 @@ private:
     std::function<std::pair<int, int>()> FInView;
     bool FRunning = false;
     bool FBusy = false;             // a job has been handed to the thread and not come back
+    int FCurrent = 0;               // the chunk of that job
     std::uint64_t FRound = 0;       // the document's turn: answers of an earlier one are dropped
     int FAsked = 0;                 // the chunk asked for, 0 when none
     int FCursor = 1;                // where the walk in document order has got to

@@ -97,6 +97,7 @@ TForm1::TForm1()
         if (!menu)
             addAction(action);
         action->setMenuRole(QAction::NoRole);
+        action->setCheckable(command.Checkable);
         action->setShortcuts(KeysOf(command));
         action->setShortcutContext(Qt::WindowShortcut);
         this->*command.Action = action;
@@ -115,6 +116,7 @@ TForm1::TForm1()
     FFind = std::make_unique<TDocumentFind>(*ScrollBox1, *FindBar1);
     FIdentifier = new TBoardIdentifier([this] { return ChunksInView(*ScrollBox1); }, this);
     SetUpReflow();
+    SetUpCaptions();
     connect(FindBar1, &TFindBar::Changed, this, [this] { Application.RunCommand([this] { FFind->Search(); }); });
     connect(FindBar1, &TFindBar::NextRequested, this, [this] { Application.RunCommand([this] { FFind->Next(); }); });
     connect(FindBar1, &TFindBar::PreviousRequested, this, [this] { Application.RunCommand([this] { FFind->Previous(); }); });

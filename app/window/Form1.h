@@ -26,6 +26,7 @@
 
 class TBoardIdentifier;
 class QDialog;
+class QPainter;
 class TDocumentFind;
 class TLivingBoard;
 class TFindBar;
@@ -67,6 +68,7 @@ public:
     QAction* zoomIn1;
     QAction* zoomOut1;
     QAction* actualSize1;
+    QAction* patternCaptions1;
     QMenu* Help1;
     QAction* keys1;
     QAction* about1;
@@ -87,6 +89,7 @@ public:
     void zoomIn1Click(QObject* Sender);
     void zoomOut1Click(QObject* Sender);
     void actualSize1Click(QObject* Sender);
+    void patternCaptions1Click(QObject* Sender);
     void saveBoard1Click(QObject* Sender);
     void goToBoard1Click(QObject* Sender);
     void keys1Click(QObject* Sender);
@@ -102,6 +105,18 @@ public:
     // Lays the stack out again after boards changed their size, keeping the chunk at the top of
     // the view where it is.
     void LayOutKeepingPlace();
+    // Whether every board has a caption line under it that says what its pattern is (View,
+    // Pattern Captions): its name when the collection gives one, and what it has been identified
+    // as, or that it is being identified. Off at start. Shown, the captions have the boards
+    // identified in the background; the stack is laid out again around them, keeping the chunk
+    // at the top of the view where it is.
+    bool PatternCaptions() const { return FPatternCaptions; }
+    void SetPatternCaptions(bool shown);
+    // Whether the captions' choice is kept in Gridscribe's settings: taken from them now and
+    // written to them at every change; off unless the viewer turns it on.
+    void SetKeepPatternCaptions(bool keep);
+    // The caption under chunk `number`'s board as it shows now: empty for none.
+    QString CaptionOf(int number) const;
     // Closes the find bar and ends the search.
     void CloseFindBar();
     TDocumentFind& Find() const { return *FFind; }
@@ -179,6 +194,8 @@ private:
     void StepBoard(int direction);
 
     void SetUpRecentFiles();
+    void SetUpCaptions();
+    void PaintCaptions(QPainter& painter, std::int64_t origin, std::int64_t top, std::int64_t bottom) const;
     void RememberOpened(const std::string& fileName);
     void SetUpReflow();
     // The stack has just been laid out for the window's present width; no reflow is under way.
@@ -194,6 +211,8 @@ private:
     std::unique_ptr<TReflow> FReflow;
     int FZoomedCellSize = kActualCellSize;
     bool FRememberRecentFiles = false;
+    bool FPatternCaptions = false;
+    bool FKeepPatternCaptions = false;
 };
 
 // The window's commands, each with its menu, its caption and its keys: the one table that the
@@ -213,6 +232,8 @@ struct TWindowCommand {
     void (TForm1::*Run)(QObject* Sender);
     // A separator stands in the menu before the command.
     bool AfterSeparator = false;
+    // The command turns something on and off, and its menu item shows a check mark while it is on.
+    bool Checkable = false;
 };
 
 const std::vector<TWindowCommand>& WindowCommands();

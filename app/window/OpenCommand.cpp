@@ -109,7 +109,7 @@ void TForm1::OpenCollection(const std::string& fileName)
     close1->setEnabled(true);
     // A window resized while the chunks were made follows its new width now.
     Reflow();
-    if (IdentifyInBackground)
+    if (IdentifyInBackground || FPatternCaptions)
         FIdentifier->Start();
     // A search still open goes on in the new document.
     if (FindBar1->isVisible())

@@ -1,24 +1,20 @@
 #include "app/window/RecentFiles.h"
 
+#include "app/window/Settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
 
 const QString kKey = QStringLiteral("RecentFiles");
 
-QSettings Settings()
-{
-    return QSettings(QStringLiteral("Gridscribe"), QStringLiteral("Gridscribe"));
-}
-
 } // namespace
 
 QStringList TRecentFiles::Files() const
 {
-    return Settings().value(kKey).toStringList().mid(0, kMostFiles);
+    return GridscribeSettings().value(kKey).toStringList().mid(0, kMostFiles);
 }
 
 void TRecentFiles::Add(const std::string& fileName)
@@ -27,12 +23,12 @@ void TRecentFiles::Add(const std::string& fileName)
     QStringList files = Files();
     files.removeAll(path);
     files.prepend(path);
-    Settings().setValue(kKey, files.mid(0, kMostFiles));
+    GridscribeSettings().setValue(kKey, files.mid(0, kMostFiles));
 }
 
 void TRecentFiles::Clear()
 {
-    Settings().remove(kKey);
+    GridscribeSettings().remove(kKey);
 }
 
 QString TRecentFiles::LastFolder() const

@@ -1,6 +1,5 @@
 #pragma once
-// The collections opened last, newest first, kept in Gridscribe's own settings (Qt's settings
-// under the organisation and application name Gridscribe, ~/.config/Gridscribe/Gridscribe.conf).
+// The collections opened last, newest first, kept in Gridscribe's own settings (Settings.h).
 
 #include <QString>
 #include <QStringList>

@@ -97,8 +97,7 @@ void TForm1::Reflow()
     const std::int64_t page = std::max(1, ScrollBox1->viewport()->height());
     auto reach = [this](int n) {
         const TChunkRecord& record = Document.Chunk(n);
-        return std::int64_t{WrapForReflow(n)} * kLineHeight + kMemoGap + record.Board.Height
-               + (record.PatternText ? record.PatternText->Height : 0) + kBoardGap;
+        return std::int64_t{WrapForReflow(n)} * kLineHeight + kMemoGap + BoardExtent(record);
     };
     std::int64_t below = 0;
     int n = anchor.Chunk;

@@ -1,5 +1,6 @@
-// The one layout of the stack: every chunk's prose box at the left, its board centred below it,
-// each placed from the running top. Open places the chunks as it makes them; the zoom and the
+// The one layout of the stack: every chunk's prose box at the left, its board centred below it
+// and, while the captions are shown, the board's caption line under the board, each placed from
+// the running top. Open places the chunks as it makes them; the zoom and the
 // reflow lay the whole stack out again.
 
 #include "app/window/StackMeasures.h"
@@ -36,7 +37,8 @@ std::int64_t TForm1::PlaceBoard(int number, std::int64_t top, int width, std::in
     TChunkRecord& record = Document.Chunk(number);
     const auto index = static_cast<std::size_t>(number);
     record.Board = {BoardLeft(Width(), width), top, width, height};
-    std::int64_t bottom = top + record.Board.Height;
+    record.Captioned = FPatternCaptions && record.HasBoard() && width > 0;
+    std::int64_t bottom = top + record.Board.Height + (record.Captioned ? kCaptionHeight : 0);
     if (const TMemo* text = index < PatternTextViews.size() ? PatternTextViews[index] : nullptr) {
         record.PatternText = TPlace{kMemoLeft, bottom, text->width(), std::int64_t{text->LineCount()} * kLineHeight};
         bottom += record.PatternText->Height;
@@ -67,4 +69,7 @@ void TForm1::LayOutStack(const std::function<TProseSize(int)>& reflowedProse)
             ScrollBox1->SetPlace(index++, *record.PatternText, !forReflow);
     }
     ScrollBox1->PlacesChanged();
+    // The captions stand where their boards now end.
+    if (FPatternCaptions)
+        ScrollBox1->Client()->update();
 }

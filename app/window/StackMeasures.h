@@ -10,6 +10,8 @@ constexpr int kMemoMargin = 40;
 constexpr int kLineHeight = 14;
 constexpr int kMemoGap = 2;
 constexpr int kBoardGap = 30;
+// The line under a board that says what its pattern is, while the captions are shown.
+constexpr int kCaptionHeight = 16;
 constexpr int kLeastBoardLeft = 10;
 
 // The size a prose box is laid out with: its width and its display lines at that width.

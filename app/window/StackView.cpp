@@ -19,13 +19,6 @@ int LaidOut()
     return std::max(0, static_cast<int>(Document.Chunks.size()) - 1);
 }
 
-// The rows from a chunk's board to the next chunk's prose box: the board, the text box of pattern
-// lines shown as text, and the gap.
-std::int64_t BoardExtent(const TChunkRecord& record)
-{
-    return record.Board.Height + (record.PatternText ? record.PatternText->Height : 0) + kBoardGap;
-}
-
 // The first chunk whose prose box starts below content row `y`: the stack's boxes stand in the
 // order of their chunks.
 int FirstChunkBelow(std::int64_t y)
@@ -40,13 +33,23 @@ int FirstChunkBelow(std::int64_t y)
 
 std::pair<int, int> ChunksInView(const TScrollBox& box)
 {
+    const std::int64_t top = box.Position();
+    return ChunksMeeting(top, top + box.viewport()->height() - 1);
+}
+
+std::pair<int, int> ChunksMeeting(std::int64_t top, std::int64_t bottom)
+{
     if (LaidOut() < 1)
         return {1, 0};
-    const std::int64_t top = box.Position();
-    const std::int64_t bottom = top + box.viewport()->height() - 1;
     const int first = std::max(1, FirstChunkBelow(top) - 1);
     const int last = std::max(first, FirstChunkBelow(bottom) - 1);
     return {first, last};
+}
+
+std::int64_t BoardExtent(const TChunkRecord& record)
+{
+    return record.Board.Height + (record.Captioned ? kCaptionHeight : 0)
+         + (record.PatternText ? record.PatternText->Height : 0) + kBoardGap;
 }
 
 void ScrollIntoView(TScrollBox& box, int chunk, const TPlace& area, TViewPlace place)

@@ -6,10 +6,20 @@
 #include "platform/Place.h"
 #include "platform/ScrollBox.h"
 
+#include <cstdint>
 #include <utility>
+
+struct TChunkRecord;
 
 // The chunks whose prose box or board is in view, first and last (none when first > last).
 std::pair<int, int> ChunksInView(const TScrollBox& box);
+// The chunks whose prose box, board or what lies below the board meets the content rows `top`
+// to `bottom` (inclusive), first and last (none when first > last).
+std::pair<int, int> ChunksMeeting(std::int64_t top, std::int64_t bottom);
+
+// The rows from a chunk's board to the next chunk's prose box: the board, its caption, the text
+// box of pattern lines shown as text, and the gap.
+std::int64_t BoardExtent(const TChunkRecord& record);
 
 // Scrolls so that `area` of a chunk (its top measured from the top of the chunk's prose box)
 // is in view: at the top of the view, or, when it is not in view already, a third of the way

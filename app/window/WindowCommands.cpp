@@ -34,6 +34,8 @@ const std::vector<TWindowCommand>& WindowCommands()
          &TForm1::zoomOut1Click},
         {&TForm1::View1, &TForm1::actualSize1, QStringLiteral("&Actual Size"), K::UnknownKey, {Ctrl(Qt::Key_0)}, {},
          &TForm1::actualSize1Click},
+        {&TForm1::View1, &TForm1::patternCaptions1, QStringLiteral("Pattern &Captions"), K::UnknownKey, {}, {},
+         &TForm1::patternCaptions1Click, true, true},
         // The arrows of the keypad step as well as the others.
         {nullptr, &TForm1::nextBoard1, QStringLiteral("Next Board"), K::UnknownKey, {},
          {Ctrl(Qt::Key_Down), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Down)}, &TForm1::nextBoard1Click},

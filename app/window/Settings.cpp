@@ -1,0 +1,6 @@
+#include "app/window/Settings.h"
+
+QSettings GridscribeSettings()
+{
+    return QSettings(QStringLiteral("Gridscribe"), QStringLiteral("Gridscribe"));
+}
