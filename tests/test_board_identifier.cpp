@@ -7,6 +7,7 @@
 #include "components/CellDraw.h"
 #include "document/Document.h"
 #include "support/FormFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,36 @@ TEST(BoardIdentifier, IdentifyWithoutTheBackgroundFindsItAtOnce)
     BoardOf(3).Identify();
     ASSERT_FALSE(FormFixture::Messages().isEmpty());
     EXPECT_TRUE(FormFixture::Messages().back().startsWith("Dies at generation 130"));
+}
+
+// The boards in view go first, and no further board is handed out while the reader scrolls; once
+// the view rests, the rest follow.
+TEST(BoardIdentifier, TheViewGoesFirstAndScrollingPausesTheRest)
+{
+    FormFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.Open(Repeat("A glider\r\nbo$2bo$3o!\r\n", 300));
+    form.ScrollBox1->ScrollTo(Document.Chunk(250).Prose.Top);
+    TBoardIdentifier& identifier = form.Identifier();
+    auto tried = [&] {
+        int count = 0;
+        for (int n = 1; n <= Document.Made(); ++n)
+            count += identifier.Tried(n) ? 1 : 0;
+        return count;
+    };
+    identifier.Start();
+    identifier.ViewMoved();
+    EXPECT_TRUE(identifier.Tried(250));
+    EXPECT_FALSE(identifier.Tried(1));
+    // The reader goes on scrolling a while after the first answer came: nothing else is tried.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Document.Chunk(250).Identity.has_value(); }, 20000));
+    for (int turn = 0; turn < 5; ++turn) {
+        identifier.ViewMoved();
+        QTest::qWait(TBoardIdentifier::kScrollPauseMilliseconds / 3);
+    }
+    EXPECT_EQ(tried(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return identifier.Finished(); }, 20000));
+    EXPECT_TRUE(Document.Chunk(1).Identity);
 }
 
 // Close while boards are being identified: nothing comes back into the next document, and the

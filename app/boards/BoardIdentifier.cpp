@@ -122,10 +122,12 @@ void TBoardIdentifier::Next()
         if (!asked && FPause.isActive())
             return;
         FTried[static_cast<std::size_t>(number)] = true;
-        if (!asked)
-            FCursor = std::max(FCursor, number + 1);
-        else
+        if (asked)
             FAsked = 0;
+        // The walk in document order goes on from the first board not tried: the boards in view
+        // and those asked for may have been tried out of order, ahead of it.
+        while (FCursor < static_cast<int>(FTried.size()) && FTried[static_cast<std::size_t>(FCursor)])
+            ++FCursor;
         TChunkRecord& record = Document.Chunk(number);
         const TCellDraw* view = static_cast<std::size_t>(number) < BoardViews.size() ? BoardViews[number] : nullptr;
         if (!record.HasBoard() || !view || record.Identity)

@@ -77,7 +77,7 @@ private:
     int FCurrent = 0;               // the chunk of that job
     std::uint64_t FRound = 0;       // the document's turn: answers of an earlier one are dropped
     int FAsked = 0;                 // the chunk asked for, 0 when none
-    int FCursor = 1;                // where the walk in document order has got to
+    int FCursor = 1;                // the first board of the walk in document order not yet tried
     std::vector<bool> FTried;       // element N: chunk N's board has been tried
     QTimer FPause;
 
