@@ -29,20 +29,16 @@ int ClampToInt(std::int64_t value)
 // The client paints the box's backdrop, when it has one, under its controls.
 class TClientWidget : public QWidget {
 public:
-    TClientWidget(QWidget* parent, std::function<void(QPainter&, const QRect&)> paint)
+    TClientWidget(QWidget* parent, std::function<void(QWidget*, const QRect&)> paint)
         : QWidget(parent), FPaint(std::move(paint))
     {
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter painter(this);
-        FPaint(painter, event->rect());
-    }
+    void paintEvent(QPaintEvent* event) override { FPaint(this, event->rect()); }
 
 private:
-    std::function<void(QPainter&, const QRect&)> FPaint;
+    std::function<void(QWidget*, const QRect&)> FPaint;
 };
 
 } // namespace
@@ -50,9 +46,11 @@ private:
 TScrollBox::TScrollBox(QWidget* parent)
     : QAbstractScrollArea(parent),
       FClient(new TClientWidget(viewport(),
-                                [this](QPainter& painter, const QRect& rect) {
-                                    if (FBackdrop)
-                                        FBackdrop(painter, FOrigin, FOrigin + rect.top(), FOrigin + rect.bottom());
+                                [this](QWidget* client, const QRect& rect) {
+                                    if (!FBackdrop)
+                                        return;
+                                    QPainter painter(client);
+                                    FBackdrop(painter, FOrigin, FOrigin + rect.top(), FOrigin + rect.bottom());
                                 })),
       FParking(new QWidget(viewport()))
 {
