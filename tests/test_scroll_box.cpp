@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 
@@ -115,6 +116,38 @@ TEST(ScrollBoxStack, AContentFarTallerThanAWidgetIsReachableToItsEnd)
     EXPECT_EQ(box.Position(), box.ContentHeight() - page);
     ASSERT_TRUE(stack.InClient(5));
     EXPECT_EQ(stack.ShownTop(5), page - 50);
+}
+
+// The backdrop paints at content rows, wherever the client stands in a content far taller than a
+// widget; the margin lets the content reach below the last control for it.
+TEST(ScrollBoxStack, TheBackdropPaintsAtItsContentRowsInAnyContent)
+{
+    constexpr std::int64_t kPitch = 1'000'000'000;
+    StackFixture stack(6, kPitch, 50);
+    TScrollBox& box = *stack.box;
+    box.SetBottomMargin(20);
+    EXPECT_EQ(box.ContentHeight(), 5 * kPitch + 50 + 20);
+    // A bar under every control, 5 rows below its bottom.
+    const QColor colour = Qt::red;
+    box.SetBackdrop([&](QPainter& painter, std::int64_t origin, std::int64_t top, std::int64_t bottom) {
+        for (int i = 0; i < 6; ++i) {
+            const std::int64_t row = i * kPitch + 55;
+            if (row + 10 > top && row <= bottom)
+                painter.fillRect(QRect(10, static_cast<int>(row - origin), 40, 10), colour);
+        }
+    });
+    auto colourAt = [&](int control, int belowTop) {
+        QCoreApplication::processEvents();
+        return box.viewport()->grab().toImage().pixelColor(20, stack.ShownTop(control) + belowTop);
+    };
+    for (const int control : {3, 5}) {
+        SCOPED_TRACE(control);
+        box.ScrollTo(control * kPitch);
+        EXPECT_EQ(colourAt(control, 60), QColor(Qt::red));
+        EXPECT_NE(colourAt(control, 70), QColor(Qt::red));
+    }
+    box.SetBackdrop({});
+    EXPECT_NE(colourAt(5, 60), QColor(Qt::red));
 }
 
 TEST(ScrollBoxStack, AParkedControlHandsTheFocusBackToTheBox)
