@@ -81,7 +81,7 @@ private:
         }
         // Files and symbolic links alike: only the entry itself goes.
         if (!S_ISDIR(info.st_mode))
-            return ::unlinkat(folder, name, 0) == 0 || Failed(name, errno);
+            return ::unlinkat(folder, name, 0) == 0 ? Deleted() : Failed(name, errno);
 
         if (FOptions.ResetAttributes)
             ::fchmodat(folder, name, (info.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
@@ -104,9 +104,17 @@ private:
         if (!emptied)
             return false;
         if (::unlinkat(folder, name, AT_REMOVEDIR) == 0)
-            return true;
+            return Deleted();
         // A folder that stays for the protected file in it is no failure of its own.
         return holdsProtected ? false : Failed(name, errno);
+    }
+
+    // Counts an entry deleted; always true.
+    bool Deleted()
+    {
+        if (FOptions.Deleted)
+            FOptions.Deleted->fetch_add(1, std::memory_order_relaxed);
+        return true;
     }
 
     // Notes an entry that stays; always false.

@@ -3,6 +3,8 @@
 
 #include "platform/FileDescriptor.h"
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -33,6 +35,9 @@ struct TDeleteOptions {
     // A file that stays wherever the walk meets it, by any name: the open collection.
     std::optional<TFileIdentity> Protect;
     TDeleteReport* Report = nullptr;
+    // Counts every entry deleted, at any depth, as it goes: read by another thread that shows
+    // how far the walk has come.
+    std::atomic<std::uint64_t>* Deleted = nullptr;
 };
 
 // Empties the folder held open by `folder`, which stays, working only through descriptors:

@@ -210,23 +210,27 @@ const char* const kLockFileName = ".gridscribe.lock";
 
 TScratchFolderLock::TScratchFolderLock() : TScratchFolderLock(ScratchFolder()) {}
 
-TScratchFolderLock::TScratchFolderLock(std::string path) : FPath(std::move(path))
+TScratchFolderLock::TScratchFolderLock(std::string path, TLockHolding holding)
+    : FPath(std::move(path)), FShared(holding == TLockHolding::Shared)
 {
     struct stat info {};
     TFileDescriptor folder = OpenFolder(FPath, info);
     FIdentity = TFileIdentity::Of(info);
     auto& held = HeldFolders();
-    if (std::find(held.begin(), held.end(), FIdentity) == held.end()) {
+    // A lock file opened anew locks on its own: flock's locks belong to the open file, so even
+    // this process's other locks on the folder keep it waiting.
+    if (!FShared || std::find(held.begin(), held.end(), FIdentity) == held.end()) {
         FLockFile = OpenLockFile(folder.Get(), info, FPath);
         Lock(FLockFile.Get(), FPath);
     }
-    held.push_back(FIdentity);
+    if (FShared)
+        held.push_back(FIdentity);
     FFolder = std::move(folder);
 }
 
 TScratchFolderLock::~TScratchFolderLock()
 {
-    if (!FFolder)
+    if (!FFolder || !FShared)
         return;
     auto& held = HeldFolders();
     const auto entry = std::find(held.rbegin(), held.rend(), FIdentity);
@@ -244,32 +248,44 @@ TScratchClaim ClaimScratchFolder(const std::string& collection)
     return {std::move(scratch), std::move(file)};
 }
 
-TEmptyOutcome EmptyScratchFolder(const std::optional<TFileIdentity>& collection)
+std::optional<TScratchFolderLock> LockForEmptying(TLockHolding holding, TEmptyOutcome& outcome)
 {
-    TEmptyOutcome outcome;
-    std::optional<TScratchFolderLock> scratch;
     try {
-        scratch.emplace();
+        return TScratchFolderLock(ScratchFolder(), holding);
     } catch (const EScratchFolderUnfit&) {
-        return outcome;
+        return std::nullopt;
     } catch (const EScratchFolderBusy& busy) {
         outcome.Busy = busy.what();
-        return outcome;
+        return std::nullopt;
     }
+}
+
+TEmptyOutcome EmptyLockedFolder(const TScratchFolderLock& scratch, const std::optional<TFileIdentity>& collection,
+                                std::atomic<std::uint64_t>* deleted)
+{
+    TEmptyOutcome outcome;
     TDeleteReport report;
     TDeleteOptions options;
     options.Keep = kLockFileName;
     options.Protect = collection;
     options.Report = &report;
-    DeleteTreeAt(scratch->Descriptor(), options);
+    options.Deleted = deleted;
+    DeleteTreeAt(scratch.Descriptor(), options);
     if (report.Kept > 0)
-        outcome.Kept = "Gridscribe could not empty its scratch folder " + scratch->Path() + ": " +
+        outcome.Kept = "Gridscribe could not empty its scratch folder " + scratch.Path() + ": " +
                        std::to_string(report.Kept) + (report.Kept == 1 ? " entry stays" : " entries stay") +
                        ", the first of them " + report.FirstKept + " (" +
                        (report.FirstError == EXDEV ? std::string("it is on another mount") : std::strerror(report.FirstError)) +
                        ").";
     if (report.ProtectedMet)
-        outcome.CollectionKept = "The open collection is also a file in the scratch folder " + scratch->Path() +
+        outcome.CollectionKept = "The open collection is also a file in the scratch folder " + scratch.Path() +
                                  ", reached there by another way; it was left where it is.";
     return outcome;
+}
+
+TEmptyOutcome EmptyScratchFolder(const std::optional<TFileIdentity>& collection)
+{
+    TEmptyOutcome outcome;
+    const std::optional<TScratchFolderLock> scratch = LockForEmptying(TLockHolding::Shared, outcome);
+    return scratch ? EmptyLockedFolder(*scratch, collection) : outcome;
 }

@@ -9,6 +9,8 @@
 #include "document/CollectionCheck.h"
 #include "platform/FileDescriptor.h"
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,16 +33,21 @@ extern const char* const kNoProgramFolder;
 // folder may open it at all, so nobody else can hold the lock; emptying the folder keeps it.
 extern const char* const kLockFileName;
 
+// How a lock is held. Shared: a lock this process already holds on the same folder is shared,
+// not waited for, and later locks taken here share this one. Own: taken as if by another
+// program, so that nothing else in this process works in the folder while it is held, and
+// let go of on any thread.
+enum class TLockHolding { Shared, Own };
+
 class TScratchFolderLock {
 public:
     // Opens the scratch folder (ScratchFolder()) from the folder that holds it, without
     // following a link in its place, checks both, and takes the lock, waiting up to
-    // kWaitMilliseconds for another program holding it. A lock this process already holds on the
-    // same folder is shared, not waited for.
+    // kWaitMilliseconds for another program holding it.
     static constexpr int kWaitMilliseconds = 5000;
     TScratchFolderLock();
     // The same for the folder at `path`.
-    explicit TScratchFolderLock(std::string path);
+    explicit TScratchFolderLock(std::string path, TLockHolding holding = TLockHolding::Shared);
     ~TScratchFolderLock();
     TScratchFolderLock(TScratchFolderLock&& other) noexcept = default;
     TScratchFolderLock(const TScratchFolderLock&) = delete;
@@ -58,6 +65,7 @@ private:
     TFileIdentity FIdentity;
     TFileDescriptor FFolder;
     TFileDescriptor FLockFile;   // holds the lock; none when the lock was already held here
+    bool FShared = true;
 };
 
 // The scratch folder made ready for an Open of `collection`, and the collection as it was
@@ -84,3 +92,12 @@ struct TEmptyOutcome {
 // Empties the scratch folder, keeping the folder and its lock file, under its lock. The file
 // `collection` (the open document's) stays wherever the delete meets it.
 TEmptyOutcome EmptyScratchFolder(const std::optional<TFileIdentity>& collection);
+
+// The scratch folder's lock taken for emptying it: nothing when the folder is unfit (left alone
+// without a word) or held by another program past the wait, which `outcome` then says.
+std::optional<TScratchFolderLock> LockForEmptying(TLockHolding holding, TEmptyOutcome& outcome);
+
+// Empties the folder `scratch` holds as EmptyScratchFolder does, counting the entries deleted
+// into `deleted` when one is given; the outcome says what stays.
+TEmptyOutcome EmptyLockedFolder(const TScratchFolderLock& scratch, const std::optional<TFileIdentity>& collection,
+                                std::atomic<std::uint64_t>* deleted = nullptr);

@@ -4,9 +4,9 @@
 #include "app/boards/LivingBoard.h"
 #include "app/find/DocumentFind.h"
 #include "app/Globals.h"
+#include "app/window/EmptyingStatus.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
-#include "document/ScratchFolderGuard.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
 
@@ -30,12 +30,9 @@ void TForm1::close1Click(QObject* /*Sender*/)
     }
     for (TMemo* text : PatternTextViews)
         delete text;
-    // The open collection stays, should the folder's delete meet it there by another way in;
-    // whatever else stays is said.
-    const TEmptyOutcome emptied = EmptyScratchFolder(Document.Identity);
-    for (const std::optional<std::string>& message : {emptied.Busy, emptied.Kept, emptied.CollectionKept})
-        if (message)
-            Application.ShowMessage(QString::fromLocal8Bit(message->c_str()));
+    // The folder empties in the background, and the window is free at once. The open collection
+    // stays, should the delete meet it there by another way in; whatever else stays is said.
+    FEmptying->Start(Document.Identity, true);
     ForgetDocument();
     close1->setEnabled(false);
     setWindowTitle(kCaption);

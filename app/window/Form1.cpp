@@ -5,6 +5,7 @@
 #include "app/find/DocumentFind.h"
 #include "app/find/FindBar.h"
 #include "app/Globals.h"
+#include "app/window/EmptyingStatus.h"
 #include "app/window/OpenProgress.h"
 #include "app/window/Reflow.h"
 #include "app/window/StackView.h"
@@ -113,6 +114,7 @@ TForm1::TForm1()
                                  .arg(open1->shortcut().toString(QKeySequence::NativeText)),
                              QPoint(kMemoLeft, kFirstTop));
 
+    FEmptying = new TEmptyingStatus(*this);
     FFind = std::make_unique<TDocumentFind>(*ScrollBox1, *FindBar1);
     FIdentifier = new TBoardIdentifier([this] { return ChunksInView(*ScrollBox1); }, this);
     SetUpReflow();
@@ -174,11 +176,11 @@ void TForm1::FormClose(QObject* /*Sender*/)
     FIdentifier->Stop();
     StopEveryBoard();
     // Files that cannot be deleted at exit stay without a word; a folder held by another window,
-    // and the open collection met there, are said.
-    const TEmptyOutcome emptied = EmptyScratchFolder(Document.Identity);
-    for (const std::optional<std::string>& message : {emptied.Busy, emptied.CollectionKept})
-        if (message)
-            Application.ShowMessage(QString::fromLocal8Bit(message->c_str()));
+    // and the open collection met there, are said. The window goes at once; the program ends
+    // once the folder is empty, an emptying that a Close began included.
+    FEmptying->Start(Document.Identity, false);
+    hide();
+    FEmptying->WaitForEnd(nullptr);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

@@ -28,6 +28,7 @@ class TBoardIdentifier;
 class QDialog;
 class QPainter;
 class TDocumentFind;
+class TEmptyingStatus;
 class TLivingBoard;
 class TFindBar;
 class TMemo;
@@ -208,6 +209,7 @@ private:
     QPointer<QDialog> FKeysWindow;
     std::unique_ptr<TDocumentFind> FFind;
     TBoardIdentifier* FIdentifier;   // a child of the window
+    TEmptyingStatus* FEmptying;      // a child of the window
     std::unique_ptr<TReflow> FReflow;
     int FZoomedCellSize = kActualCellSize;
     bool FRememberRecentFiles = false;

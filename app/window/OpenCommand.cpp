@@ -5,6 +5,7 @@
 #include "app/find/DocumentFind.h"
 #include "app/find/FindBar.h"
 #include "app/Globals.h"
+#include "app/window/EmptyingStatus.h"
 #include "app/window/OpenProgress.h"
 #include "app/window/RecentFiles.h"
 #include "app/window/StackMeasures.h"
@@ -35,6 +36,8 @@ int WidgetHeight(std::int64_t height)
     return static_cast<int>(std::min(height, TScrollBox::kLargestWidget));
 }
 
+const QString kStoppedWhileEmptying =
+    QStringLiteral("Opening was stopped while the last document's chunk files were deleted; nothing is shown.");
 const QString kStoppedInTheSplit =
     QStringLiteral("Opening was stopped while the collection was read; nothing of it is shown.");
 
@@ -88,6 +91,12 @@ void TForm1::OpenCollection(const std::string& fileName)
     if (isVisible())
         repaint();
     std::unique_ptr<TOpenProgress> progress = OpenProgress ? OpenProgress() : nullptr;
+    // The last document's chunk files go first, whoever waits: never are two documents' files
+    // mixed in the folder.
+    if (!FEmptying->WaitForEnd(progress.get())) {
+        Application.ShowMessage(kStoppedWhileEmptying);
+        return;
+    }
     // The scratch folder is this window's alone until the views are made from its chunk files.
     TScratchClaim claim = ClaimScratchFolder(fileName);
     // From here on chunk files may be written, and Close empties them however the Open ends.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -24,6 +25,15 @@ TOpenProgressDialog::~TOpenProgressDialog()
 {
     FDialog.reset();
     QGuiApplication::restoreOverrideCursor();
+}
+
+bool TOpenProgressDialog::Emptying(std::uint64_t deleted)
+{
+    // How many are left is not known: the dialog shows that it is busy, and the count.
+    return Show(0, 0,
+                QStringLiteral("Waiting for the last document's chunk files to be deleted: %1 so far...")
+                    .arg(QLocale().toString(static_cast<qulonglong>(deleted))),
+                false);
 }
 
 bool TOpenProgressDialog::Splitting(std::uint64_t read, std::uint64_t size)

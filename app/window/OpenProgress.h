@@ -17,6 +17,9 @@ class QWidget;
 class TOpenProgress {
 public:
     virtual ~TOpenProgress() = default;
+    // The last document's chunk files are still being deleted, `deleted` of them so far; false
+    // when the user asks to stop waiting.
+    virtual bool Emptying(std::uint64_t /*deleted*/) { return true; }
     // `read` of the collection's `size` bytes are split into chunk files; false when the user
     // asks to stop.
     virtual bool Splitting(std::uint64_t /*read*/, std::uint64_t /*size*/) { return true; }
@@ -24,8 +27,8 @@ public:
     virtual bool Made(int made, int count) = 0;
 };
 
-// A busy cursor from the start, and the dialog once the Open has run for `delay`, in the split
-// as in the making of the views. The dialog is
+// A busy cursor from the start, and the dialog once the Open has run for `delay`, in its wait for
+// the scratch folder, in the split and in the making of the views. The dialog is
 // modal to the window, so that nothing but Cancel reaches the window while it opens; it is
 // brought up to date a few times a second, which is when the window is painted too.
 class TOpenProgressDialog final : public TOpenProgress {
@@ -35,6 +38,7 @@ public:
     TOpenProgressDialog(const TOpenProgressDialog&) = delete;
     TOpenProgressDialog& operator=(const TOpenProgressDialog&) = delete;
 
+    bool Emptying(std::uint64_t deleted) override;
     bool Splitting(std::uint64_t read, std::uint64_t size) override;
     bool Made(int made, int count) override;
 

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/window/OpenProgress.h"
+#include "document/ScratchEmptying.h"
 #include "platform/Application.h"
 
 #include <QFileDialog>
@@ -126,6 +127,8 @@ void FormFixture::AtSplitStart(std::function<void()> atStart)
 
 void FormFixture::Settle()
 {
+    // A Close's emptying of the scratch folder ends first, and its end is heard with the rest.
+    ScratchEmptying().Wait();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }

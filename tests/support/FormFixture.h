@@ -44,7 +44,8 @@ public:
     // program to change either. That Open and the later ones show no progress.
     void AtSplitStart(std::function<void()> atStart);
 
-    // Lets Qt deliver what is queued: layouts, the scroll box's extent, paints.
+    // Lets Qt deliver what is queued: layouts, the scroll box's extent, paints, and the end of
+    // the scratch folder's emptying, once it has ended.
     static void Settle();
 
 private:
