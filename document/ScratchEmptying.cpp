@@ -11,7 +11,8 @@ TScratchEmptying::~TScratchEmptying()
         FThread.join();
 }
 
-TEmptyOutcome TScratchEmptying::Start(const std::optional<TFileIdentity>& collection, std::function<void()> ended)
+TEmptyOutcome TScratchEmptying::Start(const std::optional<TFileIdentity>& collection, std::function<void()> ended,
+                                      std::shared_ptr<void> along)
 {
     TEmptyOutcome outcome;
     if (Running())
@@ -26,7 +27,9 @@ TEmptyOutcome TScratchEmptying::Start(const std::optional<TFileIdentity>& collec
         FOutcome = {};
     }
     FDeleted = 0;
-    FThread = std::thread([this, scratch = std::move(*scratch), collection, ended = std::move(ended)]() mutable {
+    FThread = std::thread([this, scratch = std::move(*scratch), collection, ended = std::move(ended),
+                           along = std::move(along)]() mutable {
+        along.reset();
         TEmptyOutcome emptied;
         try {
             emptied = EmptyLockedFolder(scratch, collection, &FDeleted);

@@ -5,10 +5,16 @@
 #include "app/find/DocumentFind.h"
 #include "app/Globals.h"
 #include "app/window/EmptyingStatus.h"
+#include "app/window/ViewsGoing.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
 #include "platform/Application.h"
 #include "platform/Memo.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 void TForm1::close1Click(QObject* /*Sender*/)
 {
@@ -20,19 +26,25 @@ void TForm1::close1Click(QObject* /*Sender*/)
     // The scroll box forgets the stack before its controls go.
     ScrollBox1->Clear();
     // Every view the arrays hold goes, however many that is: after an Open that failed
-    // part-way they hold fewer chunks than ChunkCount, or none.
-    const std::size_t held = std::max(BoardViews.size(), MemoViews.size());
-    for (std::size_t n = 1; n < held; ++n) {
-        if (n < BoardViews.size())
-            delete BoardViews[n];
-        if (n < MemoViews.size())
-            delete MemoViews[n];
-    }
-    for (TMemo* text : PatternTextViews)
-        delete text;
-    // The folder empties in the background, and the window is free at once. The open collection
-    // stays, should the delete meet it there by another way in; whatever else stays is said.
-    FEmptying->Start(Document.Identity, true);
+    // part-way they hold fewer chunks than ChunkCount, or none. The boards, which know the
+    // document, go now; the views they leave go from the event loop, a slice at a time.
+    std::vector<QWidget*> going;
+    going.reserve(BoardViews.size() + MemoViews.size() + PatternTextViews.size());
+    for (TCellDraw* view : BoardViews)
+        if (view) {
+            delete TLivingBoard::Of(view);
+            going.push_back(view);
+        }
+    for (const std::vector<TMemo*>* memos : {&MemoViews, &PatternTextViews})
+        for (TMemo* memo : *memos)
+            if (memo)
+                going.push_back(memo);
+    FViewsGoing->Add(going);
+    // The folder empties in the background, and the window is free at once; the document's
+    // records are freed there too. The open collection stays, should the delete meet it there by
+    // another way in; whatever else stays is said.
+    const std::optional<TFileIdentity> collection = Document.Identity;
+    FEmptying->Start(collection, true, std::make_shared<TDocument>(std::exchange(Document, TDocument())));
     ForgetDocument();
     close1->setEnabled(false);
     setWindowTitle(kCaption);

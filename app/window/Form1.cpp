@@ -9,6 +9,7 @@
 #include "app/window/OpenProgress.h"
 #include "app/window/Reflow.h"
 #include "app/window/StackView.h"
+#include "app/window/ViewsGoing.h"
 #include "app/window/WindowIcon.h"
 #include "document/Document.h"
 #include "document/ScratchFolderGuard.h"
@@ -115,6 +116,7 @@ TForm1::TForm1()
                              QPoint(kMemoLeft, kFirstTop));
 
     FEmptying = new TEmptyingStatus(*this);
+    FViewsGoing = new TViewsGoing(*ScrollBox1->Client(), *this);
     FFind = std::make_unique<TDocumentFind>(*ScrollBox1, *FindBar1);
     FIdentifier = new TBoardIdentifier([this] { return ChunksInView(*ScrollBox1); }, this);
     SetUpReflow();
@@ -147,7 +149,11 @@ TForm1::TForm1()
     FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // Before the scroll box, which holds them, goes with its own.
+    FViewsGoing->Finish();
+}
 
 int TForm1::Width() const
 {

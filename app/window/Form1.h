@@ -29,6 +29,7 @@ class QDialog;
 class QPainter;
 class TDocumentFind;
 class TEmptyingStatus;
+class TViewsGoing;
 class TLivingBoard;
 class TFindBar;
 class TMemo;
@@ -210,6 +211,7 @@ private:
     std::unique_ptr<TDocumentFind> FFind;
     TBoardIdentifier* FIdentifier;   // a child of the window
     TEmptyingStatus* FEmptying;      // a child of the window
+    TViewsGoing* FViewsGoing;        // a child of the window
     std::unique_ptr<TReflow> FReflow;
     int FZoomedCellSize = kActualCellSize;
     bool FRememberRecentFiles = false;

@@ -6,6 +6,7 @@
 #include "app/find/FindBar.h"
 #include "app/Globals.h"
 #include "app/window/EmptyingStatus.h"
+#include "app/window/ViewsGoing.h"
 #include "app/window/OpenProgress.h"
 #include "app/window/RecentFiles.h"
 #include "app/window/StackMeasures.h"
@@ -97,6 +98,7 @@ void TForm1::OpenCollection(const std::string& fileName)
         Application.ShowMessage(kStoppedWhileEmptying);
         return;
     }
+    FViewsGoing->Finish();
     // The scratch folder is this window's alone until the views are made from its chunk files.
     TScratchClaim claim = ClaimScratchFolder(fileName);
     // From here on chunk files may be written, and Close empties them however the Open ends.

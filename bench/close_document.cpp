@@ -1,0 +1,117 @@
+// File, Close of a long document in a shown off-screen window: how long the window is held (the
+// command and the events it leaves, until the window's thread is back in its loop), and when the
+// scratch folder is empty (emptied_s, in the background). Beside it, in the same run, the floor:
+// rm -rf of as many files of the same names and contents. Each chunk is two prose lines over a
+// glider, two chunk files.
+
+#include "app/Globals.h"
+#include "app/window/Form1.h"
+#include "document/ScratchEmptying.h"
+
+#include "bench/support/QtBenchmark.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+const char* const kGlider = "bo$2bo$3o!\r\n";
+
+std::string Prose(int n)
+{
+    return "Chunk " + std::to_string(n) + ": a short paragraph of prose above its pattern,\r\n"
+                                          "and a second line that ends it.\r\n";
+}
+
+std::string WriteCollection(int chunks)
+{
+    const fs::path path = BenchFolder() / ("collection-" + std::to_string(chunks) + ".txt");
+    std::ofstream out(path, std::ios::binary);
+    for (int n = 1; n <= chunks; ++n)
+        out << Prose(n) << kGlider;
+    return path.string();
+}
+
+double Seconds(TClock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+void BM_CloseDocument(benchmark::State& state)
+{
+    const int chunks = static_cast<int>(state.range(0));
+    const std::string collection = WriteCollection(chunks);
+    TForm1 form;
+    Form1 = &form;
+    AppDir = BenchFolder().string() + "/";
+    form.show();
+    QCoreApplication::processEvents();
+    double emptied = 0;
+    for (auto _ : state) {
+        form.OpenCollection(collection);
+        form.repaint();
+        QCoreApplication::processEvents();
+        if (ChunkCount != chunks) {
+            state.SkipWithError("the collection was not shown whole");
+            break;
+        }
+        const TClock::time_point start = TClock::now();
+        form.close1->trigger();
+        QCoreApplication::processEvents();
+        form.repaint();
+        state.SetIterationTime(Seconds(TClock::now() - start));
+        ScratchEmptying().Wait();
+        emptied += Seconds(TClock::now() - start);
+        QCoreApplication::processEvents();
+    }
+    Form1 = nullptr;
+    state.counters["chunks"] = chunks;
+    state.counters["emptied_s"] = benchmark::Counter(emptied, benchmark::Counter::kAvgIterations);
+}
+
+// The floor: the same files in a folder of their own, deleted by rm -rf.
+void BM_RemoveFloor(benchmark::State& state)
+{
+    const int chunks = static_cast<int>(state.range(0));
+    const fs::path folder = BenchFolder() / "floor";
+    const std::string command = "rm -rf '" + folder.string() + "'";
+    for (auto _ : state) {
+        fs::create_directory(folder);
+        for (int n = 1; n <= chunks; ++n) {
+            std::ofstream(folder / (std::to_string(n) + ".txt"), std::ios::binary) << Prose(n);
+            std::ofstream(folder / (std::to_string(n) + ".lif"), std::ios::binary) << kGlider;
+        }
+        const TClock::time_point start = TClock::now();
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("rm -rf failed");
+        state.SetIterationTime(Seconds(TClock::now() - start));
+    }
+    state.counters["chunks"] = chunks;
+}
+
+void ChunkCounts(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(25000)->Arg(100000)->ArgName("chunks")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+}
+
+BENCHMARK(BM_CloseDocument)->Apply(ChunkCounts);
+BENCHMARK(BM_RemoveFloor)->Apply(ChunkCounts);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunQtBenchmarks(argc, argv);
+}
