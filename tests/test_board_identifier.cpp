@@ -108,6 +108,7 @@ TEST(BoardIdentifier, CloseWhileIdentifyingLeavesNothingBehind)
     EXPECT_EQ(Document.Made(), 4);
     EXPECT_EQ(life::Describe(*Document.Chunk(2).Identity), "Oscillator, period 2");
     fixture.Form().close1Click(nullptr);
+    FormFixture::Settle();
     EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
 }
 

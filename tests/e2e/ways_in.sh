@@ -36,7 +36,9 @@ wait_for 5 title_is "$window" "glider collection.txt - Gridscribe" || fail "the 
 keys "$window" ctrl+w
 wait_for 10 shows "$window" "$live_x" "$cell_y" "255,251,240" || fail "Ctrl+W left the board on screen"
 wait_for 5 title_is "$window" "Gridscribe" || fail "the title after Ctrl+W is '$(xdotool getwindowname "$window")'"
-[ -z "$(scratch_entries)" ] || fail "Ctrl+W left chunk files: $(scratch_entries)"
+# The folder empties in the background once the window is free.
+scratch_empty() { [ -z "$(scratch_entries)" ]; }
+wait_for 10 scratch_empty || fail "Ctrl+W left chunk files: $(scratch_entries)"
 
 # The drop lands in the middle of the scroll box.
 find_origin "$window"
