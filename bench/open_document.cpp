@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/window/Form1.h"
+#include "document/ScratchEmptying.h"
 #include "platform/Application.h"
 
 #include "bench/support/QtBenchmark.h"
@@ -61,6 +62,8 @@ void BM_OpenDocument(benchmark::State& state)
         }
         state.PauseTiming();
         form.close1->trigger();
+        // The next Open would wait for the folder the Close empties in the background.
+        ScratchEmptying().Wait();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

@@ -29,6 +29,7 @@ TEmptyOutcome TScratchEmptying::Start(const std::optional<TFileIdentity>& collec
     FDeleted = 0;
     FThread = std::thread([this, scratch = std::move(*scratch), collection, ended = std::move(ended),
                            along = std::move(along)]() mutable {
+        // What went along goes first: its memory is back before the next document is made.
         along.reset();
         TEmptyOutcome emptied;
         try {

@@ -67,8 +67,10 @@ void TEmptyingStatus::Ended()
     if (!outcome)
         return;
     FLineTimer.stop();
+    // The window hides the bar at once and deletes it later; the next emptying makes its own.
     if (FLine)
         FWindow.setStatusBar(nullptr);
+    FLine = nullptr;
     for (const std::optional<std::string>& message : {FSayKept ? outcome->Kept : std::nullopt, outcome->CollectionKept})
         if (message)
             Application.ShowMessage(QString::fromLocal8Bit(message->c_str()));
