@@ -129,6 +129,7 @@ TEST(CloseInBackground, TheWindowIsFreeAtOnceAndTheNextOpenWaitsForTheFolder)
 
         ASSERT_FALSE(counts.empty()) << "the Open did not wait";
         EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+        EXPECT_GT(counts.back(), 0u);
         EXPECT_EQ(StatusLine(form), nullptr);
         if (c.goOn) {
             EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();

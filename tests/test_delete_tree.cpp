@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -77,6 +80,31 @@ TEST(DeleteTree, EmptiesEveryDepthAndKeepsTheFolder)
     EXPECT_TRUE(fs::is_directory(root));
     EXPECT_TRUE(EntriesOf(root).empty());
     EXPECT_EQ(ReadBytes(temp / "beside"), "g");   // ".." is never followed
+}
+
+// The count a walk keeps as it goes, for whoever shows its progress: every entry that went, at
+// any depth, folders included, and neither the entry kept nor one that stays.
+TEST(DeleteTree, TheWalkCountsEveryEntryDeleted)
+{
+    TempFolder temp;
+    const std::string root = temp / "temp";
+    MakeFolder(root + "/sub/deeper");
+    MakeFolder(root + "/held");
+    for (const char* file : {"/1.txt", "/1.lif", "/.lock", "/sub/one", "/sub/deeper/two", "/held/three"})
+        WriteBytes(root + file, "x");
+    ::chmod((root + "/held").c_str(), 0555);   // without a reset its file stays
+
+    EXPECT_UNPRIVILEGED([&] {
+        const int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::atomic<std::uint64_t> deleted{0};
+        TDeleteOptions options;
+        options.ResetAttributes = false;
+        options.Keep = ".lock";
+        options.Deleted = &deleted;
+        DeleteTreeAt(folder, options);
+        ::close(folder);
+        return deleted == 6 && EntriesOf(root).size() == 2;
+    });
 }
 
 TEST(DeleteTree, PathFormsThatNameTheSameFolderBehaveAlike)
