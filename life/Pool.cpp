@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace life {
+
+namespace {
+
+// The nice value of the threads that advance what is not urgent: a little below the normal 0.
+constexpr int UnhurriedNice = 5;
+
+}  // namespace
 
 Pool& Pool::Shared()
 {
@@ -13,8 +23,9 @@ Pool& Pool::Shared()
 
 Pool::Pool(unsigned threads)
 {
+    // Of two threads or more, the first is kept for urgent tasks.
     for (unsigned i = 0; i < std::max(1u, threads); ++i)
-        threads_.emplace_back([this] { Serve(); });
+        threads_.emplace_back([this, kept = i == 0 && threads > 1] { Serve(kept); });
 }
 
 Pool::~Pool()
@@ -85,16 +96,21 @@ void Pool::Run(std::size_t count, std::size_t chunk, unsigned helpers, const Job
     round.Left.wait(lock, [&] { return round.Inside == 0; });
 }
 
-// A thread's life: urgent tasks first, then a step's ranges, then the other tasks in their
-// order; asleep while there is none.
-void Pool::Serve()
+// A thread's life: urgent tasks first, then a step's ranges, then, unless it is kept for urgent
+// tasks, the other tasks in their order; asleep while there is nothing it may do.
+void Pool::Serve(bool kept)
 {
+    // The threads that advance what is not urgent yield the processor to every other thread of
+    // normal priority, the window's among them: a busy machine slows them down first.
+    if (!kept)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), UnhurriedNice);
     std::unique_lock lock(mutex_);
     while (true) {
         auto next = std::find_if(queue_.begin(), queue_.end(), [](const TQueued& queued) {
             return queued.Urgent && queued.Urgent->load(std::memory_order_relaxed);
         });
-        TRound* round = next == queue_.end() ? OpenRound() : nullptr;
+        const bool urgent = next != queue_.end();
+        TRound* round = urgent ? nullptr : OpenRound();
         if (round) {
             --round->Seats;
             ++round->Inside;
@@ -105,7 +121,7 @@ void Pool::Serve()
                 round->Left.notify_all();
             continue;
         }
-        if (next == queue_.end())
+        if (!urgent && !kept)
             next = queue_.begin();
         if (next != queue_.end()) {
             Task task = std::move(next->Work);
@@ -116,6 +132,7 @@ void Pool::Serve()
             lock.lock();
             continue;
         }
+        // Stopping, the kept thread leaves what is queued to the others.
         if (stopping_)
             return;
         ++asleep_;

@@ -10,6 +10,7 @@
 #include "platform/Graphics.h"
 
 #include <QLabel>
+#include <QThreadPool>
 #include <QToolTip>
 
 #include <algorithm>
@@ -23,7 +24,7 @@ namespace {
 // shown the generation reached: in view, well within a frame, so that the board paints a new
 // generation every frame even when the step waits a little for a free thread; out of view, where
 // nothing is painted, long enough that handing out steps costs next to nothing.
-constexpr auto kSliceInView = std::chrono::milliseconds(10);
+constexpr auto kSliceInView = std::chrono::milliseconds(8);
 constexpr auto kSliceOutOfView = std::chrono::milliseconds(50);
 // An idle board that runs as fast as it goes counts on at about 30 frames a second.
 constexpr int kIdleTickMilliseconds = 33;
@@ -72,6 +73,21 @@ std::uint64_t LookOf(const TStage& stage, const TBoardCamera& camera)
     for (const std::uint64_t bits : stage.Cells.Bits)
         mix(bits);
     return hash;
+}
+
+// Qt's painter shares large fills among the threads of Qt's own pool, made as they are needed
+// and kept for half a minute. Beside the pool the boards step on, which has a thread for every
+// core but one, Qt keeps one such thread from the first step of a board on, so that the process
+// stays within a few threads of the number of cores however much is painted. The threads made
+// before are ended: the painter waits for its fills on this thread, so none is at work.
+void LimitPaintingThreads()
+{
+    static const bool limited = [] {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QThreadPool::globalInstance()->waitForDone();
+        return true;
+    }();
+    (void)limited;
 }
 
 } // namespace
@@ -352,6 +368,7 @@ void TLivingBoard::Submit(std::uint64_t generations, bool timed)
     // A board in view is stepped before those out of view; one that comes into view while its
     // step waits is marked when it is painted.
     FInView = InSight(*FView);
+    LimitPaintingThreads();
     life::Pool::Shared().Post(
         [this, id, generations, timed, running = FRunning, stride = FStepSize, camera = FCamera, change = FCameraChange] {
             Work(id, generations, timed, running, stride, camera, change);
