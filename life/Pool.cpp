@@ -35,6 +35,7 @@ Pool::~Pool()
         stopping_ = true;
     }
     wake_.notify_all();
+    wakeKept_.notify_all();
     for (std::thread& thread : threads_)
         thread.join();
 }
@@ -46,6 +47,8 @@ void Pool::Post(Task task, const std::atomic<bool>* urgent)
         queue_.push_back({std::move(task), urgent});
     }
     wake_.notify_one();
+    if (urgent && urgent->load(std::memory_order_relaxed))
+        wakeKept_.notify_one();
 }
 
 void Pool::Share(TRound& round)
@@ -87,6 +90,8 @@ void Pool::Run(std::size_t count, std::size_t chunk, unsigned helpers, const Job
     }
     for (unsigned i = 0; i < seats; ++i)
         wake_.notify_one();
+    if (seats > 0)
+        wakeKept_.notify_one();
     Share(round);
     if (seats == 0)
         return;
@@ -136,7 +141,7 @@ void Pool::Serve(bool kept)
         if (stopping_)
             return;
         ++asleep_;
-        wake_.wait(lock);
+        (kept ? wakeKept_ : wake_).wait(lock);
         --asleep_;
     }
 }

@@ -70,7 +70,10 @@ private:
     TRound* OpenRound();
 
     std::mutex mutex_;
+    // The kept thread sleeps apart, so that a task it may not take never wakes it in place of
+    // a thread that may.
     std::condition_variable wake_;
+    std::condition_variable wakeKept_;
     std::deque<TQueued> queue_;
     std::vector<TRound*> rounds_;
     unsigned asleep_ = 0;

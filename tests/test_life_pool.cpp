@@ -1,5 +1,5 @@
 // The pool every universe steps on: the order its tasks run in (urgent ones first, the others as
-// they came), and a step's ranges shared out so that every item is done once, also from inside
+// they came), a thread kept for the urgent ones, and a step's ranges shared out so that every item is done once, also from inside
 // the pool's own tasks while every thread is busy.
 
 #include "life/Pool.h"
@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -20,29 +22,31 @@ using life::Pool;
 // A pool of one thread held busy until Release, so that tasks posted meanwhile queue up.
 class HeldPool {
 public:
-    HeldPool() : pool_(1)
+    HeldPool()
     {
-        std::promise<void> started;
-        pool_.Post([&started, this] {
-            started.set_value();
-            release_.get_future().wait();
+        pool_.Post([this] {
+            started_.set_value();
+            released_.wait();
         });
-        started.get_future().wait();
+        started_.get_future().wait();
     }
     ~HeldPool() { Release(); }
 
     Pool& Get() { return pool_; }
     void Release()
     {
-        if (!released_)
+        if (!releasedOnce_)
             release_.set_value();
-        released_ = true;
+        releasedOnce_ = true;
     }
 
 private:
+    std::promise<void> started_;
     std::promise<void> release_;
-    bool released_ = false;
-    Pool pool_;
+    std::shared_future<void> released_ = release_.get_future().share();
+    bool releasedOnce_ = false;
+    // The last member, so that its thread is gone before what it uses.
+    Pool pool_{1};
 };
 
 struct TOrderCase {
@@ -95,6 +99,31 @@ const TOrderCase kOrderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Tasks, PoolOrder, testing::ValuesIn(kOrderCases),
                          [](const testing::TestParamInfo<TOrderCase>& info) { return info.param.Name; });
 
+// However many tasks that are not urgent are queued, one thread stays free for an urgent one:
+// of three tasks that hold a thread each in a pool of three, two start, and an urgent task posted
+// then starts at once.
+TEST(Pool, AnUrgentTaskRunsWhileTheOtherThreadsAreBusy)
+{
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> started{0};
+    // Made after what its tasks use, so that it runs the last of them before those go.
+    Pool pool(3);
+    for (int task = 0; task < 3; ++task)
+        pool.Post([&started, released] {
+            ++started;
+            released.wait();
+        });
+    while (started < 2)
+        std::this_thread::yield();
+    const std::atomic<bool> urgent{true};
+    std::promise<void> ran;
+    pool.Post([&ran] { ran.set_value(); }, &urgent);
+    EXPECT_EQ(ran.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(started, 2);
+    release.set_value();
+}
+
 // Every item of a run is done exactly once, whatever the chunk and the helpers asked for.
 void ExpectEachItemOnce(Pool& pool, std::size_t count, std::size_t chunk, unsigned helpers)
 {
@@ -124,9 +153,9 @@ TEST(Pool, ARunDoesEveryItemOnce)
 // by threads that come free, and none waits for another.
 TEST(Pool, RunsFromInsideEveryThreadAtOnceAllFinish)
 {
-    Pool pool(3);
     std::atomic<int> finished{0};
     std::promise<void> all;
+    Pool pool(3);
     for (int task = 0; task < 6; ++task)
         pool.Post([&] {
             for (int round = 0; round < 50; ++round)
