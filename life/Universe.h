@@ -33,8 +33,8 @@
 // universes are independent, so a universe may be stepped on a worker thread while another thread
 // works with another one. A step of a large pattern shares its tiles with the threads of the
 // process's pool (Pool.h) that are free; a small pattern, or a step that finds none free, is
-// stepped on the calling thread alone. The instruction set in use (Kernel.h) is the whole process's; it is
-// meant to be set by benchmarks and tests before they step.
+// stepped on the calling thread alone. The instruction set in use (Kernel.h) is the whole
+// process's; it is meant to be set by benchmarks and tests before they step.
 
 #include "life/Kernel.h"
 #include "life/Rule.h"
