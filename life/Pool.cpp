@@ -22,10 +22,8 @@ Pool& Pool::Shared()
 }
 
 Pool::Pool(unsigned threads)
+    : limit_(std::max(1u, threads))
 {
-    // Of two threads or more, the first is kept for urgent tasks.
-    for (unsigned i = 0; i < std::max(1u, threads); ++i)
-        threads_.emplace_back([this, kept = i == 0 && threads > 1] { Serve(kept); });
 }
 
 Pool::~Pool()
@@ -36,18 +34,45 @@ Pool::~Pool()
     }
     wake_.notify_all();
     wakeKept_.notify_all();
+    // No thread is made once stopping is set, so the list stays as it is.
     for (std::thread& thread : threads_)
         thread.join();
 }
 
+// Of two threads or more, one is kept for urgent tasks: the others are one fewer.
+unsigned Pool::OthersLimit() const
+{
+    return limit_ > 1 ? limit_ - 1 : 1;
+}
+
+// Under the mutex: one thread more, the kept one or another.
+void Pool::Spawn(bool kept)
+{
+    if (stopping_)
+        return;
+    if (kept)
+        kept_ = true;
+    else
+        ++others_;
+    threads_.emplace_back([this, kept] { Serve(kept); });
+}
+
 void Pool::Post(Task task, const std::atomic<bool>* urgent)
 {
+    const bool now = urgent && urgent->load(std::memory_order_relaxed);
     {
         const std::lock_guard lock(mutex_);
         queue_.push_back({std::move(task), urgent});
+        // Of two threads or more, the first one made for an urgent task is kept for them; the
+        // others are made while the tasks waiting outnumber the threads asleep that may take them.
+        const std::size_t takers = (asleep_ - (keptAsleep_ ? 1 : 0)) + (now && keptAsleep_ ? 1 : 0);
+        if (now && limit_ > 1 && !kept_)
+            Spawn(true);
+        else if (queue_.size() > takers && others_ < OthersLimit())
+            Spawn(false);
     }
     wake_.notify_one();
-    if (urgent && urgent->load(std::memory_order_relaxed))
+    if (now)
         wakeKept_.notify_one();
 }
 
@@ -83,7 +108,10 @@ void Pool::Run(std::size_t count, std::size_t chunk, unsigned helpers, const Job
     unsigned seats = 0;
     {
         const std::lock_guard lock(mutex_);
-        seats = static_cast<unsigned>(std::min<std::size_t>({helpers, asleep_, ranges > 0 ? ranges - 1 : 0}));
+        seats = static_cast<unsigned>(
+            std::min<std::size_t>({helpers, asleep_ + OthersLimit() - others_, ranges > 0 ? ranges - 1 : 0}));
+        for (unsigned made = asleep_; made < seats; ++made)
+            Spawn(false);
         round.Seats = seats;
         if (seats > 0)
             rounds_.push_back(&round);
@@ -141,7 +169,9 @@ void Pool::Serve(bool kept)
         if (stopping_)
             return;
         ++asleep_;
+        keptAsleep_ = keptAsleep_ || kept;
         (kept ? wakeKept_ : wake_).wait(lock);
+        keptAsleep_ = keptAsleep_ && !kept;
         --asleep_;
     }
 }

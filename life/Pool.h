@@ -1,6 +1,7 @@
 #pragma once
-// The threads that every universe of the process steps on: one pool, made at its first use, of
-// one thread fewer than the cores (the thread that shows the boards has the last one). It does
+// The threads that every universe of the process steps on: one pool of at most one thread fewer
+// than the cores (the thread that shows the boards has the last one), each made when work first
+// finds every thread made so far busy, and kept. It does
 // two kinds of work. Tasks, such as a board's step, are queued and each runs on one thread. A
 // task marked urgent when a thread comes free (a board in view) goes before all others; the
 // others go in the order they came, so that what is out of view is advanced with what is left.
@@ -31,13 +32,14 @@ public:
     // The process's pool.
     static Pool& Shared();
 
+    // A pool of at most `threads` threads; none is made before there is work.
     explicit Pool(unsigned threads);
     // Runs the tasks still queued, then ends the threads.
     ~Pool();
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
-    unsigned Threads() const { return static_cast<unsigned>(threads_.size()); }
+    unsigned Threads() const { return limit_; }
 
     // Queues `task` for one of the threads. `urgent`, when given, is read while the task waits:
     // a task whose flag is set goes before every task whose flag is not. The flag must stay alive
@@ -66,6 +68,8 @@ private:
     };
 
     void Serve(bool kept);
+    void Spawn(bool kept);
+    unsigned OthersLimit() const;
     static void Share(TRound& round);
     TRound* OpenRound();
 
@@ -76,7 +80,13 @@ private:
     std::condition_variable wakeKept_;
     std::deque<TQueued> queue_;
     std::vector<TRound*> rounds_;
+    const unsigned limit_;
+    // Made so far, under the mutex: whether the kept thread is, and how many others.
+    bool kept_ = false;
+    unsigned others_ = 0;
+    // Asleep, under the mutex: all threads, and the kept one.
     unsigned asleep_ = 0;
+    bool keptAsleep_ = false;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
