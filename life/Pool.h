@@ -1,14 +1,17 @@
 #pragma once
 // The threads that every universe of the process steps on: one pool of at most one thread fewer
 // than the cores (the thread that shows the boards has the last one), each made when work first
-// finds every thread made so far busy, and kept. It does
-// two kinds of work. Tasks, such as a board's step, are queued and each runs on one thread. A
-// task marked urgent when a thread comes free (a board in view) goes before all others; the
-// others go in the order they came, so that what is out of view is advanced with what is left.
-// Of two threads or more, one is kept for urgent tasks and never takes the others, which run
-// below the normal priority of the process's other threads (a nice value of 5). A large step's
-// ranges are shared out by Run between the thread that steps and the pool's threads that have
-// nothing else to do; with none free the step runs on its own thread alone.
+// finds every thread made so far busy, and kept. It does two kinds of work.
+//
+// Tasks, such as a board's step, are queued and each runs on one thread. A task marked urgent
+// when a thread comes free (a board in view) goes before all others; the others go in the order
+// they came, so that what is out of view is advanced with what is left. Of two threads or more,
+// one is kept for urgent tasks and never takes the others, whose threads run a little below the
+// normal priority (a nice value of 5), so that on a busy machine the window and the urgent work
+// go first.
+//
+// A large step's ranges are shared out by Run between the thread that steps and the pool's
+// threads that have nothing else to do; with none free the step runs on its own thread alone.
 //
 // No thread spins: a thread with nothing to do sleeps on a condition variable until a task or
 // a step's ranges come, and a step that waits for the ranges its helpers took sleeps as well.
