@@ -10,6 +10,7 @@
 #include "life/Universe.h"
 #include "platform/Application.h"
 
+#include "bench/support/BoardDocument.h"
 #include "bench/support/QtBenchmark.h"
 
 #include <benchmark/benchmark.h>
@@ -28,28 +29,23 @@ namespace {
 
 constexpr int Side = 802;
 
-// A board of Side x Side cells whose inner 800 x 800 cells are a random soup at half density.
+// A board of Side x Side cells whose inner 800 x 800 cells are a random soup at half density, the
+// pattern of chunk 1.
 std::unique_ptr<TCellDraw> SoupBoard()
 {
-    auto view = std::make_unique<TCellDraw>();
-    view->SetBoardHeight(Side);
-    view->SetBoardWidth(Side);
+    std::vector<life::Cell> cells;
     std::mt19937 random(802);
     for (int x = 1; x < Side - 1; ++x)
         for (int y = 1; y < Side - 1; ++y)
             if (random() & 1)
-                view->SetCell(x, y, 1);
-    return view;
+                cells.push_back({x, y});
+    return BoardOfCells(1, std::move(cells), Side, Side);
 }
 
-std::unique_ptr<TCellDraw> GliderBoard()
+// A glider on a board of 7 x 5 cells, the pattern of chunk `number`.
+std::unique_ptr<TCellDraw> GliderBoard(int number)
 {
-    auto view = std::make_unique<TCellDraw>();
-    view->SetBoardHeight(5);
-    view->SetBoardWidth(7);
-    for (const auto& [x, y] : {std::pair{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}})
-        view->SetCell(x, y, 1);
-    return view;
+    return BoardOfCells(number, {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}, 7, 5);
 }
 
 // The part of a view the main window's scroll box shows at start, painted through the view's
@@ -106,7 +102,7 @@ void RunGliderBoards(benchmark::State& state, int count)
     std::vector<std::unique_ptr<TCellDraw>> views;
     std::vector<TLivingBoard*> boards;
     for (int n = 1; n <= count; ++n) {
-        views.push_back(GliderBoard());
+        views.push_back(GliderBoard(n));
         boards.push_back(new TLivingBoard(views.back().get(), n));
         boards.back()->SetSpeed(0);
         boards.back()->Run();

@@ -18,10 +18,11 @@ namespace life {
 
 namespace {
 
-// Below this many tiles to evolve (4 million cells) a step stays on the calling thread: handing
-// out the work costs more than the helpers save. A 1024 x 1024 soup, some 320 tiles evolved in
-// 30 microseconds, is twice as slow shared among 8 threads.
-constexpr std::size_t ParallelTiles = 1024;
+// Below this many tiles to evolve (16 million cells, some 400 microseconds on one thread) a step
+// stays on the calling thread: waking sleeping helpers costs tens of microseconds each, and a
+// board of fewer tiles keeps to one core. A 1024 x 1024 soup, some 320 tiles evolved in 30
+// microseconds, is twice as slow shared among 8 threads.
+constexpr std::size_t ParallelTiles = 4096;
 // Tiles handed to a thread at a time.
 constexpr std::size_t TilesPerChunk = 32;
 

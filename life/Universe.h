@@ -31,11 +31,10 @@
 // Threads: the object has no locks. One thread at a time may call its non-const members; the
 // const members may run on several threads at once while no non-const member runs. Different
 // universes are independent, so a universe may be stepped on a worker thread while another thread
-// works with another one. A step of a large pattern shares its tiles among helper threads that
-// every universe of the process shares (made at the first step that is large enough, and kept);
-// a small pattern, or a step that finds them busy with another universe, is stepped on the
-// calling thread alone. The instruction set in use (Kernel.h) is the whole process's; it is
-// meant to be set by benchmarks and tests before they step.
+// works with another one. A step of a large pattern shares its tiles with the threads of the
+// process's pool (Pool.h) that are free; a small pattern, or a step that finds none free, is
+// stepped on the calling thread alone. The instruction set in use (Kernel.h) is the whole
+// process's; it is meant to be set by benchmarks and tests before they step.
 
 #include "life/Kernel.h"
 #include "life/Rule.h"

@@ -482,10 +482,21 @@ TEST(Universe, LoadPastTheBudgetKeepsWhatWasThere)
     EXPECT_EQ(universe.LiveCells(), Shifted(kGlider, 0, 0));
 }
 
+// A soup beside a field of 80 x 80 blinkers, each in a tile of its own: a pattern with enough
+// tiles to evolve at every step that its steps are shared among threads, yet quick to step.
+std::vector<Cell> SoupBesideBlinkers(unsigned seed)
+{
+    std::vector<Cell> cells = Soup(0, 0, 1600, 1600, 0.35, seed);
+    for (int column = 0; column < 80; ++column)
+        for (int row = 0; row < 80; ++row)
+            for (int x = 0; x < 3; ++x)
+                cells.push_back({2000 + 64 * column + 30 + x, 64 * row + 31});
+    return cells;
+}
+
 TEST(Universe, ThreadsGiveTheSameGenerations)
 {
-    // Large enough that its steps are shared among threads.
-    const std::vector<Cell> cells = Soup(0, 0, 1600, 1600, 0.35, 5);
+    const std::vector<Cell> cells = SoupBesideBlinkers(5);
     Universe alone;
     alone.SetThreadCount(1);
     alone.Load(cells);
@@ -499,11 +510,11 @@ TEST(Universe, ThreadsGiveTheSameGenerations)
     }
 }
 
-// Universes stepped at once on several threads share one set of helpers: whichever step finds
-// them busy goes on alone, and every universe still reaches the same generations.
+// Universes stepped at once on several threads share the pool's threads: a step is helped by
+// those that are free or goes on alone, and every universe still reaches the same generations.
 TEST(Universe, UniversesSteppingAtOnceShareTheHelpers)
 {
-    const std::vector<Cell> cells = Soup(0, 0, 1200, 1200, 0.35, 9);
+    const std::vector<Cell> cells = SoupBesideBlinkers(9);
     Universe alone;
     alone.SetThreadCount(1);
     alone.Load(cells);

@@ -324,6 +324,9 @@ bool TLivingBoard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Hide:
         ShowFocusMark(FView->hasFocus() && FView->isVisible());
         return false;
+    case QEvent::Paint:
+        FInView = true;
+        return false;
     case QEvent::ContextMenu:
         ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;

@@ -5,6 +5,7 @@
 #include "app/window/StackMeasures.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
+#include "life/Pool.h"
 #include "platform/Application.h"
 #include "platform/Graphics.h"
 
@@ -20,8 +21,11 @@
 namespace {
 
 // How long a step of a board that runs as fast as it goes may take before the GUI thread is
-// shown the generation reached: about one frame.
-constexpr auto kSlice = std::chrono::milliseconds(15);
+// shown the generation reached: in view, well within a frame, so that the board paints a new
+// generation every frame even when the step waits a little for a free thread; out of view, where
+// nothing is painted, long enough that handing out steps costs next to nothing.
+constexpr auto kSliceInView = std::chrono::milliseconds(8);
+constexpr auto kSliceOutOfView = std::chrono::milliseconds(50);
 // An idle board that runs as fast as it goes counts on at about 30 frames a second.
 constexpr int kIdleTickMilliseconds = 33;
 // How many of the last frames' looks a new frame is compared with.
@@ -69,6 +73,21 @@ std::uint64_t LookOf(const TStage& stage, const TBoardCamera& camera)
     for (const std::uint64_t bits : stage.Cells.Bits)
         mix(bits);
     return hash;
+}
+
+// Qt's painter shares large fills among the threads of Qt's own pool, made as they are needed
+// and kept for half a minute. Beside the pool the boards step on, which has a thread for every
+// core but one, Qt keeps one such thread from the first step of a board on, so that the process
+// stays within a few threads of the number of cores however much is painted. The threads made
+// before are ended: the painter waits for its fills on this thread, so none is at work.
+void LimitPaintingThreads()
+{
+    static const bool limited = [] {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QThreadPool::globalInstance()->waitForDone();
+        return true;
+    }();
+    (void)limited;
 }
 
 } // namespace
@@ -346,10 +365,15 @@ void TLivingBoard::Submit(std::uint64_t generations, bool timed)
     FStepFrom = FShown.Generation;
     FTimedStep = timed;
     FSince.restart();
-    QThreadPool::globalInstance()->start(
+    // A board in view is stepped before those out of view; one that comes into view while its
+    // step waits is marked when it is painted.
+    FInView = InSight(*FView);
+    LimitPaintingThreads();
+    life::Pool::Shared().Post(
         [this, id, generations, timed, running = FRunning, stride = FStepSize, camera = FCamera, change = FCameraChange] {
             Work(id, generations, timed, running, stride, camera, change);
-        });
+        },
+        &FInView);
 }
 
 // On a thread of the pool. Touches the run and the published frame only; the GUI thread hears of
@@ -364,7 +388,8 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
     std::string failure;
     try {
         const std::uint64_t done =
-            timed ? FRun->StepUntil(std::numeric_limits<std::uint64_t>::max(), std::chrono::steady_clock::now() + kSlice,
+            timed ? FRun->StepUntil(std::numeric_limits<std::uint64_t>::max(),
+                                    std::chrono::steady_clock::now() + (FInView ? kSliceInView : kSliceOutOfView),
                                     FCancel, stride)
                   : FRun->StepUntil(generations, std::chrono::steady_clock::time_point::max(), FCancel, stride);
         if (!timed && FRun->Period() > 0 && done < generations && !FCancel)

@@ -11,11 +11,13 @@
 // the pattern in sight, or goes where the reader zooms and pans it. Reset gives the view its own
 // size and picture back.
 //
-// Stepping runs on a thread of the pool, never on the GUI thread: a step reads what the stage
-// shows (a small bit map) and the GUI thread hands it to the view. Nothing of the view is touched
-// by another thread, and the camera a step follows the pattern with is a copy: a reader who moves
-// the camera meanwhile has the stage read again once the step is done. The board is a child of its
-// view, and it stops its stepping before anything of it goes: no step outlives it.
+// Stepping runs on a thread of the process's pool (life/Pool.h), never on the GUI thread; the
+// steps of boards in view go first, and a board out of view runs as fast as it goes in longer
+// slices, since nothing of it is painted. A step reads what the stage shows (a small bit map)
+// and the GUI thread hands it to the view. Nothing of the view is touched by another thread, and
+// the camera a step follows the pattern with is a copy: a reader who moves the camera meanwhile
+// has the stage read again once the step is done. The board is a child of its view, and it stops
+// its stepping before anything of it goes: no step outlives it.
 //
 // A running board whose pattern repeats, and whose stage therefore shows the same few pictures
 // over and over, stops stepping: it keeps the pictures of one period and shows them in turn, and
@@ -261,6 +263,8 @@ private:
     std::condition_variable FDone;
     bool FInFlight = false;
     std::atomic<bool> FCancel{false};
+    // Whether the board was in view when its step was handed out, or has been painted since.
+    std::atomic<bool> FInView{false};
     TFrame FPublished;
     std::string FFailure;
 };
