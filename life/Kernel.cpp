@@ -1,6 +1,7 @@
 #include "life/Kernel.h"
 
 #include "life/Hensel.h"
+#include "life/RuleTable.h"
 
 #include <atomic>
 
@@ -12,6 +13,9 @@ TileSummary EvolveConwayAvx2(const TileInput&, const RuleMasks&, std::uint64_t*)
 TileSummary EvolveRuleAvx2(const TileInput&, const RuleMasks&, std::uint64_t*);
 TileSummary EvolveIsotropicSse2(const TileInput&, const RuleMasks&, std::uint64_t*);
 TileSummary EvolveIsotropicAvx2(const TileInput&, const RuleMasks&, std::uint64_t*);
+TileSummary EvolveConwayAvx512(const TileInput&, const RuleMasks&, std::uint64_t*);
+TileSummary EvolveRuleAvx512(const TileInput&, const RuleMasks&, std::uint64_t*);
+TileSummary EvolveTableAvx512(const TileInput&, const RuleMasks&, std::uint64_t*);
 
 namespace {
 
@@ -21,9 +25,26 @@ bool HasAvx2()
     return has;
 }
 
+// The AVX-512 kernel's instructions: the foundation, byte and word lanes, byte permutations and
+// multishifts, and bit gathers.
+bool HasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bitalg");
+    return has;
+}
+
+bool Has(InstructionSet set)
+{
+    return set == InstructionSet::Sse2 || (set == InstructionSet::Avx2 && HasAvx2()) ||
+           (set == InstructionSet::Avx512 && HasAvx512());
+}
+
 std::atomic<InstructionSet>& Active()
 {
-    static std::atomic<InstructionSet> set{HasAvx2() ? InstructionSet::Avx2 : InstructionSet::Sse2};
+    static std::atomic<InstructionSet> set{HasAvx512() ? InstructionSet::Avx512
+                                           : HasAvx2() ? InstructionSet::Avx2
+                                                       : InstructionSet::Sse2};
     return set;
 }
 
@@ -129,6 +150,12 @@ RuleMasks::RuleMasks(const Rule& rule)
         Dead[n] = born ? ~std::uint64_t{0} : 0;
         Flip[n] = born != survives ? ~std::uint64_t{0} : 0;
     }
+    const Transitions transitions = TransitionTable(rule);
+    for (unsigned rows = 0; rows < 64; ++rows) {
+        Table[rows] = 0;
+        for (unsigned own = 0; own < 8; ++own)
+            Table[rows] |= static_cast<std::uint8_t>(transitions[(rows & 7) | own << 3 | (rows >> 3) << 6] << own);
+    }
     ConwayBase = true;
     for (int n = 0; n <= 8; ++n)
         ConwayBase = ConwayBase && Dead[n] == (n == 3 ? ~std::uint64_t{0} : 0) && Flip[n] == (n == 2 ? ~std::uint64_t{0} : 0);
@@ -136,7 +163,10 @@ RuleMasks::RuleMasks(const Rule& rule)
 
 EvolveFunction SelectEvolve(const RuleMasks& rule)
 {
-    if (Active().load(std::memory_order_relaxed) == InstructionSet::Avx2)
+    const InstructionSet set = Active().load(std::memory_order_relaxed);
+    if (set == InstructionSet::Avx512)
+        return rule.Conway ? EvolveConwayAvx512 : rule.Isotropic ? EvolveTableAvx512 : EvolveRuleAvx512;
+    if (set == InstructionSet::Avx2)
         return rule.Conway ? EvolveConwayAvx2 : rule.Isotropic ? EvolveIsotropicAvx2 : EvolveRuleAvx2;
     return rule.Conway ? EvolveConwaySse2 : rule.Isotropic ? EvolveIsotropicSse2 : EvolveRuleSse2;
 }
@@ -148,7 +178,7 @@ InstructionSet ActiveInstructionSet()
 
 bool UseInstructionSet(InstructionSet set)
 {
-    if (set == InstructionSet::Avx2 && !HasAvx2())
+    if (!Has(set))
         return false;
     Active().store(set, std::memory_order_relaxed);
     return true;

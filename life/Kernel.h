@@ -59,6 +59,10 @@ struct RuleMasks {
     int GroupCount = 0;
     Group Groups[7];
     Term Terms[49];
+    // The whole rule as a table for the AVX-512 lookup (KernelAvx512.cpp): bit v of byte
+    // t is the next state of a cell whose row above holds bits 0 to 2 of t and whose row below
+    // holds bits 3 to 5 (west to east), and whose own row of three is v.
+    std::uint8_t Table[64];
 
     explicit RuleMasks(const Rule& rule);
 };
@@ -67,15 +71,18 @@ struct RuleMasks {
 // input (the one two steps before the result), and says how the result compares with it.
 using EvolveFunction = TileSummary (*)(const TileInput& input, const RuleMasks& rule, std::uint64_t* out);
 
-// The evolution for the rule on this processor: AVX2 when it has it, SSE2 otherwise; a version
-// specialised for Conway's Life, the rule nearly every pattern runs, one for the other
-// outer-totalistic rules and one for isotropic rules. None is for rules with B0 (B0Rules.h).
+// The evolution for the rule on this processor: AVX-512 when it has it (with its byte
+// permutations and bit gathers), AVX2 when it has that, SSE2 otherwise; a version specialised for
+// Conway's Life, the rule nearly every pattern runs, one for the other outer-totalistic rules and
+// one for isotropic rules. None is for rules with B0 (B0Rules.h).
 EvolveFunction SelectEvolve(const RuleMasks& rule);
 
 // Which instruction set SelectEvolve uses: the processor's best by default. Benchmarks and tests
-// set it to measure and check one against the other; turning AVX2 on where the processor lacks
-// it is refused. The choice is the whole process's and takes effect at the next step.
-enum class InstructionSet { Sse2, Avx2 };
+// set it to measure and check one against the other; turning on a set the processor lacks is
+// refused. The choice is the whole process's and takes effect at the next step. The sets are
+// ordered: each one's processors have the ones before it, and engines without an AVX-512 version
+// run their AVX2 one under it.
+enum class InstructionSet { Sse2, Avx2, Avx512 };
 InstructionSet ActiveInstructionSet();
 bool UseInstructionSet(InstructionSet set);
 

@@ -23,6 +23,7 @@ namespace {
 
 typedef std::uint64_t Vector2 __attribute__((vector_size(16)));
 typedef std::uint64_t Vector4 __attribute__((vector_size(32)));
+typedef std::uint64_t Vector8 __attribute__((vector_size(64)));
 
 template <int Lanes>
 struct Vector;
@@ -33,6 +34,10 @@ struct Vector<2> {
 template <>
 struct Vector<4> {
     using Type = Vector4;
+};
+template <>
+struct Vector<8> {
+    using Type = Vector8;
 };
 
 enum class Kind { Conway, Totalistic, Isotropic };
@@ -126,10 +131,10 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
 
     // Row sums: Full* of west + cell + east for rows -1 to 64 (index + 1), Side* of west + east
     // for rows 0 to 63; bit-plane 0 and bit-plane 1 of each.
-    alignas(32) std::uint64_t full0[TileSize + 2], full1[TileSize + 2];
-    alignas(32) std::uint64_t side0[TileSize], side1[TileSize];
+    alignas(64) std::uint64_t full0[TileSize + 2], full1[TileSize + 2];
+    alignas(64) std::uint64_t side0[TileSize], side1[TileSize];
     // For isotropic rules: each row's west neighbours, cells and east neighbours, rows -1 to 64.
-    alignas(32) std::uint64_t westOf[TileSize + 2], rowOf[TileSize + 2], eastOf[TileSize + 2];
+    alignas(64) std::uint64_t westOf[TileSize + 2], rowOf[TileSize + 2], eastOf[TileSize + 2];
     constexpr bool Isotropic = RuleKind == Kind::Isotropic;
 
     for (int y = 0; y < TileSize; y += Lanes) {

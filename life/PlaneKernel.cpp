@@ -32,13 +32,13 @@ GenerationsMasks::GenerationsMasks(const GenerationsRule& rule)
 
 GenerationsStepFunction SelectGenerationsStep(const GenerationsMasks& rule)
 {
-    return ActiveInstructionSet() == InstructionSet::Avx2 ? SelectGenerationsStepAvx2(rule)
+    return ActiveInstructionSet() >= InstructionSet::Avx2 ? SelectGenerationsStepAvx2(rule)
                                                           : SelectGenerationsStepSse2(rule);
 }
 
 LifeHistoryStepFunction SelectLifeHistoryStep()
 {
-    return ActiveInstructionSet() == InstructionSet::Avx2 ? StepLifeHistoryAvx2 : StepLifeHistorySse2;
+    return ActiveInstructionSet() >= InstructionSet::Avx2 ? StepLifeHistoryAvx2 : StepLifeHistorySse2;
 }
 
 }  // namespace life

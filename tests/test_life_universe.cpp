@@ -156,6 +156,9 @@ const SoupCase kSoups[] = {
 
 constexpr int kSoupGenerations = 32;
 
+constexpr life::InstructionSet kInstructionSets[] = {life::InstructionSet::Sse2, life::InstructionSet::Avx2,
+                                                    life::InstructionSet::Avx512};
+
 struct EngineCase {
     life::InstructionSet Set;
     const char* Rule;
@@ -212,14 +215,16 @@ const char* const kRules[] = {
 std::vector<EngineCase> EngineCases()
 {
     std::vector<EngineCase> cases;
-    for (const auto set : {life::InstructionSet::Sse2, life::InstructionSet::Avx2})
+    for (const auto set : kInstructionSets)
         for (const char* rule : kRules)
             cases.push_back({set, rule});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, AgainstReference, testing::ValuesIn(EngineCases()), [](const auto& info) {
-    std::string name = info.param.Set == life::InstructionSet::Avx2 ? "Avx2_" : "Sse2_";
+    std::string name = info.param.Set == life::InstructionSet::Avx512 ? "Avx512_"
+                       : info.param.Set == life::InstructionSet::Avx2 ? "Avx2_"
+                                                                      : "Sse2_";
     for (const char* c = info.param.Rule; *c; ++c)
         name += *c == '/' ? '_' : *c == '-' ? 'x' : *c;
     return name;
@@ -565,7 +570,7 @@ TEST(Universe, EveryShapeAloneGivesItsTransitions)
         rules.push_back({1 << 1, 0, 0, std::uint64_t{1} << shape, {}});
     }
     const life::InstructionSet usual = life::ActiveInstructionSet();
-    for (const auto set : {life::InstructionSet::Sse2, life::InstructionSet::Avx2}) {
+    for (const auto set : kInstructionSets) {
         if (!life::UseInstructionSet(set))
             continue;
         for (const life::Rule& rule : rules) {
