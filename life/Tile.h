@@ -10,6 +10,7 @@
 // large enough that the per-tile work (the lookup of its eight neighbours and their edge rows)
 // stays a small part of evolving its 4096 cells.
 
+#include <atomic>
 #include <cstdint>
 
 namespace life {
@@ -56,6 +57,15 @@ struct alignas(64) Tile {
     std::uint32_t X = 0;         // tile column and row: cell coordinate >> TileShift, modulo 2^26
     std::uint32_t Y = 0;
     std::uint32_t Slot = 0;      // index in the universe's list of tiles
+
+    // The number of live cells of each generation's rows, counted when first asked for and
+    // forgotten when the rows are written, so that a population read every frame counts only the
+    // tiles that changed. Atomic because the universe's const readers may count on several threads
+    // at once; they all store the same count.
+    static constexpr std::uint32_t Uncounted = ~std::uint32_t{0};
+    mutable std::atomic<std::uint32_t> Population[2] = {Uncounted, Uncounted};
+
+    void Forget(int generation) { Population[generation].store(Uncounted, std::memory_order_relaxed); }
 };
 
 }  // namespace life

@@ -141,6 +141,7 @@ void Universe::MakeBothGenerationsCurrent()
     const int other = 1 - parity_;
     for (Tile* tile : tiles_->All()) {
         std::memcpy(tile->Rows[other], tile->Rows[parity_], sizeof tile->Rows[other]);
+        tile->Forget(other);
         tile->Summary[parity_].Changed = true;
         tile->Summary[parity_].ChangedEdges = 0xFF;
         tile->Summary[other] = tile->Summary[parity_];
@@ -148,17 +149,44 @@ void Universe::MakeBothGenerationsCurrent()
     evolveAll_ = alternating_ ? 2 : 0;
 }
 
-// Before a step: a tile for every place next to a live edge cell where a cell may be born.
-// This is the only point where the universe grows, and it happens before anything is written,
-// so a step that would outgrow the budget throws with the generation untouched.
-void Universe::Grow()
+// Whether the tile, dead for three generations, is one that no neighbour would evolve differently
+// without and that no live edge cell next door may need, so that it can be dropped.
+bool Universe::Prunable(const Tile* tile) const
 {
-    try {
-        wanted_.clear();
-        for (const Tile* tile : tiles_->All()) {
-            const unsigned open = tile->Summary[parity_].Edges & tile->Missing;
-            if (!open) [[likely]]
-                continue;
+    const TileSummary& now = tile->Summary[parity_];
+    if (now.Live || now.Changed || tile->Summary[1 - parity_].Live)
+        return false;
+    for (int d = 0; d < DirectionCount; ++d)
+        if ((tile->Neighbours[d]->Summary[parity_].Edges >> Opposite(d)) & 1)
+            return false;
+    return true;
+}
+
+// Before a step, in one pass over the tiles: drops the tiles that have died out, notes a tile for
+// every place next to a live edge cell where a cell may be born, and lists the tiles to evolve.
+// A tile is evolved when it changed in the last step or its neighbours changed next to it.
+// Otherwise it and the ring of cells around it are as they were two generations back, so the
+// next generation is the one two back, which its other half still holds: skipping it is the
+// whole step.
+//
+// Growth is the only point where the universe grows, and it happens before anything is written,
+// so a step that would outgrow the budget throws with the generation untouched. A dropped tile
+// has no live cell next to it, so no tile wants it back; a new one is dead in both generations,
+// as that part of the plane was, so its neighbours see no change in it; marked changed, it
+// evolves itself, and that is where its births come from.
+void Universe::Survey()
+{
+    const int next = 1 - parity_;
+    due_.clear();
+    dead_.clear();
+    wanted_.clear();
+    for (Tile* tile : tiles_->All()) {
+        if (Prunable(tile)) {
+            dead_.push_back(tile);
+            continue;
+        }
+        const unsigned open = tile->Summary[parity_].Edges & tile->Missing;
+        if (open) [[unlikely]] {
             for (int d = 0; d < DirectionCount; ++d) {
                 if (open >> d & 1) {
                     std::uint32_t x = tile->X, y = tile->Y;
@@ -167,17 +195,29 @@ void Universe::Grow()
                 }
             }
         }
-        if (wanted_.empty())
-            return;
+        bool changed = evolveAll_ > 0 || tile->Summary[parity_].Changed;
+        for (int d = 0; d < DirectionCount && !changed; ++d)
+            changed = (tile->Neighbours[d]->Summary[parity_].ChangedEdges >> Opposite(d)) & 1;
+        if (changed) {
+            due_.push_back(tile);
+        } else {
+            tile->Summary[next].Changed = false;
+            tile->Summary[next].ChangedEdges = 0;
+        }
+    }
+    for (Tile* tile : dead_)
+        tiles_->Remove(tile);
+    if (wanted_.empty())
+        return;
+    try {
         std::sort(wanted_.begin(), wanted_.end());
         wanted_.erase(std::unique(wanted_.begin(), wanted_.end()), wanted_.end());
         CheckBudget(tiles_->Count() + wanted_.size(), budget_, generation_ + 1);
+        due_.reserve(due_.size() + wanted_.size());
         for (const auto& [x, y] : wanted_) {
-            // A new tile is dead in both generations, as that part of the plane was, so its
-            // neighbours see no change in it; marked changed, it evolves itself, and that is
-            // where its births come from.
             Tile* tile = tiles_->Add(x, y);
             tile->Summary[parity_].Changed = true;
+            due_.push_back(tile);
         }
     } catch (const std::bad_alloc&) {
         TooLarge(generation_ + 1, budget_);
@@ -196,56 +236,32 @@ void Universe::EvolveTiles(std::size_t first, std::size_t last)
         for (int d = 0; d < DirectionCount; ++d)
             input.In[1 + d] = tile->Neighbours[d]->Rows[parity_];
         tile->Summary[next] = evolve(input, masks, tile->Rows[next]);
+        tile->Forget(next);
     }
 }
 
 void Universe::StepOnce()
 {
     WrapEdges();
-    Grow();
-    const int next = 1 - parity_;
-    // A tile is evolved when it changed in the last step or its neighbours changed next to it.
-    // Otherwise it and the ring of cells around it are as they were two generations back, so the
-    // next generation is the one two back, which its other half still holds: skipping it is the
-    // whole step.
-    due_.clear();
-    for (Tile* tile : tiles_->All()) {
-        bool changed = evolveAll_ > 0 || tile->Summary[parity_].Changed;
-        for (int d = 0; d < DirectionCount && !changed; ++d)
-            changed = (tile->Neighbours[d]->Summary[parity_].ChangedEdges >> Opposite(d)) & 1;
-        if (changed) {
-            due_.push_back(tile);
-        } else {
-            tile->Summary[next].Changed = false;
-            tile->Summary[next].ChangedEdges = 0;
-        }
-    }
+    Survey();
     const auto evolve = [this](std::size_t first, std::size_t last) { EvolveTiles(first, last); };
     if (threadCount_ <= 1 || due_.size() < ParallelTiles || !RunOnSharedWorkers(threadCount_, due_.size(), TilesPerChunk, evolve))
         EvolveTiles(0, due_.size());
-    parity_ = next;
+    parity_ = 1 - parity_;
     ++generation_;
     evolveAll_ = std::max(evolveAll_ - 1, 0);
     ClearOutsideGrid();
-    Prune();
 }
 
-// After a step: drop the tiles that have been dead for three generations (so that no neighbour
-// would evolve differently without them) and that no live edge cell next door may need.
+// After the last step of a run: the tiles that have died out dropped, as the next step's survey
+// would drop them, so that a finished run holds no more than its pattern needs.
 void Universe::Prune()
 {
-    std::vector<Tile*> dead;
-    for (Tile* tile : tiles_->All()) {
-        const TileSummary& now = tile->Summary[parity_];
-        if (now.Live || now.Changed || tile->Summary[1 - parity_].Live)
-            continue;
-        bool needed = false;
-        for (int d = 0; d < DirectionCount && !needed; ++d)
-            needed = (tile->Neighbours[d]->Summary[parity_].Edges >> Opposite(d)) & 1;
-        if (!needed)
-            dead.push_back(tile);
-    }
-    for (Tile* tile : dead)
+    dead_.clear();
+    for (Tile* tile : tiles_->All())
+        if (Prunable(tile))
+            dead_.push_back(tile);
+    for (Tile* tile : dead_)
         tiles_->Remove(tile);
 }
 
@@ -260,9 +276,10 @@ void Universe::Step(std::uint64_t count)
             const std::uint64_t rest = count - i - 1;
             generation_ += rest;
             parity_ ^= static_cast<int>(rest & 1);
-            return;
+            break;
         }
     }
+    Prune();
 }
 
 Universe::Snapshot Universe::Save() const
@@ -294,6 +311,7 @@ void Universe::MarkWritten(Tile* tile)
 {
     TileSummary& summary = tile->Summary[parity_];
     summary = Summarise(tile->Rows[parity_]);
+    tile->Forget(parity_);
     summary.Changed = true;
     summary.ChangedEdges = 0xFF;
 }

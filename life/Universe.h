@@ -169,7 +169,8 @@ public:
 
 private:
     void MakeBothGenerationsCurrent();
-    void Grow();
+    bool Prunable(const Tile* tile) const;
+    void Survey();
     void StepOnce();
     void Prune();
     void EvolveTiles(std::size_t first, std::size_t last);
@@ -195,6 +196,7 @@ private:
     unsigned threadCount_ = 1;
     std::unique_ptr<TileIndex> tiles_;
     std::vector<Tile*> due_;     // the tiles evolved in the step under way
+    std::vector<Tile*> dead_;    // the tiles a step drops
     std::vector<std::pair<std::uint32_t, std::uint32_t>> wanted_;   // the tiles a step adds
 };
 

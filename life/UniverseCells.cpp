@@ -14,10 +14,18 @@ namespace life {
 std::uint64_t Universe::Population() const
 {
     std::uint64_t population = 0;
-    for (const Tile* tile : tiles_->All())
-        if (tile->Summary[parity_].Live)
+    for (const Tile* tile : tiles_->All()) {
+        if (!tile->Summary[parity_].Live)
+            continue;
+        std::uint32_t count = tile->Population[parity_].load(std::memory_order_relaxed);
+        if (count == Tile::Uncounted) {
+            count = 0;
             for (const std::uint64_t row : tile->Rows[parity_])
-                population += static_cast<std::uint64_t>(__builtin_popcountll(row));
+                count += static_cast<std::uint32_t>(__builtin_popcountll(row));
+            tile->Population[parity_].store(count, std::memory_order_relaxed);
+        }
+        population += count;
+    }
     return population;
 }
 
