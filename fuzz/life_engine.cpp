@@ -8,7 +8,8 @@
 // give it back.
 //
 // Input: byte 0 birth counts 1 to 8 (bit n - 1 for n), bytes 1 and 2 survival counts 0 to 7 and
-// 8, byte 3 the place and the instruction set (bits 0 to 2 and 3) and B0 (bit 4), byte 4 the runs
+// 8, byte 3 the place and the instruction set (bits 0 to 2 and 3: SSE2 or a wider one, byte 2's
+// bit 1 telling AVX-512 from AVX2) and B0 (bit 4), byte 4 the runs
 // (low 2 bits: how many, 1 to 4; the bytes after the cells give each run's length), whether the
 // rule is isotropic (bit 2) and whether it has a bounded grid (bit 3). An isotropic rule's
 // shapes follow in 13 bytes (birth's 51 bits, then survival's); a grid in 3: its kind (bit 0:
@@ -88,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rule.Birth = static_cast<std::uint16_t>(data[0] << 1 | (data[3] >> 4 & 1));
     rule.Survival = static_cast<std::uint16_t>(data[1] | (data[2] & 1) << 8);
     Place place = kPlaces[data[3] & 7];
-    life::UseInstructionSet((data[3] & 8) ? life::InstructionSet::Avx2 : life::InstructionSet::Sse2);
+    life::UseInstructionSet(!(data[3] & 8) ? life::InstructionSet::Sse2
+                            : (data[2] & 2) ? life::InstructionSet::Avx512
+                                            : life::InstructionSet::Avx2);
     const int runs = 1 + (data[4] & 3);
     const bool isotropic = data[4] & 4;
     const bool bounded = data[4] & 8;
