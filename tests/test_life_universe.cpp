@@ -248,7 +248,9 @@ TEST_P(AgainstReference, BoundedGridsEvolveAlike)
         for (int generation = 1; generation <= 24; ++generation) {
             universe.Step();
             reference.Step();
-            ASSERT_EQ(universe.LiveCells(), reference.Cells()) << "generation " << generation;
+            const std::vector<Cell> expected = reference.Cells();
+            ASSERT_EQ(universe.LiveCells(), expected) << "generation " << generation;
+            ASSERT_EQ(universe.Population(), expected.size()) << "generation " << generation;
         }
     }
 }
@@ -387,11 +389,15 @@ TEST(Universe, RestoreGoesBackToTheSavedGeneration)
     universe.Step(150);
     const std::vector<Cell> later = universe.LiveCells();
 
+    // The populations read before the restore are of other generations than the restored one.
+    EXPECT_EQ(universe.Population(), later.size());
     universe.Restore(start);
     EXPECT_EQ(universe.Generation(), 100u);
     EXPECT_EQ(universe.LiveCells(), cells);
+    EXPECT_EQ(universe.Population(), cells.size());
     universe.Step(150);
     EXPECT_EQ(universe.LiveCells(), later);
+    EXPECT_EQ(universe.Population(), later.size());
 }
 
 TEST(Universe, LoadReplacesEverythingAndStartsAtGenerationZero)
