@@ -4,8 +4,8 @@
 // Word layout: a tile row is one 64-bit word, bit k holding the cell in column k of the tile
 // (bit 0 the westmost), row 0 the northmost (smallest y). A row in one word makes the horizontal
 // neighbours two shifts, and puts vertically adjacent rows in adjacent words, so that a SIMD
-// register holds 2 (SSE2) or 4 (AVX2) consecutive rows and the rows above and below are plain
-// loads one word earlier or later. 64 rows make a tile square: a tile of 512 bytes per
+// register holds 2 (SSE2), 4 (AVX2) or 8 (AVX-512) consecutive rows and the rows above and below
+// are plain loads one word earlier or later. 64 rows make a tile square: a tile of 512 bytes per
 // generation is small enough that a settled corner of a soup leaves large areas untouched, and
 // large enough that the per-tile work (the lookup of its eight neighbours and their edge rows)
 // stays a small part of evolving its 4096 cells.
