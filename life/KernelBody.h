@@ -16,7 +16,9 @@
 
 #include "life/Kernel.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace life {
 namespace {
@@ -108,6 +110,29 @@ V ShapeCorrection(const RuleMasks& rule, const std::uint64_t* west, const std::u
     return correction;
 }
 
+// The rows one up from a block of rows (lane i holds lane i - 1 of `block`, lane 0 the last lane
+// of `before`) and one down (lane i holds lane i + 1, the last lane the first one of `after`).
+template <typename V, std::size_t... I>
+V RowsUp(V before, V block, std::index_sequence<I...>)
+{
+    return __builtin_shufflevector(before, block, (sizeof...(I) - 1 + I)...);
+}
+template <typename V, std::size_t... I>
+V RowsDown(V block, V after, std::index_sequence<I...>)
+{
+    return __builtin_shufflevector(block, after, (1 + I)...);
+}
+template <typename V>
+V RowsUp(V before, V block)
+{
+    return RowsUp(before, block, std::make_index_sequence<sizeof(V) / sizeof(std::uint64_t)>());
+}
+template <typename V>
+V RowsDown(V block, V after)
+{
+    return RowsDown(block, after, std::make_index_sequence<sizeof(V) / sizeof(std::uint64_t)>());
+}
+
 template <int Lanes, Kind RuleKind>
 TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint64_t* out)
 {
@@ -129,44 +154,68 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
     const std::uint64_t* west = input.In[1 + West];
     const std::uint64_t* east = input.In[1 + East];
 
-    // Row sums: Full* of west + cell + east for rows -1 to 64 (index + 1), Side* of west + east
-    // for rows 0 to 63; bit-plane 0 and bit-plane 1 of each.
-    alignas(64) std::uint64_t full0[TileSize + 2], full1[TileSize + 2];
-    alignas(64) std::uint64_t side0[TileSize], side1[TileSize];
-    // For isotropic rules: each row's west neighbours, cells and east neighbours, rows -1 to 64.
-    alignas(64) std::uint64_t westOf[TileSize + 2], rowOf[TileSize + 2], eastOf[TileSize + 2];
     constexpr bool Isotropic = RuleKind == Kind::Isotropic;
-
-    for (int y = 0; y < TileSize; y += Lanes) {
-        const V c = load(centre + y);
-        const V w = (c << 1) | (load(west + y) >> 63);
-        const V e = (c >> 1) | (load(east + y) << 63);
+    constexpr int Last = TileSize - 1;
+    // The row sums of a block of rows: Full* of west + cell + east, Side* of west + east;
+    // bit-plane 0 and bit-plane 1 of each; and the rows' west and east neighbours.
+    struct Sums {
+        V Full0, Full1, Side0, Side1, West, East;
+    };
+    const auto sums = [](V c, V westWords, V eastWords) {
+        const V w = (c << 1) | (westWords >> 63);
+        const V e = (c >> 1) | (eastWords << 63);
         const V s0 = w ^ e;
         const V s1 = w & e;
-        store(side0 + y, s0);
-        store(side1 + y, s1);
-        store(full0 + y + 1, s0 ^ c);
-        store(full1 + y + 1, s1 | (s0 & c));
-        if constexpr (Isotropic) {
-            store(westOf + y + 1, w);
-            store(rowOf + y + 1, c);
-            store(eastOf + y + 1, e);
-        }
-    }
-    // The rows beyond the north and south edges, from the three tiles on either side.
-    const auto edgeRow = [&](int index, std::uint64_t c, std::uint64_t westWord, std::uint64_t eastWord) {
-        const std::uint64_t w = (c << 1) | (westWord >> 63);
-        const std::uint64_t e = (c >> 1) | (eastWord << 63);
-        full0[index] = w ^ e ^ c;
-        full1[index] = (w & e) | ((w ^ e) & c);
-        westOf[index] = w;
-        rowOf[index] = c;
-        eastOf[index] = e;
+        return Sums{s0 ^ c, s1 | (s0 & c), s0, s1, w, e};
     };
-    constexpr int Last = TileSize - 1;
-    edgeRow(0, input.In[1 + North][Last], input.In[1 + NorthWest][Last], input.In[1 + NorthEast][Last]);
-    edgeRow(TileSize + 1, input.In[1 + South][0], input.In[1 + SouthWest][0], input.In[1 + SouthEast][0]);
-
+    // The rows beyond the north and south edges, from the three tiles on either side, as the row
+    // sums of a block with that row in the given lane.
+    const auto edge = [&](int lane, const std::uint64_t* c, const std::uint64_t* westWords, const std::uint64_t* eastWords) {
+        V rows = splat(0), westRows = splat(0), eastRows = splat(0);
+        rows[lane] = *c;
+        westRows[lane] = *westWords;
+        eastRows[lane] = *eastWords;
+        return sums(rows, westRows, eastRows);
+    };
+    const Sums north = edge(Lanes - 1, input.In[1 + North] + Last, input.In[1 + NorthWest] + Last, input.In[1 + NorthEast] + Last);
+    const auto south = [&] { return edge(0, input.In[1 + South], input.In[1 + SouthWest], input.In[1 + SouthEast]); };
+    // With AVX-512 the sums of the block before, this block and the block after stay in
+    // registers, a lane move away from the rows above and below. The narrower sets, whose moves
+    // across a register cost more than a load, keep every row's sums in arrays and load the rows
+    // above and below one word earlier or later: Full* for rows -1 to 64 (index + 1), Side* for
+    // rows 0 to 63.
+    constexpr bool InRegisters = Lanes == 8;
+    // An isotropic rule also keeps each row's west neighbours, cells and east neighbours, rows
+    // -1 to 64 (it has no AVX-512 version here: KernelAvx512.cpp looks its rules up).
+    static_assert(!(InRegisters && Isotropic));
+    alignas(64) std::uint64_t full0[TileSize + 2], full1[TileSize + 2];
+    alignas(64) std::uint64_t side0[TileSize], side1[TileSize];
+    alignas(64) std::uint64_t westOf[TileSize + 2], rowOf[TileSize + 2], eastOf[TileSize + 2];
+    if constexpr (!InRegisters) {
+        for (int y = 0; y < TileSize; y += Lanes) {
+            const V c = load(centre + y);
+            const Sums row = sums(c, load(west + y), load(east + y));
+            store(full0 + y + 1, row.Full0);
+            store(full1 + y + 1, row.Full1);
+            store(side0 + y, row.Side0);
+            store(side1 + y, row.Side1);
+            if constexpr (Isotropic) {
+                store(westOf + y + 1, row.West);
+                store(rowOf + y + 1, c);
+                store(eastOf + y + 1, row.East);
+            }
+        }
+        const Sums below = south();
+        const auto edgeRow = [&](int index, const Sums& sums, int lane, std::uint64_t c) {
+            full0[index] = sums.Full0[lane];
+            full1[index] = sums.Full1[lane];
+            westOf[index] = sums.West[lane];
+            rowOf[index] = c;
+            eastOf[index] = sums.East[lane];
+        };
+        edgeRow(0, north, Lanes - 1, input.In[1 + North][Last]);
+        edgeRow(TileSize + 1, below, 0, input.In[1 + South][0]);
+    }
     // The rule's masks in registers: the stores below could otherwise be taken to change them.
     V dead[9], flip[9];
     for (int n = 0; n <= 8; ++n) {
@@ -179,10 +228,29 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
     V any = splat(0);
     std::uint64_t changedTop = 0;
     std::uint64_t changedBottom = 0;
+    Sums before = north;
+    Sums here = sums(load(centre), load(west), load(east));
     for (int y = 0; y < TileSize; y += Lanes) {
-        const V a0 = load(full0 + y), a1 = load(full1 + y);           // row above
-        const V b0 = load(full0 + y + 2), b1 = load(full1 + y + 2);   // row below
-        const V m0 = load(side0 + y), m1 = load(side1 + y);
+        V a0, a1, b0, b1, m0, m1;   // the sums of the rows above and below, and the side sums
+        if constexpr (InRegisters) {
+            const Sums after = y + Lanes < TileSize ? sums(load(centre + y + Lanes), load(west + y + Lanes), load(east + y + Lanes))
+                                                    : south();
+            a0 = RowsUp(before.Full0, here.Full0);
+            a1 = RowsUp(before.Full1, here.Full1);
+            b0 = RowsDown(here.Full0, after.Full0);
+            b1 = RowsDown(here.Full1, after.Full1);
+            m0 = here.Side0;
+            m1 = here.Side1;
+            before = here;
+            here = after;
+        } else {
+            a0 = load(full0 + y);
+            a1 = load(full1 + y);
+            b0 = load(full0 + y + 2);
+            b1 = load(full1 + y + 2);
+            m0 = load(side0 + y);
+            m1 = load(side1 + y);
+        }
         const V c = load(centre + y);
 
         // Neighbour count n3 n2 n1 n0, from 0 to 8.
