@@ -12,8 +12,8 @@
 // rules with B0 with and without S8, and Life on a torus the size of the soup.
 //
 // The bound: what the tile evolution could reach on this processor if it did nothing but issue its
-// instructions, at the rate the processor issues independent instructions of the kernel's kind
-// (vector logic of the kernel's width beside scalar additions, measured here by a loop of them),
+// instructions, at the rate the processor issues independent instructions of the kernel's kinds
+// (vector logic of the kernel's width beside scalar additions, measured here by loops of them),
 // divided by the instructions the kernel retires per 64-cell row (counted one by one over the
 // evolution of a soup tile). KernelBound gives it per instruction set beside the kernel alone on
 // one tile in the cache; the soup benchmarks give it beside the whole engine.
@@ -108,41 +108,62 @@ std::uint64_t InstructionsOf(Work work)
     return traps;
 }
 
-// The rate at which the processor issues independent instructions of the kernel's kind: a loop
-// of eight vector logic instructions of the instruction set's width beside four scalar additions,
-// none waiting on another, in instructions per second.
-#define ISSUE_LOOP(vector, last)                                                                          \
-    asm volatile("1:\n\t" vector(0) vector(1) vector(2) vector(3) vector(4) vector(5) vector(6) vector(7) \
-                 "add $1, %%r8\n\tadd $1, %%r9\n\tadd $1, %%r10\n\tadd $1, %%r11\n\t"                   \
-                 "dec %0\n\tjnz 1b\n\t" last                                                              \
-                 : "+r"(rounds)                                                                         \
-                 :                                                                                      \
-                 : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "r8", "r9", "r10",  \
-                   "r11", "cc")
+// The rate at which the processor issues independent instructions of the kernel's kinds, in
+// instructions per second: the best of loops of 8 vector logic instructions of the instruction
+// set's width beside 4, 8 or 16 scalar additions, in 8 chains of each kind so that none waits on
+// another for long. Some of the kernel's instructions are loads, stores and scalar work that
+// issue beside its vector logic, so that vector logic alone does not bound it.
+#define ISSUE_LOOP(name, vector, last, ...)                                                               \
+    void name(std::uint64_t rounds)                                                                       \
+    {                                                                                                     \
+        asm volatile("1:\n\t" vector(0) vector(1) vector(2) vector(3) vector(4) vector(5) vector(6)          \
+                         vector(7) __VA_ARGS__ "dec %0\n\tjnz 1b\n\t" last                                 \
+                     : "+r"(rounds)                                                                \
+                     :                                                                             \
+                     : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "r8", "r9", \
+                       "r10", "r11", "r12", "r13", "r14", "r15", "cc");                              \
+    }
 #define TERNARY(n) "vpternlogq $0x96, %%zmm8, %%zmm8, %%zmm" #n "\n\t"
 #define XOR256(n) "vpxor %%ymm8, %%ymm" #n ", %%ymm" #n "\n\t"
 #define XOR128(n) "pxor %%xmm8, %%xmm" #n "\n\t"
+#define ADDS4 "add $1, %%r8\n\tadd $1, %%r9\n\tadd $1, %%r10\n\tadd $1, %%r11\n\t"
+#define ADDS8 ADDS4 "add $1, %%r12\n\tadd $1, %%r13\n\tadd $1, %%r14\n\tadd $1, %%r15\n\t"
+ISSUE_LOOP(Ternary4, TERNARY, "vzeroupper", ADDS4)
+ISSUE_LOOP(Ternary8, TERNARY, "vzeroupper", ADDS8)
+ISSUE_LOOP(Ternary16, TERNARY, "vzeroupper", ADDS8 ADDS8)
+ISSUE_LOOP(Xor256x4, XOR256, "vzeroupper", ADDS4)
+ISSUE_LOOP(Xor256x8, XOR256, "vzeroupper", ADDS8)
+ISSUE_LOOP(Xor256x16, XOR256, "vzeroupper", ADDS8 ADDS8)
+ISSUE_LOOP(Xor128x4, XOR128, "", ADDS4)
+ISSUE_LOOP(Xor128x8, XOR128, "", ADDS8)
+ISSUE_LOOP(Xor128x16, XOR128, "", ADDS8 ADDS8)
 
-void IssueRounds(life::InstructionSet set, std::uint64_t rounds)
-{
-    if (set == life::InstructionSet::Avx512)
-        ISSUE_LOOP(TERNARY, "vzeroupper");
-    else if (set == life::InstructionSet::Avx2)
-        ISSUE_LOOP(XOR256, "vzeroupper");
-    else
-        ISSUE_LOOP(XOR128, "");
-}
+struct IssueLoop {
+    life::InstructionSet Set;
+    void (*Run)(std::uint64_t rounds);
+    int PerRound;   // the loop's own two instructions included
+};
+constexpr IssueLoop kIssueLoops[] = {
+    {life::InstructionSet::Avx512, Ternary4, 14}, {life::InstructionSet::Avx512, Ternary8, 18},
+    {life::InstructionSet::Avx512, Ternary16, 26}, {life::InstructionSet::Avx2, Xor256x4, 14},
+    {life::InstructionSet::Avx2, Xor256x8, 18},    {life::InstructionSet::Avx2, Xor256x16, 26},
+    {life::InstructionSet::Sse2, Xor128x4, 14},    {life::InstructionSet::Sse2, Xor128x8, 18},
+    {life::InstructionSet::Sse2, Xor128x16, 26},
+};
 
 double IssueRate(life::InstructionSet set)
 {
     constexpr std::uint64_t Rounds = std::uint64_t{1} << 24;
-    constexpr double PerRound = 14;   // the loop's own two included
     double best = 0;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const auto start = std::chrono::steady_clock::now();
-        IssueRounds(set, Rounds);
-        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-        best = std::max(best, PerRound * static_cast<double>(Rounds) / seconds.count());
+    for (const IssueLoop& loop : kIssueLoops) {
+        if (loop.Set != set)
+            continue;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto start = std::chrono::steady_clock::now();
+            loop.Run(Rounds);
+            const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+            best = std::max(best, loop.PerRound * static_cast<double>(Rounds) / seconds.count());
+        }
     }
     return best;
 }
