@@ -15,8 +15,8 @@
 // instructions, at the rate the processor issues independent instructions of the kernel's kinds
 // (vector logic of the kernel's width beside scalar additions, measured here by loops of them),
 // divided by the instructions the kernel retires per 64-cell row (counted one by one over the
-// evolution of a soup tile). KernelBound gives it per instruction set beside the kernel alone on
-// one tile in the cache; the soup benchmarks give it beside the whole engine.
+// evolution of a soup tile). KernelAlone/Conway gives it per instruction set beside the kernel
+// alone on one tile in the cache; the soup benchmarks give it beside the whole engine.
 
 #include "life/Hensel.h"
 #include "life/Kernel.h"
@@ -218,17 +218,24 @@ Bound BoundOf(life::InstructionSet set)
     return bounds[set] = bound;
 }
 
-// The kernel alone evolving one tile in the cache, beside its bound.
-void KernelBound(benchmark::State& state, life::InstructionSet set)
+// The kernel alone evolving one tile in the cache under a rule; Conway's beside its bound, the
+// others for their ratio to it without the differences of the patterns they grow.
+void KernelAlone(benchmark::State& state, life::InstructionSet set, const char* rule)
 {
     const life::InstructionSet usual = life::ActiveInstructionSet();
     if (!life::UseInstructionSet(set)) {
         state.SkipWithError("the processor lacks this instruction set");
         return;
     }
-    const Bound bound = BoundOf(set);
-    life::UseInstructionSet(set);
-    const life::RuleMasks masks(life::ConwayRule);
+    const life::Rule parsed = life::ParseRule(rule);
+    if (parsed == life::ConwayRule) {
+        const Bound bound = BoundOf(set);
+        state.counters["instructions/word"] = bound.InstructionsPerWord;
+        state.counters["issue/s"] = bound.IssuePerSecond;
+        state.counters["bound"] = bound.CellUpdatesPerSecond;
+        life::UseInstructionSet(set);
+    }
+    const life::RuleMasks masks(parsed);
     const life::EvolveFunction evolve = life::SelectEvolve(masks);
     KernelTile tile;
     for (auto _ : state)
@@ -236,13 +243,13 @@ void KernelBound(benchmark::State& state, life::InstructionSet set)
     life::UseInstructionSet(usual);
     const double cells = static_cast<double>(state.iterations()) * life::TileSize * life::TileSize;
     state.counters["cell-updates/s"] = benchmark::Counter(cells, benchmark::Counter::kIsRate);
-    state.counters["instructions/word"] = bound.InstructionsPerWord;
-    state.counters["issue/s"] = bound.IssuePerSecond;
-    state.counters["bound"] = bound.CellUpdatesPerSecond;
 }
-BENCHMARK_CAPTURE(KernelBound, Sse2, life::InstructionSet::Sse2);
-BENCHMARK_CAPTURE(KernelBound, Avx2, life::InstructionSet::Avx2);
-BENCHMARK_CAPTURE(KernelBound, Avx512, life::InstructionSet::Avx512);
+BENCHMARK_CAPTURE(KernelAlone, Conway/Sse2, life::InstructionSet::Sse2, "B3/S23");
+BENCHMARK_CAPTURE(KernelAlone, Conway/Avx2, life::InstructionSet::Avx2, "B3/S23");
+BENCHMARK_CAPTURE(KernelAlone, Conway/Avx512, life::InstructionSet::Avx512, "B3/S23");
+BENCHMARK_CAPTURE(KernelAlone, HighLife/Avx512, life::InstructionSet::Avx512, "B36/S23");
+BENCHMARK_CAPTURE(KernelAlone, Isotropic/Avx2, life::InstructionSet::Avx2, "B2ein3cijn4cnrwy5cnq6e/S1c2-ai3acny4anqy5c6ek8");
+BENCHMARK_CAPTURE(KernelAlone, Isotropic/Avx512, life::InstructionSet::Avx512, "B2ein3cijn4cnrwy5cnq6e/S1c2-ai3acny4anqy5c6ek8");
 
 // How the engine runs: on one thread with the given instruction set or the processor's best, or
 // with the threads it uses by default.
