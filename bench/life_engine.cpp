@@ -153,12 +153,13 @@ constexpr IssueLoop kIssueLoops[] = {
 
 double IssueRate(life::InstructionSet set)
 {
-    constexpr std::uint64_t Rounds = std::uint64_t{1} << 24;
+    // Many short attempts, the fastest taken: a shared machine interrupts some of them.
+    constexpr std::uint64_t Rounds = std::uint64_t{1} << 20;
     double best = 0;
     for (const IssueLoop& loop : kIssueLoops) {
         if (loop.Set != set)
             continue;
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
             const auto start = std::chrono::steady_clock::now();
             loop.Run(Rounds);
             const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
