@@ -210,6 +210,13 @@ const KnownCase kKnownCases[] = {
     {"BriansBrainSpaceship", "/2/3", StatePicture({"11", "22"}), 10, StatePicture({"11", "22"}, 0, -10)},
     // On an 8 x 8 torus it is back where it started after 8 generations.
     {"BriansBrainSpaceshipAroundATorus", "/2/3:T8,8", StatePicture({"11", "22"}), 8, StatePicture({"11", "22"})},
+    // On a Klein bottle whose top and bottom edges are joined reversed, it comes back mirrored
+    // about the middle of the grid's columns, -4 to 3.
+    {"BriansBrainSpaceshipAroundAKleinBottle", "/2/3:K8*,8", StatePicture({"11", "22"}), 8,
+     StatePicture({"11", "22"}, -2, 0)},
+    // On a torus whose top and bottom edges are joined 3 cells apart, it comes back 3 cells west.
+    {"BriansBrainSpaceshipAroundAShiftedTorus", "/2/3:T8+3,8", StatePicture({"11", "22"}), 8,
+     StatePicture({"11", "22"}, -3, 0)},
     // 23/3/2 is Conway's Life: the glider moves one cell diagonally in 4 generations.
     {"GliderInGenerationsLife", "23/3/2", StatePicture({".1.", "..1", "111"}), 4,
      StatePicture({".1.", "..1", "111"}, 1, 1)},
