@@ -96,10 +96,8 @@ void CheckJoins(BoundedGrid& grid, bool twistDown, std::string_view rule)
     case BoundedGrid::Shape::Sphere:
         if (shifted || twisted)
             Unreadable(rule, "a cross-surface or a sphere has no shift or twist.");
-        if (grid.Kind == BoundedGrid::Shape::Sphere) {
-            if (grid.Width != grid.Height)
-                Unreadable(rule, "a sphere is as wide as it is high, as in :S30.");
-        }
+        if (grid.Kind == BoundedGrid::Shape::Sphere && grid.Width != grid.Height)
+            Unreadable(rule, "a sphere is as wide as it is high, as in :S30.");
         break;
     case BoundedGrid::Shape::Unbounded:
         break;
@@ -151,9 +149,7 @@ BoundedGrid ParseBoundedGrid(std::string_view suffix, std::string_view rule)
     if (rest.empty() || (rest.front() != ',' && !Digit(rest.front())))
         Unreadable(rule, "write it as :T100,80 (a torus) or :P100,80 (a plane).");
     const Side across = ReadSide(rest, rule);
-    Side down = across;
-    down.Twisted = false;
-    down.Shift = 0;
+    Side down{across.Size};   // ":T50" is a square
     if (!rest.empty() && rest.front() == ',') {
         rest.remove_prefix(1);
         if (!rest.empty())
