@@ -164,6 +164,9 @@ LargerThanLifeRule ParseLargerThanLifeRule(std::string_view text)
     std::optional<LargerThanLifeRule> numbers = Numbers(ruleText);
     LargerThanLifeRule rule = numbers ? *numbers : Fields(ruleText, whole);
     rule.Grid = ParseBoundedGrid(gridText, whole);
+    if (rule.Grid.JoinsEdges())
+        throw RuleError("The Larger than Life rule \"" + std::string(whole) +
+                        "\" is run on a torus or a plane only, not on a grid with shifted or twisted edges.");
 
     if (rule.Range < 1)
         Unreadable(whole, "the range (R) must be from 1 to 500.");

@@ -8,9 +8,9 @@
 // Text: Golly's "R5,C0,M1,S34..58,B34..45,NM" (range, states with C0 for two, middle, survival,
 // birth, neighbourhood: M Moore, the square; N von Neumann, the diamond; C circular, the cells
 // nearer to the middle than r + 1/2), or the five numbers "r,bmin,bmax,smin,smax" (Moore, middle
-// counted), with a bounded grid suffix (BoundedGrid.h). A bounded grid is at least twice the
-// range each way (smaller sizes, 0 included, are raised to that) and holds at most 100 million
-// cells. Births on no live cells (B0) need a bounded grid.
+// counted), with a bounded grid suffix (BoundedGrid.h): a torus or a plane, with no shifted or
+// twisted edges. A bounded grid is at least twice the range each way (smaller sizes, 0 included,
+// are raised to that) and holds at most 100 million cells. Births on no live cells (B0) need a bounded grid.
 
 #include "life/BoundedGrid.h"
 

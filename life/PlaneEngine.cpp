@@ -159,13 +159,20 @@ PlaneEngine::Span PlaneEngine::Window() const
 }
 
 // On a torus, the words beyond the ends of each row and the rows beyond the top and bottom of
-// the planes that count (the live cells, and LifeHistory's boundary) become the far side's.
+// the planes that count (the live cells, and LifeHistory's boundary) become the far side's. On a
+// grid that joins its edges otherwise, each cell of the ring around the grid becomes the cell
+// that the joins make it (JoinedCell), one at a time: a ring of a few thousand cells is little
+// beside the grid inside it.
 void PlaneEngine::WrapEdges(std::uint64_t* generation) const
 {
     const int counted[2] = {0, LifeHistoryPlanes - 1};
     const auto height = static_cast<std::ptrdiff_t>(rows_.Length);
     for (int i = 0; i < (history_ ? 2 : 1); ++i) {
         std::uint64_t* plane = generation + counted[i] * planeStride_ + stride_ + 1;
+        if (grid_.JoinsEdges()) {
+            JoinEdges(plane);
+            continue;
+        }
         if (columns_.Wraps) {
             const auto width = static_cast<std::ptrdiff_t>(columns_.Length);
             const std::ptrdiff_t last = (width - 1) / 64;
@@ -186,6 +193,28 @@ void PlaneEngine::WrapEdges(std::uint64_t* generation) const
             std::memcpy(plane - stride_ - 1, plane + (height - 1) * stride_ - 1, bytes);
             std::memcpy(plane + height * stride_ - 1, plane - 1, bytes);
         }
+    }
+}
+
+void PlaneEngine::JoinEdges(std::uint64_t* plane) const
+{
+    const auto width = static_cast<std::ptrdiff_t>(columns_.Length);
+    const auto height = static_cast<std::ptrdiff_t>(rows_.Length);
+    // Column -1 is bit 63 of the word before the row's first.
+    const auto word = [&](std::ptrdiff_t row, std::ptrdiff_t column) { return plane + row * stride_ + (column >> 6); };
+    const auto join = [&](std::ptrdiff_t row, std::ptrdiff_t column) {
+        const GridCell from = JoinedCell(grid_, column, row);
+        const std::uint64_t bit = *word(from.Row, from.Column) >> (from.Column & 63) & 1;
+        std::uint64_t* to = word(row, column);
+        *to = (*to & ~(std::uint64_t{1} << (column & 63))) | bit << (column & 63);
+    };
+    for (std::ptrdiff_t column = -1; column <= width; ++column) {
+        join(-1, column);
+        join(height, column);
+    }
+    for (std::ptrdiff_t row = 0; row < height; ++row) {
+        join(row, -1);
+        join(row, width);
     }
 }
 

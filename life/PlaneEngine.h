@@ -5,7 +5,8 @@
 //
 // Layout: a plane is a grid of Rows x Stride words, one row of the area per row of words with one
 // word to spare on either side and one row to spare above and below, which hold the dead cells
-// beyond the area's ends or, on a torus, copies of the far side's cells before each step. A row
+// beyond the area's ends or, on a grid that joins its edges, copies of the cells that the joins
+// make neighbours before each step. A row
 // has a multiple of four words so that AVX2's vectors fill it.
 
 #include "life/PlaneKernel.h"
@@ -43,6 +44,7 @@ private:
     bool FitToPattern(std::size_t budget);
     Span Window() const;
     void WrapEdges(std::uint64_t* generation) const;
+    void JoinEdges(std::uint64_t* plane) const;
     void Measure(const Span& span);
     void MeasureFound(const Span& span);
     std::uint64_t* Word(std::vector<std::uint64_t>& generation, int plane, std::ptrdiff_t row, std::ptrdiff_t word);

@@ -10,7 +10,7 @@ std::optional<AreaAxis> GridAxis(const BoundedGrid& grid, bool horizontal)
     const std::uint32_t size = horizontal ? grid.Width : grid.Height;
     if (!grid.Bounded() || size == 0)
         return std::nullopt;
-    return AreaAxis{horizontal ? grid.Left() : grid.Top(), size, true, grid.Kind == BoundedGrid::Shape::Torus};
+    return AreaAxis{horizontal ? grid.Left() : grid.Top(), size, true, grid.PlainTorus()};
 }
 
 std::optional<AreaAxis> FittedAxis(const AreaAxis& axis, std::int64_t low, std::int64_t high, std::int64_t reach,

@@ -65,11 +65,17 @@ const RuleCase kRuleCases[] = {
     {"GenerationsSquareGrid", "3/3/3:T5", "3/3/3:T5,5", nullptr},
     {"GenerationsTube", "/2/3:T,10", "/2/3:T0,10", nullptr},
     {"GenerationsSizelessGridIsUnbounded", "/2/3:P0,0", "/2/3", nullptr},
+    {"GenerationsTorusShiftedAcross", "/2/3:T10+1,10", "/2/3:T10+1,10", nullptr},
+    {"GenerationsTorusShiftKeptWithinTheSide", "/2/3:t10,8-12", "/2/3:T10,8-4", nullptr},
+    {"GenerationsKleinBottle", "/2/3:K10*,8", "/2/3:K10*,8", nullptr},
+    {"GenerationsKleinBottleEveryShiftIsOne", "/2/3:k10,8*-3", "/2/3:K10,8*+1", nullptr},
     {"GenerationsLargestGrid", "/2/3:T2000000001,1", "/2/3:T2000000000,1", nullptr},
     {"NamedBriansBrain", "Brian's Brain", "/2/3", nullptr},
     {"NamedStarWars", "star wars", "345/2/4", nullptr},
     {"LifeHistory", "LifeHistory", "LifeHistory", nullptr},
     {"LifeHistoryAnyCaseOnATorus", "lifehistory:T40,30", "LifeHistory:T40,30", nullptr},
+    {"LifeHistoryCrossSurface", "LifeHistory:c40,20", "LifeHistory:C40,20", nullptr},
+    {"LifeHistorySphere", "LifeHistory:S30", "LifeHistory:S30", nullptr},
     {"LargerThanLifeBosco", "R5,C0,M1,S34..58,B34..45,NM", "R5,C0,M1,S34..58,B34..45,NM", nullptr},
     {"LargerThanLifeTwoStatesWrittenC0", "R5,C2,M1,S34..58,B34..45,NM", "R5,C0,M1,S34..58,B34..45,NM", nullptr},
     {"LargerThanLifeVonNeumannDecay", "R3,C4,M0,S6..14,B7..11,NN", "R3,C4,M0,S6..14,B7..11,NN", nullptr},
@@ -90,11 +96,17 @@ const RuleCase kRuleCases[] = {
     {"GenerationsLetteredNonTotalistic", "B2a/S12/C5", nullptr, "non-totalistic"},
     {"GenerationsMap", "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA/3",
      nullptr, "MAP"},
-    {"GenerationsKleinBottle", "/2/3:K10,10", nullptr, "torus (T) or a plane (P)"},
-    {"GenerationsShiftedTorus", "/2/3:T10+1,10", nullptr, "shifted"},
+    {"GenerationsKleinBottleUntwisted", "/2/3:K10,10", nullptr, "one pair of twisted edges"},
+    {"GenerationsKleinBottleShiftOnOddSide", "/2/3:K9*+1,10", nullptr, "even number"},
+    {"GenerationsKleinBottleShiftOnStraightEdges", "/2/3:K10*,10+1", nullptr, "twisted edges only"},
+    {"GenerationsTorusShiftedBothWays", "/2/3:T10+1,10+1", nullptr, "one pair of edges only"},
+    {"GenerationsTubeShifted", "/2/3:T0+1,10", nullptr, "both sizes"},
+    {"GenerationsPlaneTwisted", "/2/3:P10*,10", nullptr, "not joined"},
+    {"GenerationsShiftWithoutDigits", "/2/3:T10+,10", nullptr, "+5 or -5"},
     {"GenerationsUnknownGrid", "/2/3:X", nullptr, "cannot be read"},
     {"GenerationsJunkAfterGrid", "/2/3:T10,10x", nullptr, "cannot be read"},
-    {"LifeHistorySphere", "LifeHistory:S30", nullptr, "torus (T) or a plane (P)"},
+    {"LifeHistorySphereNotSquare", "LifeHistory:S30,20", nullptr, "as wide as it is high"},
+    {"LifeHistoryCrossSurfaceSizeless", "LifeHistory:C0,20", nullptr, "both sizes"},
     {"LargerThanLifeRangeZero", "R0,C0,M1,S0..1,B1..1,NM", nullptr, "from 1 to 500"},
     {"LargerThanLifeRangeTooLarge", "R501,C0,M1,S34..58,B34..45,NM", nullptr, "from 1 to 500"},
     {"LargerThanLifeTooManyStates", "R1,C257,M1,S2..3,B3..3,NM", nullptr, "0 to 256"},
@@ -129,6 +141,43 @@ TEST(StateRule, PatternsAreCentredOnAGridTheyFit)
     EXPECT_EQ(life::PatternPlace(tube, 100, 12), (life::GridPlace{-50, -4}));
 }
 
+// --- Joined edges ---
+
+// Golly's diagrams of how each kind of grid joins its edges: a small grid, its cells lettered
+// A, B, C, ... row by row, in the ring of the cells just beyond its edges and corners that show
+// the grid's cells.
+struct JoinCase {
+    const char* Suffix;
+    std::vector<const char*> Rows;   // from the row above the grid to the row below it
+};
+
+const JoinCase kJoinCases[] = {
+    {"T4,3", {"LIJKLI", "DABCDA", "HEFGHE", "LIJKLI", "DABCDA"}},
+    {"T4+1,3", {"KLIJKL", "DABCDA", "HEFGHE", "LIJKLI", "ABCDAB"}},
+    {"T4,3+1", {"HIJKLA", "LABCDE", "DEFGHI", "HIJKLA", "LABCDE"}},
+    {"K4*,3", {"ILKJIL", "DABCDA", "HEFGHE", "LIJKLI", "ADCBAD"}},
+    {"K4,3*", {"DIJKLA", "LABCDI", "HEFGHE", "DIJKLA", "LABCDI"}},
+    {"K4*+1,3", {"JILKJI", "DABCDA", "HEFGHE", "LIJKLI", "BADCBA"}},
+    {"K3,4*+1", {"FJKLD", "CABCA", "LDEFJ", "IGHIG", "FJKLD", "CABCA"}},
+    {"C4,3", {"ALKJID", "LABCDI", "HEFGHE", "DIJKLA", "IDCBAL"}},
+    {"S3", {"AADGC", "AABCG", "BDEFH", "CGHII", "GCFII"}},
+};
+
+TEST(BoundedGrid, JoinsEdgesAsGollyDraws)
+{
+    for (const JoinCase& c : kJoinCases) {
+        const life::BoundedGrid grid = life::ParseBoundedGrid(c.Suffix, c.Suffix);
+        EXPECT_EQ(life::BoundedGridText(grid), std::string(":") + c.Suffix);
+        const auto width = static_cast<std::int64_t>(grid.Width);
+        for (std::int64_t row = -1; row <= grid.Height; ++row)
+            for (std::int64_t column = -1; column <= width; ++column) {
+                const int letter = c.Rows[static_cast<std::size_t>(row + 1)][column + 1] - 'A';
+                EXPECT_EQ(life::JoinedCell(grid, column, row), (life::GridCell{letter % width, letter / width}))
+                    << c.Suffix << " at column " << column << ", row " << row;
+            }
+    }
+}
+
 // --- Known patterns ---
 
 std::vector<life::StateCell> Evolve(const char* rule, const std::vector<life::StateCell>& cells, std::uint64_t generations)
@@ -161,6 +210,13 @@ const KnownCase kKnownCases[] = {
     {"BriansBrainSpaceship", "/2/3", StatePicture({"11", "22"}), 10, StatePicture({"11", "22"}, 0, -10)},
     // On an 8 x 8 torus it is back where it started after 8 generations.
     {"BriansBrainSpaceshipAroundATorus", "/2/3:T8,8", StatePicture({"11", "22"}), 8, StatePicture({"11", "22"})},
+    // On a Klein bottle whose top and bottom edges are joined reversed, it comes back mirrored
+    // about the middle of the grid's columns, -4 to 3.
+    {"BriansBrainSpaceshipAroundAKleinBottle", "/2/3:K8*,8", StatePicture({"11", "22"}), 8,
+     StatePicture({"11", "22"}, -2, 0)},
+    // On a torus whose top and bottom edges are joined 3 cells apart, it comes back 3 cells west.
+    {"BriansBrainSpaceshipAroundAShiftedTorus", "/2/3:T8+3,8", StatePicture({"11", "22"}), 8,
+     StatePicture({"11", "22"}, -3, 0)},
     // 23/3/2 is Conway's Life: the glider moves one cell diagonally in 4 generations.
     {"GliderInGenerationsLife", "23/3/2", StatePicture({".1.", "..1", "111"}), 4,
      StatePicture({".1.", "..1", "111"}, 1, 1)},
@@ -271,6 +327,13 @@ const ReferenceCase kReferenceCases[] = {
     {"LifeHistory", "LifeHistory", 20, 20, 0.4},
     {"LifeHistoryTorus", "LifeHistory:T33,21", 33, 21, 0.4},
     {"LifeHistoryPlane", "LifeHistory:P30,28", 30, 28, 0.4},
+    {"LifeHistoryShiftedTorus", "LifeHistory:T30+7,20", 30, 20, 0.4},
+    {"LifeHistoryKleinBottle", "LifeHistory:K40*,20", 40, 20, 0.4},
+    {"LifeHistoryCrossSurface", "LifeHistory:C40,20", 40, 20, 0.4},
+    {"LifeHistorySphere", "LifeHistory:S30", 30, 30, 0.4},
+    {"KleinBottleShiftedDownWholeWords", "23/3/4:K64,6*+1", 64, 6, 0.4},
+    {"TorusShiftedDownOneWordAndABit", "/2/3:T65,5-2", 65, 5, 0.3},
+    {"SphereHexagonal", "24/235/6H:S17", 17, 17, 0.4},
     {"LargerThanLifeMoore", "R2,C0,M0,S3..8,B4..6,NM", 16, 16, 0.4},
     {"LargerThanLifeVonNeumannDecay", "R3,C4,M1,S6..14,B7..11,NN", 16, 16, 0.4},
     {"LargerThanLifeCircularDecay", "R3,C5,M0,S8..20,B9..14,NC", 16, 16, 0.4},

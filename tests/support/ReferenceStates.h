@@ -132,6 +132,12 @@ private:
     // The state of the cell (dx, dy) from (x, y) in the generation being stepped.
     std::uint8_t Around(std::int64_t x, std::int64_t y, int dx, int dy) const
     {
+        if (grid_.JoinsEdges()) {
+            // The grid's own joins (checked against Golly's diagrams of them in the tests); the
+            // grid is the area whole.
+            const life::GridCell from = life::JoinedCell(grid_, x + dx - grid_.Left(), y + dy - grid_.Top());
+            return dense_[static_cast<std::size_t>(from.Row * area_.Width + from.Column)];
+        }
         const auto wx = Wrapped(x + dx, true);
         const auto wy = Wrapped(y + dy, false);
         if (!wx || !wy || *wx < area_.Left || *wx >= area_.Left + area_.Width || *wy < area_.Top ||
