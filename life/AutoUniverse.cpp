@@ -85,7 +85,7 @@ void AutoUniverse::Step(std::uint64_t count)
     const Rect box = active_ == Engine::Tiles ? tiles_.BoundingBox() : Rect{};
     if (QuadUniverse::Runs(tiles_.CurrentRule()) && box.Width <= INT32_MAX && box.Height <= INT32_MAX) {
         try {
-            UseEngine(ChooseEngine(Facts(count)));
+            UseEngine(forced_ ? *forced_ : ChooseEngine(Facts(count)));
         } catch (const PatternTooLarge&) {
             // Too many for the tiles' budget: the quadtree keeps them. The other way round the
             // quadtree's load throws, and so does the step.

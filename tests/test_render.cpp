@@ -667,7 +667,9 @@ TEST(Render, TheTimeLimitStopsTheBoardsWhereTheyAre)
 {
     TempFolder folder;
     const std::string collection =
-        folder.Write("c.txt", "A glider flies for ever\r\nbo$2bo$3o!\r\nA blinker\r\nbo$bo$bo!\r\nThe end\r\n");
+        folder.Write("c.txt", "A glider flies for ever round a torus, which only the tiles run\r\n"
+                              "x = 3, y = 3, rule = B3/S23:T1000000,1000000\r\nbo$2bo$3o!\r\n"
+                              "A blinker\r\nbo$bo$bo!\r\nThe end\r\n");
     const auto start = std::chrono::steady_clock::now();
     const TRun run = Render(Arguments({"--generations", "1000000000000", "--time-limit", "0.5", "--json", "-", collection}));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));

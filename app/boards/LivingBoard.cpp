@@ -122,7 +122,7 @@ const TBoardRule& TLivingBoard::Rule()
 bool TLivingBoard::Ready()
 {
     const TBoardRule& rule = Rule();
-    if (!rule.Rule) {
+    if (!rule.Runs()) {
         Application.ShowMessage(QString::fromStdString(rule.Problem));
         return false;
     }
@@ -137,14 +137,18 @@ life::Rect TLivingBoard::Area() const
     return {0, 0, FView->HeldColumns(), FView->HeldRows()};
 }
 
-// The run starts from the pattern's cells that the board holds.
+// The run starts from the pattern's cells that the board holds, of every state.
 void TLivingBoard::Load()
 {
     const life::Rect area = Area();
-    const std::vector<life::Cell> held =
-        Document.Chunk(FNumber).Pattern.CellsWithin(static_cast<int>(area.Width), static_cast<int>(area.Height));
-    FRun = std::make_unique<TBoardRun>(held, Rule());
-    FShown.Population = held.size();
+    const TPattern& pattern = Document.Chunk(FNumber).Pattern;
+    const std::vector<life::Cell> held = pattern.CellsWithin(static_cast<int>(area.Width), static_cast<int>(area.Height));
+    std::vector<life::StateCell> states;
+    for (const life::StateCell& cell : pattern.States)
+        if (cell.X < area.Width && cell.Y < area.Height)
+            states.push_back(cell);
+    FRun = std::make_unique<TBoardRun>(held, states, Rule());
+    FShown.Population = held.size() + states.size();
 }
 
 // The stage's cells: as wide as the scroll box within its margins and half its height, never

@@ -107,8 +107,7 @@ void RunCells(TJsonWriter& json, const life::CellRows& cells)
 // cannot be run.
 QString RuleText(TLivingBoard& board)
 {
-    const TBoardRule& rule = board.Rule();
-    return QString::fromStdString(rule.Rule ? life::RuleText(*rule.Rule) : rule.Text);
+    return QString::fromStdString(board.Rule().CanonicalText());
 }
 
 // What the pattern is, with the figures that apply to its kind.

@@ -67,7 +67,7 @@ TBoardsRun RunBoards(std::uint64_t generations, std::optional<TClock::time_point
             // A board at its start still gives its population; one whose rule cannot run stays
             // there, and so do the boards after the deadline.
             board->Advance(0);
-            if (!rule.Rule) {
+            if (!rule.Runs()) {
                 run.Stopped.push_back(chunk + rule.Problem);
             } else if (run.TimedOut) {
                 if (Document.Chunk(n).HasBoard()) {
