@@ -148,7 +148,16 @@ void TLivingBoard::Load()
         if (cell.X < area.Width && cell.Y < area.Height)
             states.push_back(cell);
     FRun = std::make_unique<TBoardRun>(held, states, Rule());
+    FRun->ForceEngine(FEngine);
     FShown.Population = held.size() + states.size();
+}
+
+void TLivingBoard::ForceEngine(std::optional<life::Engine> engine)
+{
+    Settle();
+    FEngine = engine;
+    if (FRun)
+        FRun->ForceEngine(engine);
 }
 
 // The stage's cells: as wide as the scroll box within its margins and half its height, never
