@@ -549,6 +549,32 @@ TColor PixelAt(const QImage& image, int x, int y)
     return ColorOfPixel(image.pixel(x, y));
 }
 
+// A board of more states that has run draws each cell in its state's colour, the colour the
+// board as opened gives that state: Brian's Brain's live cell dies into state 2.
+TEST(Render, StagesOfMoreStatesDrawEveryStateInTheBoardsColours)
+{
+    TempFolder folder;
+    const std::string collection = folder.Write("brain.txt", "x = 2, y = 1, rule = B2/S/C3\r\nAB!\r\n");
+    ASSERT_EQ(Render(Arguments({"--json", "-", "--boards", folder / "start", collection})).Status, 0);
+    const TRun run = Render(Arguments({"--generations", "1", "--json", "-", "--boards", folder / "run", collection}));
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QJsonObject board = Json(run.Out).object()["chunks"][0]["board"].toObject();
+    EXPECT_EQ(board["states"].toArray(), (QJsonArray{QJsonArray{1, 1, 2}}));
+
+    const QImage start(QString::fromStdString(folder / "start/1.png"));
+    const int cell = board["cellSize"].toInt();
+    const TColor dying = PixelAt(start, 2 * cell + cell / 2, cell + cell / 2);
+    EXPECT_NE(dying, clNavy);
+    const QImage picture(QString::fromStdString(folder / "run/1.png"));
+    const QJsonObject view = board["view"].toObject();
+    const double perPixel = view["cellsPerPixel"].toDouble();
+    ASSERT_LT(perPixel, 1);
+    const auto at = [&](qint64 column, const char* side) {
+        return static_cast<int>(std::lround((static_cast<double>(column - view[side].toInteger()) + 0.5) / perPixel));
+    };
+    EXPECT_EQ(PixelAt(picture, at(1, "x"), at(1, "y")), dying);
+}
+
 TEST(Render, PictureHoldsTheWholeScrollContentBelowTheVisibleArea)
 {
     TempFolder folder;

@@ -72,6 +72,8 @@ std::uint64_t LookOf(const TStage& stage, const TBoardCamera& camera)
     mix(static_cast<std::uint64_t>(camera.PixelsPerCell()) << 8 | static_cast<std::uint64_t>(camera.CellsShift()));
     for (const std::uint64_t bits : stage.Cells.Bits)
         mix(bits);
+    for (const std::uint8_t state : stage.States)
+        mix(state);
     return hash;
 }
 
@@ -149,6 +151,10 @@ void TLivingBoard::Load()
             states.push_back(cell);
     FRun = std::make_unique<TBoardRun>(held, states, Rule());
     FRun->ForceEngine(FEngine);
+    // The palette is the view's, read here on the GUI thread for the steps to draw with.
+    FDrawsStates = FRun->StateCount() > 2 && FView->Palette()->ColorsStates();
+    for (std::size_t state = 0; FDrawsStates && state < FStatePixels.size(); ++state)
+        FStatePixels[state] = PixelOf(FView->Palette()->StateColor(static_cast<std::int32_t>(state)));
     FShown.Population = held.size() + states.size();
 }
 
@@ -446,6 +452,12 @@ TLivingBoard::TFrame TLivingBoard::MakeFrame(TBoardCamera camera, bool follow) c
         stage->OriginX = camera.OriginX();
         stage->OriginY = camera.OriginY();
         FRun->ReadView(camera, stage->Cells);
+        if (FDrawsStates && stage->PixelsPerCell >= 2) {
+            life::StateRows states;
+            FRun->ReadStates(camera.Cells(), states);
+            stage->States = std::move(states.States);
+            stage->StatePixels = FStatePixels;
+        }
         frame.Look = LookOf(*stage, camera);
         frame.Stage = std::move(stage);
     }

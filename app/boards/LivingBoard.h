@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QSize>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -233,6 +234,9 @@ private:
     // Made from the record's cells the first time the board is run, stepped or copied.
     std::unique_ptr<TBoardRun> FRun;
     std::optional<life::Engine> FEngine;
+    // Whether the stage draws the states of a rule of more states, in the view's palette.
+    bool FDrawsStates = false;
+    std::array<std::uint32_t, 256> FStatePixels{};
 
     bool FRunning = false;
     int FSpeed = kDefaultSpeed;
