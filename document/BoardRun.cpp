@@ -134,6 +134,13 @@ TBoardEngine TBoardRun::Engine() const
     return FUniverse.ActiveEngine() == life::Engine::Quadtree ? TBoardEngine::Quadtree : TBoardEngine::Tiles;
 }
 
+std::optional<life::Engine> TBoardRun::EngineFor(std::uint64_t generations) const
+{
+    if (FStates)
+        return std::nullopt;
+    return FUniverse.EngineFor(generations);
+}
+
 bool TBoardRun::QuadtreeRuns() const
 {
     return !FStates && FRule.Rule && life::QuadUniverse::Runs(*FRule.Rule);

@@ -58,6 +58,10 @@ public:
     // A run of more states has one engine and ignores it.
     void ForceEngine(std::optional<life::Engine> engine);
     TBoardEngine Engine() const;
+    // The engine a step of `generations` would choose for a two-state run (the forced one, if
+    // any); nothing for a run of more states. A caller that runs a long count in slices forces
+    // this engine for them, so that each slice does not choose for itself alone.
+    std::optional<life::Engine> EngineFor(std::uint64_t generations) const;
     // Whether the quadtree runs the run's rule.
     bool QuadtreeRuns() const;
 

@@ -37,6 +37,8 @@ public:
 
     // Advances by `count` generations on the engine chosen for it.
     void Step(std::uint64_t count = 1);
+    // The engine a step of `count` generations would run on (before a move that may not fit).
+    Engine EngineFor(std::uint64_t count) const;
     Engine ActiveEngine() const { return active_; }
     // Runs every step from now on on `engine` in place of the choice, as far as it can: a rule
     // the quadtree does not run stays on the tiles, and a pattern that does not fit the tiles

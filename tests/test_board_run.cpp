@@ -290,8 +290,9 @@ TEST(BoardRun, RulesOfMoreStatesRunWithTheirStates)
         run.Step(c.generations);
         EXPECT_EQ(run.Population(), c.population);
         EXPECT_EQ(run.CountCells(run.BoundingBox()), c.population);
-        if (c.rle)
+        if (c.rle) {
             EXPECT_EQ(run.Rle(), c.rle);
+        }
         EXPECT_FALSE(run.Macrocell().has_value());
         run.Reset();
         life::StateRows states;

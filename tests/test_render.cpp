@@ -549,6 +549,17 @@ TColor PixelAt(const QImage& image, int x, int y)
     return ColorOfPixel(image.pixel(x, y));
 }
 
+// A board wider than its view holds runs its whole pattern: the glider past the held part counts.
+TEST(Render, BoardsRunTheirWholePatternBeyondWhatTheViewHolds)
+{
+    TempFolder folder;
+    const std::string collection =
+        folder.Write("wide.txt", "x = 20000, y = 3, rule = B3/S23\r\nbo19996bo$2bo19996bo$3o19994b3o!\r\n");
+    const TRun run = Render(Arguments({"--generations", "4", "--json", "-", collection}));
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(Json(run.Out).object()["chunks"][0]["board"]["population"].toInteger(), 10);
+}
+
 // A board of more states that has run draws each cell in its state's colour, the colour the
 // board as opened gives that state: Brian's Brain's live cell dies into state 2.
 TEST(Render, StagesOfMoreStatesDrawEveryStateInTheBoardsColours)

@@ -139,15 +139,18 @@ life::Rect TLivingBoard::Area() const
     return {0, 0, FView->HeldColumns(), FView->HeldRows()};
 }
 
-// The run starts from the pattern's cells that the board holds, of every state.
+// The run starts from the pattern's cells on the board, of every state: all of them, also those
+// of a board too large for its view to hold, so that it runs as the pattern does.
 void TLivingBoard::Load()
 {
-    const life::Rect area = Area();
     const TPattern& pattern = Document.Chunk(FNumber).Pattern;
-    const std::vector<life::Cell> held = pattern.CellsWithin(static_cast<int>(area.Width), static_cast<int>(area.Height));
+    const bool shown = FView->HeldColumns() > 0 && FView->HeldRows() > 0;
+    const int columns = shown ? FView->BoardWidth() : 0;
+    const int rows = shown ? FView->BoardHeight() : 0;
+    const std::vector<life::Cell> held = pattern.CellsWithin(columns, rows);
     std::vector<life::StateCell> states;
     for (const life::StateCell& cell : pattern.States)
-        if (cell.X < area.Width && cell.Y < area.Height)
+        if (cell.X < columns && cell.Y < rows)
             states.push_back(cell);
     FRun = std::make_unique<TBoardRun>(held, states, Rule());
     FRun->ForceEngine(FEngine);

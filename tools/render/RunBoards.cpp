@@ -23,10 +23,13 @@ constexpr auto kShortSlice = std::chrono::milliseconds(20);
 constexpr auto kLongSlice = std::chrono::milliseconds(200);
 constexpr std::uint64_t kLongestSlice = std::uint64_t{1} << 40;
 
-// Runs the board up to `generations`; false when the deadline stopped it first.
+// Runs the board up to `generations`; false when the deadline stopped it first. The engine is
+// chosen once for the whole count, as one step of it would choose, and kept for every slice.
 bool RunBoard(TLivingBoard& board, int chunk, int chunks, std::uint64_t generations,
               const std::optional<TClock::time_point>& deadline, const TRunProgress& progress)
 {
+    if (const TBoardRun* run = board.BoardRun())
+        board.ForceEngine(run->EngineFor(generations));
     std::uint64_t slice = 1;
     for (std::uint64_t done = 0; done < generations;) {
         if (deadline && TClock::now() >= *deadline) {
