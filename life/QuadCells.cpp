@@ -228,8 +228,10 @@ UInt128 CountIn(const QuadNodes& nodes, NodeId id, Int128 x, Int128 y, const Are
 }
 
 // Sets the bit of every block of 2^shift cells a side that holds a live cell of the area. A node
-// inside one block sets its bit at once; the others are entered, down to single cells for the
-// leaves that lie across a block's edge (the tree's rows are one off the blocks' rows).
+// inside one block sets its bit at once. The tree's columns are the blocks' columns, but its rows
+// are one off theirs, so a node of one block's width or less most often has its last row in the
+// block below: which of its two parts live is known per node (memoised, as equal nodes repeat).
+// The others are entered, down to single cells for leaves wider than a block.
 class BlockReader {
 public:
     BlockReader(const QuadNodes& nodes, const Rect& blocks, int shift, CellRows& rows)
@@ -247,8 +249,17 @@ public:
             return;
         const Int128 column = x >> shift_;
         const Int128 row = y >> shift_;
-        if (column == (x + size - 1) >> shift_ && row == (y + size - 1) >> shift_) {
+        const Int128 lastRow = (y + size - 1) >> shift_;
+        if (column == (x + size - 1) >> shift_ && row == lastRow) {
             Set(column, row);
+            return;
+        }
+        if (column == (x + size - 1) >> shift_ && lastRow == row + 1 && (((y + size - 1) >> shift_) << shift_) == y + size - 1) {
+            const std::uint8_t parts = Parts(id);
+            if (parts & kAbove)
+                Set(column, row);
+            if (parts & kLast)
+                Set(column, lastRow);
             return;
         }
         if (node.Level == LeafLevel) {
@@ -264,8 +275,30 @@ public:
     }
 
 private:
+    static constexpr std::uint8_t kLast = 1;    // a live cell in the node's last row
+    static constexpr std::uint8_t kAbove = 2;   // a live cell above it
+
+    std::uint8_t Parts(NodeId id)
+    {
+        const QuadNode& node = nodes_.At(id);
+        if (node.Level == LeafLevel) {
+            const std::uint64_t bits = LeafBits(node);
+            return static_cast<std::uint8_t>((bits >> 56 ? kLast : 0) | (bits << 8 ? kAbove : 0));
+        }
+        if (const auto known = parts_.find(id); known != parts_.end())
+            return known->second;
+        const std::uint8_t south = Parts(node.Child[2]) | Parts(node.Child[3]);
+        const bool north = nodes_.At(node.Child[0]).Population || nodes_.At(node.Child[1]).Population;
+        const auto parts = static_cast<std::uint8_t>(south | (north ? kAbove : 0));
+        parts_.emplace(id, parts);
+        return parts;
+    }
+
+    // A block of the area; the rows of a node's two parts may lie above or below it.
     void Set(Int128 column, Int128 row)
     {
+        if (row < blocks_.Top || row >= Int128{blocks_.Top} + blocks_.Height)
+            return;
         const auto i = static_cast<std::size_t>(column - blocks_.Left);
         const auto line = static_cast<std::size_t>(row - blocks_.Top);
         rows_.Bits[line * rows_.WordsPerRow + i / 64] |= std::uint64_t{1} << (i % 64);
@@ -276,6 +309,7 @@ private:
     int shift_;
     CellRows& rows_;
     Area cells_;
+    std::unordered_map<NodeId, std::uint8_t> parts_;
 };
 
 std::uint64_t Mixed(std::uint64_t hash, std::uint64_t value)

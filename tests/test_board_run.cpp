@@ -218,16 +218,22 @@ TEST(BoardRun, TheQuadtreeIsReadAsTheTilesAre)
         quadtree.ForEachCell(area, [&](std::int32_t x, std::int32_t y) { fromQuadtree.push_back({x, y}); });
         EXPECT_EQ(fromQuadtree, fromTiles);
     }
+    // A stage that shows the whole pattern, and a small one whose edges cut through it.
     for (const int out : {1, 2, 3, 5, 8}) {
         SCOPED_TRACE(out);
-        TBoardCamera camera(300, 200, 1, -100, -37);
-        camera.ZoomAbout(-out, 150, 100);
-        ASSERT_EQ(camera.CellsShift(), out);
-        life::CellRows fromTiles, fromQuadtree;
-        tiles.ReadView(camera, fromTiles);
-        quadtree.ReadView(camera, fromQuadtree);
-        EXPECT_EQ(fromQuadtree.Area, fromTiles.Area);
-        EXPECT_EQ(fromQuadtree.Bits, fromTiles.Bits);
+        TBoardCamera whole(300, 200, 1, -100, -37);
+        whole.ZoomAbout(-out, 150, 100);
+        TBoardCamera part(13, 5, 1, 0, 0);
+        part.ZoomAbout(-out, 0, 0);
+        part.Pan((box.Left + box.Width / 2) >> out, (box.Top + box.Height / 2) >> out);
+        for (const TBoardCamera& camera : {whole, part}) {
+            ASSERT_EQ(camera.CellsShift(), out);
+            life::CellRows fromTiles, fromQuadtree;
+            tiles.ReadView(camera, fromTiles);
+            quadtree.ReadView(camera, fromQuadtree);
+            EXPECT_EQ(fromQuadtree.Area, fromTiles.Area);
+            EXPECT_EQ(fromQuadtree.Bits, fromTiles.Bits);
+        }
     }
 }
 
