@@ -203,12 +203,14 @@ void DrawStagePicture(const TStage& stage, const QRect& area, std::uint32_t* pix
     const std::int64_t columnTo = FloorDivide(stage.OriginX + right - 1, p) - firstColumn + 1;
     const auto paintInteriors = [&](std::uint32_t* row, std::int64_t cellRow) {
         const std::uint64_t* bits = stage.Cells.Bits.data() + static_cast<std::size_t>(cellRow) * stage.Cells.WordsPerRow;
+        const std::uint8_t* states =
+            stage.States.empty() ? nullptr : stage.States.data() + static_cast<std::size_t>(cellRow * stage.Cells.Area.Width);
         ForEachSetBit(bits, columnFrom, columnTo, [&](std::int64_t column) {
             const std::int64_t start = (firstColumn + column) * p - stage.OriginX;
             const auto from = static_cast<int>(std::max<std::int64_t>(start + 1, left));
             const auto to = static_cast<int>(std::min<std::int64_t>(start + p, right));
             if (from < to)
-                std::fill(row + (from - left), row + (to - left), navy);
+                std::fill(row + (from - left), row + (to - left), states ? stage.StatePixels[states[column]] : navy);
         });
     };
 

@@ -50,6 +50,9 @@ void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32
 // - At one pixel a cell, or zoomed out to many cells a pixel, a pixel is navy when a cell under
 //   it lives and cream otherwise; Cells holds one bit for each pixel of the stage.
 // A gray border runs along the stage's outermost pixels, under the live cells.
+// - A stage of a rule of more states drawn at 2 pixels a cell or more may hold States, the state
+//   of every cell of Cells' area row by row (Cells.Area.Width of them a row): a live cell's
+//   interior then takes StatePixels' pixel of its state, as the board's palette colours it.
 struct TStage {
     int Width = 0;
     int Height = 0;
@@ -57,6 +60,8 @@ struct TStage {
     std::int64_t OriginX = 0;
     std::int64_t OriginY = 0;
     life::CellRows Cells;
+    std::vector<std::uint8_t> States;
+    std::array<std::uint32_t, 256> StatePixels{};
 };
 
 // Draws the part of the stage inside area (in the stage's pixels) as DrawBoardPicture does.

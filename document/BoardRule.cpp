@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <algorithm>
+
 namespace {
 
 // A size line longer than this is no size line anyone wrote; the reader may cut it.
@@ -35,6 +37,16 @@ bool TakeAssignment(std::string_view& text, std::string_view word)
     return true;
 }
 
+// A name such as "WireWorld" or "JvN29", as Golly looks a rule table up by: a letter, then
+// letters, digits, '-' and '_'.
+bool IsRuleName(std::string_view text)
+{
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return !text.empty() && letter(text.front()) && std::all_of(text.begin(), text.end(), [&letter](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
 } // namespace
 
 std::optional<std::string> RuleTextOfLine(std::string_view line, TChunkFormat format)
@@ -60,15 +72,44 @@ std::optional<std::string> RuleTextOfLine(std::string_view line, TChunkFormat fo
     return std::nullopt;
 }
 
+std::string TBoardRule::CanonicalText() const
+{
+    if (Rule)
+        return life::RuleText(*Rule);
+    if (States)
+        return life::StateRuleText(*States);
+    return Text;
+}
+
+int TBoardRule::StateCount() const
+{
+    return States ? life::StateCount(*States) : 2;
+}
+
+// A two-state rule first, as most collections' rules are, then a rule of more states. A text that
+// neither reads keeps the two-state reader's word on it, unless it is written in a family of more
+// states whose reader then says why it is not run.
 TBoardRule BoardRuleOf(std::string text)
 {
     TBoardRule rule;
     rule.Text = std::move(text);
     try {
         rule.Rule = life::ParseRule(rule.Text);
+        return rule;
     } catch (const life::RuleError& error) {
         rule.Problem = error.what();
     }
+    try {
+        rule.States = life::ParseStateRule(rule.Text);
+        if (rule.States)
+            rule.Problem.clear();
+    } catch (const life::RuleError& error) {
+        rule.Problem = error.what();
+    }
+    if (!rule.Runs() && IsRuleName(Trimmed(rule.Text)))
+        rule.Problem = "The rule \"" + std::string(Trimmed(rule.Text)) +
+                       "\" names a rule table or a rule of another kind, which is not run here; the board shows "
+                       "its cells as the collection gives them.";
     return rule;
 }
 

@@ -3,9 +3,14 @@
 // RLE size line's "rule = ..." ("x = 3, y = 3, rule = B3/S23"), or a Life 1.05 "#N" (Conway's
 // Life) or "#R 23/3" line. Those lines hold no cells, so they stand in the chunk's prose; of
 // several, the last one counts. Without one the board runs Conway's Life.
+//
+// A rule is of two states (Life-like, isotropic, B0, bounded grids: life/Rule.h) or of more
+// (Generations, LifeHistory, Larger than Life: life/StateRule.h); rule tables and the other kinds
+// that no engine here runs are named in the problem, and their boards are shown and never run.
 
 #include "document/Pattern.h"
 #include "life/Rule.h"
+#include "life/StateRule.h"
 
 #include <QString>
 
@@ -16,10 +21,20 @@
 struct TBoardRule {
     // The rule as the collection writes it ("B3/S23" when it names none).
     std::string Text;
-    // The rule to run; nothing when the text cannot be read or asks for what cannot be run.
+    // The two-state rule to run; nothing when the text names a rule of more states, cannot be
+    // read or asks for what cannot be run.
     std::optional<life::Rule> Rule;
+    // The rule of more than two states to run; nothing when the text names none.
+    std::optional<life::StateRule> States;
     // Why it cannot be run, naming the rule; empty when it can.
     std::string Problem;
+
+    // Whether an engine runs the rule, of either kind.
+    bool Runs() const { return Rule || States; }
+    // The rule's canonical text as Golly writes it, or the collection's text when it cannot be run.
+    std::string CanonicalText() const;
+    // The number of states the rule's cells have: 2 for a two-state rule or one not run.
+    int StateCount() const;
 };
 
 // The rule text a line gives for a pattern in `format`, if the line gives one: the rest of an

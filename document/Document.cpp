@@ -20,10 +20,11 @@ const TBoardRule& TChunkRecord::Rule()
 {
     if (!FRule)
         FRule = Pattern.RuleText ? BoardRuleOf(*Pattern.RuleText) : FindBoardRule(ProseText, Format);
-    if (FRule->Rule && Pattern.HighestState() > 1) {
-        FRule->Problem = "The pattern has cells of " + std::to_string(Pattern.HighestState() + 1)
-            + " states, which the two-state rule " + FRule->Text + " cannot run.";
+    if (FRule->Runs() && Pattern.HighestState() >= FRule->StateCount()) {
+        FRule->Problem = "The pattern has cells of " + std::to_string(Pattern.HighestState() + 1) + " states, which the "
+            + std::to_string(FRule->StateCount()) + "-state rule " + FRule->Text + " cannot run.";
         FRule->Rule.reset();
+        FRule->States.reset();
     }
     return *FRule;
 }

@@ -79,13 +79,20 @@ void AutoUniverse::UseEngine(Engine engine)
     active_ = engine;
 }
 
-void AutoUniverse::Step(std::uint64_t count)
+Engine AutoUniverse::EngineFor(std::uint64_t count) const
 {
     // A pattern across the tiles' seam would fall apart on the quadtree's plane, so it stays.
     const Rect box = active_ == Engine::Tiles ? tiles_.BoundingBox() : Rect{};
-    if (QuadUniverse::Runs(tiles_.CurrentRule()) && box.Width <= INT32_MAX && box.Height <= INT32_MAX) {
+    if (!QuadUniverse::Runs(tiles_.CurrentRule()) || box.Width > INT32_MAX || box.Height > INT32_MAX)
+        return active_;
+    return forced_ ? *forced_ : ChooseEngine(Facts(count));
+}
+
+void AutoUniverse::Step(std::uint64_t count)
+{
+    if (const Engine engine = EngineFor(count); engine != active_) {
         try {
-            UseEngine(ChooseEngine(Facts(count)));
+            UseEngine(engine);
         } catch (const PatternTooLarge&) {
             // Too many for the tiles' budget: the quadtree keeps them. The other way round the
             // quadtree's load throws, and so does the step.

@@ -15,6 +15,7 @@
 #include "life/QuadUniverse.h"
 #include "life/Universe.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,7 +37,15 @@ public:
 
     // Advances by `count` generations on the engine chosen for it.
     void Step(std::uint64_t count = 1);
+    // The engine a step of `count` generations would run on (before a move that may not fit).
+    Engine EngineFor(std::uint64_t count) const;
     Engine ActiveEngine() const { return active_; }
+    // Runs every step from now on on `engine` in place of the choice, as far as it can: a rule
+    // the quadtree does not run stays on the tiles, and a pattern that does not fit the tiles
+    // (outside the 32-bit plane, or past the budget) stays on the quadtree. Nothing goes back to
+    // the choice.
+    void ForceEngine(std::optional<Engine> engine) { forced_ = engine; }
+    std::optional<Engine> ForcedEngine() const { return forced_; }
     // Moves the cells to the engine asked for, if they are not there. Throws PatternTooLarge
     // when they do not fit the tiles (outside the 32-bit plane, or past the budget).
     void UseEngine(Engine engine);
@@ -71,6 +80,7 @@ private:
     Universe tiles_;
     QuadUniverse quad_;
     Engine active_ = Engine::Tiles;
+    std::optional<Engine> forced_;
     UInt128 base_ = 0;   // the generation at which the active engine's count began
 };
 

@@ -1,5 +1,6 @@
 // What the quadtree universe's current generation holds, as callers read it: the population,
-// the bounding boxes, the cells of a rectangle and every live cell of the 32-bit window.
+// the bounding boxes, the cells and counts of a rectangle, every live cell of the 32-bit window,
+// the plane seen in blocks, and a hash of the cells.
 
 #include "life/QuadUniverse.h"
 
@@ -206,6 +207,134 @@ UInt128 ExactPopulation(const QuadNodes& nodes, NodeId id, std::unordered_map<No
     return total;
 }
 
+// The live cells of a node that lie in the area, the node's north west corner at (x, y).
+UInt128 CountIn(const QuadNodes& nodes, NodeId id, Int128 x, Int128 y, const Area& area,
+                std::unordered_map<NodeId, UInt128>& memo)
+{
+    const QuadNode& node = nodes.At(id);
+    const Int128 size = Size(node.Level);
+    if (node.Population == 0 || x >= area.X1 || y >= area.Y1 || x + size <= area.X0 || y + size <= area.Y0)
+        return 0;
+    if (x >= area.X0 && y >= area.Y0 && x + size <= area.X1 && y + size <= area.Y1)
+        return ExactPopulation(nodes, id, memo);
+    if (node.Level == LeafLevel)
+        return static_cast<UInt128>(__builtin_popcountll(Clipped(LeafBits(node), x, y, area)));
+    const Int128 half = size / 2;
+    UInt128 total = 0;
+    for (int quarter = 0; quarter < 4; ++quarter)
+        total = SaturatingAdd(total, CountIn(nodes, node.Child[quarter], x + (quarter & 1) * half,
+                                             y + (quarter >> 1) * half, area, memo));
+    return total;
+}
+
+// Sets the bit of every block of 2^shift cells a side that holds a live cell of the area. A node
+// inside one block sets its bit at once. The tree's columns are the blocks' columns, but its rows
+// are one off theirs, so a node of one block's width or less most often has its last row in the
+// block below: which of its two parts live is known per node (memoised, as equal nodes repeat).
+// The others are entered, down to single cells for leaves wider than a block.
+class BlockReader {
+public:
+    BlockReader(const QuadNodes& nodes, const Rect& blocks, int shift, CellRows& rows)
+        : nodes_(nodes), blocks_(blocks), shift_(shift), rows_(rows),
+          cells_{Int128{blocks.Left} * Size(shift), Int128{blocks.Top} * Size(shift),
+                 (Int128{blocks.Left} + blocks.Width) * Size(shift), (Int128{blocks.Top} + blocks.Height) * Size(shift)}
+    {
+    }
+
+    void Visit(NodeId id, Int128 x, Int128 y)
+    {
+        const QuadNode& node = nodes_.At(id);
+        const Int128 size = Size(node.Level);
+        if (node.Population == 0 || x >= cells_.X1 || y >= cells_.Y1 || x + size <= cells_.X0 || y + size <= cells_.Y0)
+            return;
+        const Int128 column = x >> shift_;
+        const Int128 row = y >> shift_;
+        const Int128 lastRow = (y + size - 1) >> shift_;
+        if (column == (x + size - 1) >> shift_ && row == lastRow) {
+            Set(column, row);
+            return;
+        }
+        if (column == (x + size - 1) >> shift_ && lastRow == row + 1 && (((y + size - 1) >> shift_) << shift_) == y + size - 1) {
+            const std::uint8_t parts = Parts(id);
+            if (parts & kAbove)
+                Set(column, row);
+            if (parts & kLast)
+                Set(column, lastRow);
+            return;
+        }
+        if (node.Level == LeafLevel) {
+            for (std::uint64_t bits = Clipped(LeafBits(node), x, y, cells_); bits; bits &= bits - 1) {
+                const int bit = __builtin_ctzll(bits);
+                Set((x + (bit & 7)) >> shift_, (y + (bit >> 3)) >> shift_);
+            }
+            return;
+        }
+        const Int128 half = size / 2;
+        for (int quarter = 0; quarter < 4; ++quarter)
+            Visit(node.Child[quarter], x + (quarter & 1) * half, y + (quarter >> 1) * half);
+    }
+
+private:
+    static constexpr std::uint8_t kLast = 1;    // a live cell in the node's last row
+    static constexpr std::uint8_t kAbove = 2;   // a live cell above it
+
+    std::uint8_t Parts(NodeId id)
+    {
+        const QuadNode& node = nodes_.At(id);
+        if (node.Level == LeafLevel) {
+            const std::uint64_t bits = LeafBits(node);
+            return static_cast<std::uint8_t>((bits >> 56 ? kLast : 0) | (bits << 8 ? kAbove : 0));
+        }
+        if (const auto known = parts_.find(id); known != parts_.end())
+            return known->second;
+        const std::uint8_t south = Parts(node.Child[2]) | Parts(node.Child[3]);
+        const bool north = nodes_.At(node.Child[0]).Population || nodes_.At(node.Child[1]).Population;
+        const auto parts = static_cast<std::uint8_t>(south | (north ? kAbove : 0));
+        parts_.emplace(id, parts);
+        return parts;
+    }
+
+    // A block of the area; the rows of a node's two parts may lie above or below it.
+    void Set(Int128 column, Int128 row)
+    {
+        if (row < blocks_.Top || row >= Int128{blocks_.Top} + blocks_.Height)
+            return;
+        const auto i = static_cast<std::size_t>(column - blocks_.Left);
+        const auto line = static_cast<std::size_t>(row - blocks_.Top);
+        rows_.Bits[line * rows_.WordsPerRow + i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+
+    const QuadNodes& nodes_;
+    const Rect& blocks_;
+    int shift_;
+    CellRows& rows_;
+    Area cells_;
+    std::unordered_map<NodeId, std::uint8_t> parts_;
+};
+
+std::uint64_t Mixed(std::uint64_t hash, std::uint64_t value)
+{
+    hash = (hash ^ value) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 31);
+}
+
+// A hash of the node's cells, the same for equal squares wherever they are.
+std::uint64_t NodeHash(const QuadNodes& nodes, NodeId id, std::unordered_map<NodeId, std::uint64_t>& memo)
+{
+    const QuadNode& node = nodes.At(id);
+    if (node.Population == 0)
+        return node.Level;
+    if (node.Level == LeafLevel)
+        return Mixed(LeafLevel, LeafBits(node));
+    if (const auto known = memo.find(id); known != memo.end())
+        return known->second;
+    std::uint64_t hash = node.Level;
+    for (const NodeId child : node.Child)
+        hash = Mixed(hash, NodeHash(nodes, child, memo));
+    memo.emplace(id, hash);
+    return hash;
+}
+
 }  // namespace
 
 Int128 QuadUniverse::RootLeft() const
@@ -313,6 +442,62 @@ std::vector<Cell> QuadUniverse::LiveCells() const
     });
     std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return std::pair(a.Y, a.X) < std::pair(b.Y, b.X); });
     return cells;
+}
+
+}  // namespace life
+
+namespace life {
+
+std::vector<Cell> QuadUniverse::LiveCells(const Rect& area) const
+{
+    if (CountCells(area) > budget_ / sizeof(Cell))
+        throw PatternTooLarge(TooLargeMessage(GenerationText(), budget_));
+    std::vector<Cell> cells;
+    for (const Piece& across : Pieces(area.Left, area.Width))
+        for (const Piece& down : Pieces(area.Top, area.Height)) {
+            const Area part{across.Start, down.Start, across.Start + across.Length, down.Start + down.Length};
+            VisitLeaves(nodes_, root_, RootLeft(), RootTop(), part, [&](std::uint64_t bits, Int128 x, Int128 y) {
+                for (; bits; bits &= bits - 1) {
+                    const int bit = __builtin_ctzll(bits);
+                    cells.push_back({static_cast<std::int32_t>(x + (bit & 7)), static_cast<std::int32_t>(y + (bit >> 3))});
+                }
+            });
+        }
+    // In the rectangle's own order: rows from its top, columns from its left, wrapping around.
+    const auto key = [&area](const Cell& cell) {
+        return std::pair(static_cast<std::uint32_t>(cell.Y) - static_cast<std::uint32_t>(area.Top),
+                         static_cast<std::uint32_t>(cell.X) - static_cast<std::uint32_t>(area.Left));
+    };
+    std::sort(cells.begin(), cells.end(), [&key](const Cell& a, const Cell& b) { return key(a) < key(b); });
+    return cells;
+}
+
+UInt128 QuadUniverse::CountCells(const Rect& area) const
+{
+    std::unordered_map<NodeId, UInt128> memo;
+    UInt128 total = 0;
+    for (const Piece& across : Pieces(area.Left, area.Width))
+        for (const Piece& down : Pieces(area.Top, area.Height)) {
+            const Area part{across.Start, down.Start, across.Start + across.Length, down.Start + down.Length};
+            total = SaturatingAdd(total, CountIn(nodes_, root_, RootLeft(), RootTop(), part, memo));
+        }
+    return total;
+}
+
+void QuadUniverse::ReadBlocks(const Rect& area, int shift, CellRows& rows) const
+{
+    rows.Area = area;
+    rows.WordsPerRow = static_cast<std::size_t>((std::max<std::int64_t>(area.Width, 0) + 63) / 64);
+    rows.Bits.assign(rows.WordsPerRow * static_cast<std::size_t>(std::max<std::int64_t>(area.Height, 0)), 0);
+    if (rows.Bits.empty() || shift < 1)
+        return;
+    BlockReader(nodes_, area, shift, rows).Visit(root_, RootLeft(), RootTop());
+}
+
+std::uint64_t QuadUniverse::Hash() const
+{
+    std::unordered_map<NodeId, std::uint64_t> memo;
+    return Mixed(static_cast<std::uint64_t>(Level()), NodeHash(nodes_, root_, memo));
 }
 
 }  // namespace life

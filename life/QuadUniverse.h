@@ -100,6 +100,21 @@ public:
     // Every live cell of the window, row by row from the top, each row from the west. Throws
     // PatternTooLarge when the list would not fit in the memory budget.
     std::vector<Cell> LiveCells() const;
+    // The live cells of the rectangle (wrapping as ReadRect's), in the same order; throws as
+    // LiveCells does. Its cost is that of the cells and the nodes along the rectangle's edges,
+    // not of the rectangle, so any rectangle may be asked for.
+    std::vector<Cell> LiveCells(const Rect& area) const;
+    // How many live cells the rectangle holds, exact, at the same cost.
+    UInt128 CountCells(const Rect& area) const;
+    // The plane seen in blocks of 2^shift x 2^shift cells (shift 1 to 24), as
+    // Universe::ReadBlocks: block (bx, by) holds the cells of columns bx * 2^shift to
+    // (bx + 1) * 2^shift - 1 and the same for rows, on the whole plane, also beyond the 32-bit
+    // window. The cost is that of the blocks with live cells in the area.
+    void ReadBlocks(const Rect& area, int shift, CellRows& rows) const;
+    // A hash of the current generation's live cells, equal for equal sets of live cells however
+    // they were reached (as Universe::Hash, though the two hash differently). Costs a pass over
+    // the distinct nodes.
+    std::uint64_t Hash() const;
 
     // The current generation as a list of nodes, to come back to (Restore, which keeps the
     // current rule) or to write as a macrocell file. It does not depend on the node store, so it

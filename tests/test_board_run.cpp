@@ -1,10 +1,13 @@
 // A chunk's board run with no window at all: read from a pattern chunk file into the record's
 // pattern, run, stepped, reset and copied out, as the living board and the exporter drive it.
 
+#include "document/BoardCamera.h"
 #include "document/BoardRun.h"
 #include "document/ReadRle.h"
 #include "support/LifePatterns.h"
 #include "support/TempFolder.h"
+#include "life/Macrocell.h"
+#include "life/QuadUniverse.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,170 @@ TEST(BoardRun, BoundedGridsHoldThePatternWhereGollyPlacesIt)
     run.Step(32);
     EXPECT_EQ(run.Population(), 5u);
     EXPECT_EQ(run.Cells({0, 0, 10, 10}).Bits, start.Bits);
+}
+
+} // namespace
+
+namespace {
+
+// A two-state rule runs on the engine the automatic choice picks, or on the one forced; the
+// quadtree's generations and populations are exact beyond 64 bits' worth of text. The Gosper gun's
+// populations are the literature's and Golly's.
+TEST(BoardRun, TwoStateRulesRunOnTheChosenOrForcedEngine)
+{
+    const std::vector<life::Cell> gun = GosperGun();
+    const struct {
+        const char* name;
+        const char* rule;
+        std::optional<life::Engine> forced;
+        std::uint64_t generations;
+        TBoardEngine engine;
+        const char* population;
+    } cases[] = {
+        {"ShortRunOnTheTiles", "B3/S23", std::nullopt, 100, TBoardEngine::Tiles, "63"},
+        {"GunToAMillionOnTheQuadtree", "B3/S23", std::nullopt, 1000000, TBoardEngine::Quadtree, "166713"},
+        {"GunToAMillionMillion", "B3/S23", std::nullopt, 1000000000000, TBoardEngine::Quadtree, "166666666713"},
+        {"TilesForced", "B3/S23", life::Engine::Tiles, 3000, TBoardEngine::Tiles, "536"},
+        {"QuadtreeForced", "B3/S23", life::Engine::Quadtree, 100, TBoardEngine::Quadtree, "63"},
+        {"QuadtreeForcedOnATorusStaysOnTheTiles", "B3/S23:T200,200", life::Engine::Quadtree, 100, TBoardEngine::Tiles,
+         "63"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBoardRule rule = BoardRuleOf(c.rule);
+        TBoardRun run(gun, rule);
+        run.ForceEngine(c.forced);
+        run.Step(c.generations);
+        EXPECT_EQ(run.Engine(), c.engine);
+        EXPECT_EQ(run.GenerationText(), std::to_string(c.generations));
+        EXPECT_EQ(run.PopulationText(), c.population);
+        EXPECT_EQ(run.Population(), std::stoull(c.population));
+    }
+}
+
+// The quadtree reads what the tiles read: the cells, counts and visits of areas, the stage
+// zoomed out in blocks, the same generation reached on either engine.
+TEST(BoardRun, TheQuadtreeIsReadAsTheTilesAre)
+{
+    const TBoardRule rule = BoardRuleOf("B3/S23");
+    TBoardRun tiles(GosperGun(), rule);
+    TBoardRun quadtree(GosperGun(), rule);
+    tiles.ForceEngine(life::Engine::Tiles);
+    quadtree.ForceEngine(life::Engine::Quadtree);
+    tiles.Step(2345);
+    quadtree.Step(2345);
+    ASSERT_EQ(quadtree.Engine(), TBoardEngine::Quadtree);
+    const life::Rect box = tiles.BoundingBox();
+    EXPECT_EQ(quadtree.BoundingBox(), box);
+    EXPECT_EQ(quadtree.Cells(box).Bits, tiles.Cells(box).Bits);
+    for (const life::Rect area : {box, life::Rect{box.Left + 7, box.Top + 13, 101, 77}, life::Rect{-5, -5, 3, 3}}) {
+        EXPECT_EQ(quadtree.CountCells(area), tiles.CountCells(area));
+        std::vector<life::Cell> fromTiles, fromQuadtree;
+        tiles.ForEachCell(area, [&](std::int32_t x, std::int32_t y) { fromTiles.push_back({x, y}); });
+        quadtree.ForEachCell(area, [&](std::int32_t x, std::int32_t y) { fromQuadtree.push_back({x, y}); });
+        EXPECT_EQ(fromQuadtree, fromTiles);
+    }
+    // A stage that shows the whole pattern, and a small one whose edges cut through it.
+    for (const int out : {1, 2, 3, 5, 8}) {
+        SCOPED_TRACE(out);
+        TBoardCamera whole(300, 200, 1, -100, -37);
+        whole.ZoomAbout(-out, 150, 100);
+        TBoardCamera part(13, 5, 1, 0, 0);
+        part.ZoomAbout(-out, 0, 0);
+        part.Pan((box.Left + box.Width / 2) >> out, (box.Top + box.Height / 2) >> out);
+        for (const TBoardCamera& camera : {whole, part}) {
+            ASSERT_EQ(camera.CellsShift(), out);
+            life::CellRows fromTiles, fromQuadtree;
+            tiles.ReadView(camera, fromTiles);
+            quadtree.ReadView(camera, fromQuadtree);
+            EXPECT_EQ(fromQuadtree.Area, fromTiles.Area);
+            EXPECT_EQ(fromQuadtree.Bits, fromTiles.Bits);
+        }
+    }
+}
+
+// The watch finds a period on the quadtree too, and a macrocell copy holds the run's cells and
+// generation from either engine.
+TEST(BoardRun, TheQuadtreeRepeatsAndCopiesAsMacrocell)
+{
+    const TBoardRule rule = BoardRuleOf("B3/S23");
+    TBoardRun blinker(Picture({"OOO"}, 4, 4), rule);
+    blinker.ForceEngine(life::Engine::Quadtree);
+    blinker.Step(1);
+    blinker.Watch(true);
+    const std::atomic<bool> cancel{false};
+    EXPECT_EQ(blinker.StepUntil(100, std::chrono::steady_clock::time_point::max(), cancel), 2u);
+    EXPECT_EQ(blinker.Period(), 2u);
+
+    for (const std::optional<life::Engine> engine : {std::optional(life::Engine::Tiles), std::optional(life::Engine::Quadtree)}) {
+        TBoardRun gun(GosperGun(), rule);
+        gun.ForceEngine(engine);
+        gun.Step(1000);
+        const std::optional<std::string> text = gun.Macrocell();
+        ASSERT_TRUE(text.has_value());
+        const life::Macrocell read = life::ReadMacrocell(*text);
+        EXPECT_EQ(read.PatternRule, life::ConwayRule);
+        EXPECT_EQ(life::DecimalText(read.Pattern.Generation), "1000");
+        life::QuadUniverse copy;
+        copy.Load(read.Pattern);
+        std::vector<life::Cell> cells;
+        gun.ForEachCell(gun.BoundingBox(), [&](std::int32_t x, std::int32_t y) { cells.push_back({x, y}); });
+        EXPECT_EQ(copy.LiveCells(), cells);
+    }
+}
+
+// Rules of more states run on the states' engine, with Golly's populations and cells (found with
+// Golly 3.3): Brian's Brain from a domino, LifeHistory's blinker leaving its history, a
+// Generations torus. Copied out, the cells keep their states.
+TEST(BoardRun, RulesOfMoreStatesRunWithTheirStates)
+{
+    const struct {
+        const char* rule;
+        std::vector<life::StateCell> cells;
+        std::uint64_t generations;
+        std::uint64_t population;
+        const char* rle;
+    } cases[] = {
+        {"/2/3", {{0, 0, 1}, {1, 0, 1}}, 1, 6, "x = 2, y = 3, rule = /2/3\n2A$2B$2A!\n"},
+        {"B2/S/C3", {{0, 0, 1}, {1, 0, 1}}, 50, 640, nullptr},
+        {"LifeHistory", {{5, 5, 1}, {6, 5, 1}, {7, 5, 1}}, 2, 5, "x = 3, y = 3, rule = LifeHistory\n.B$3A$.B!\n"},
+        {"/2/3:T6,6", {{1, 0, 1}, {2, 1, 1}, {0, 2, 1}, {1, 2, 1}, {2, 2, 1}}, 7, 9,
+         "x = 6, y = 6, rule = /2/3:T6,6\n2.B$2.B$2.B$BA$.A3.A$BA!\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const TBoardRule rule = BoardRuleOf(c.rule);
+        ASSERT_TRUE(rule.States.has_value()) << rule.Problem;
+        EXPECT_EQ(rule.StateCount(), life::StateCount(*rule.States));
+        TBoardRun run({}, c.cells, rule);
+        EXPECT_EQ(run.Engine(), TBoardEngine::States);
+        EXPECT_EQ(run.Population(), c.cells.size());
+        run.Step(c.generations);
+        EXPECT_EQ(run.Population(), c.population);
+        EXPECT_EQ(run.CountCells(run.BoundingBox()), c.population);
+        if (c.rle) {
+            EXPECT_EQ(run.Rle(), c.rle);
+        }
+        EXPECT_FALSE(run.Macrocell().has_value());
+        run.Reset();
+        life::StateRows states;
+        run.ReadStates({c.cells[0].X, c.cells[0].Y, 2, 1}, states);
+        EXPECT_EQ(states.States, (std::vector<std::uint8_t>{1, static_cast<std::uint8_t>(c.cells.size() == 5 ? 0 : 1)}));
+    }
+}
+
+// A rule that no engine runs is named, with its kind, and nobody is asked to rewrite it.
+TEST(BoardRun, RulesNoEngineRunsAreNamed)
+{
+    for (const char* text : {"WireWorld", "JvN29", "Codd", "B3/S23:K30*,20"}) {
+        SCOPED_TRACE(text);
+        const TBoardRule rule = BoardRuleOf(text);
+        EXPECT_FALSE(rule.Runs());
+        EXPECT_NE(rule.Problem.find(text), std::string::npos) << rule.Problem;
+        EXPECT_NE(rule.Problem.find("not run"), std::string::npos) << rule.Problem;
+        EXPECT_EQ(rule.Problem.find("write"), std::string::npos) << rule.Problem;
+        EXPECT_EQ(rule.CanonicalText(), text);
+    }
 }
 
 } // namespace

@@ -132,6 +132,20 @@ TEST(JsonWriter, WritesEveryValueAsQtDoes)
     }
 }
 
+// Integers past 64 bits, which Qt would write as doubles, are written in all their digits, and
+// those that fit as Qt writes them.
+TEST(JsonWriter, WritesWideIntegersExactly)
+{
+    const life::UInt128 twoTo64 = life::UInt128{1} << 64;
+    const QByteArray written = Streamed([&](TJsonWriter& json) {
+        json.Array([&](TJsonWriter& values) {
+            for (const life::UInt128 value : {life::UInt128{0}, life::UInt128{166666666713}, twoTo64 + 1, life::UInt128Max})
+                values.Write(TJsonValue::Wide(value));
+        });
+    });
+    EXPECT_EQ(written.toStdString(), "[0,166666666713,18446744073709551617,340282366920938463463374607431768211455]\n");
+}
+
 TEST(JsonWriter, AFailedWriteRaises)
 {
     QBuffer readOnly;

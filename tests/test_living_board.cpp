@@ -328,7 +328,7 @@ TEST(LivingBoard, TakesTheLastRuleOfItsChunkAndEachChunkItsOwn)
 TEST(LivingBoard, ARuleThatCannotRunIsNamedAndNothingRuns)
 {
     FormFixture fixture;
-    fixture.Open("x = 3, y = 3, rule = B3/S23:K30*,20\r\nbo$2bo$3o!\r\nx = 1, y = 1, rule = LifeHistory\r\no$bo!\r\n");
+    fixture.Open("x = 3, y = 3, rule = B3/S23:K30*,20\r\nbo$2bo$3o!\r\nx = 1, y = 1, rule = WireWorld\r\no$bo!\r\n");
     for (const int number : {1, 2}) {
         TCellDraw& view = *BoardViews.at(static_cast<std::size_t>(number));
         const QImage opened = Picture(view);
@@ -336,7 +336,7 @@ TEST(LivingBoard, ARuleThatCannotRunIsNamedAndNothingRuns)
         BoardOf(number).Run();
         BoardOf(number).Step(1);
         ASSERT_EQ(FormFixture::Messages().size(), 2);
-        EXPECT_TRUE(FormFixture::Messages()[0].contains(number == 1 ? "B3/S23:K30*,20" : "LifeHistory"))
+        EXPECT_TRUE(FormFixture::Messages()[0].contains(number == 1 ? "B3/S23:K30*,20" : "WireWorld"))
             << FormFixture::Messages()[0].toStdString();
         EXPECT_FALSE(BoardOf(number).Running());
         QTest::qWait(20);
@@ -344,7 +344,7 @@ TEST(LivingBoard, ARuleThatCannotRunIsNamedAndNothingRuns)
         EXPECT_EQ(Picture(view), opened);
     }
     // Copied out, the pattern keeps the rule its chunk gives.
-    EXPECT_EQ(BoardOf(2).Rle(), "x = 2, y = 2, rule = LifeHistory\no$bo!\n");
+    EXPECT_EQ(BoardOf(2).Rle(), "x = 2, y = 2, rule = WireWorld\no$bo!\n");
 }
 
 // The live cells of an RLE text as the project's RLE reader decodes them, the first cell of the

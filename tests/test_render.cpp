@@ -220,6 +220,13 @@ TEST(Render, ExitStatusesAndMessages)
         {"time limit not a number", Arguments({"--generations", "1", "--time-limit", "soon", collection}), 2,
          "not 'soon'"},
         {"time limit of nothing", Arguments({"--generations", "1", "--time-limit", "0", collection}), 2, "above 0"},
+        {"engine without generations", Arguments({"--engine", "tiles", collection}), 2, "--engine needs --generations"},
+        {"engine of another name", Arguments({"--generations", "1", "--engine", "hashlife", collection}), 2,
+         "--engine needs tiles or quadtree, not 'hashlife'"},
+        {"engine given twice", Arguments({"--generations", "1", "--engine", "tiles", "--engine", "tiles", collection}), 2,
+         "--engine is given twice"},
+        {"a rule table", Arguments({"--generations", "1", folder.Write("wire.txt", "x = 3, y = 1, rule = WireWorld\r\nABC!\r\n")}),
+         4, "chunk 1: The rule \"WireWorld\" names a rule table or a rule of another kind, which is not run here"},
         {"find without JSON", Arguments({"--find", "glider", collection}), 2, "--find needs --json"},
         {"find of two lines", Arguments({"--json", "-", "--find", "a\nb", collection}), 2, "text of one line"},
         {"find without text", Arguments({"--json", "-", "--find", "", collection}), 2, "--find needs a value"},
@@ -423,6 +430,74 @@ TEST(Render, GenerationsRunEveryBoardAsThePlainStepperDoes)
     }
 }
 
+// The Gosper gun's populations as the literature and Golly give them, far beyond what the tiles
+// reach, on the quadtree that the automatic choice picks; written as exact integers. Forced onto
+// the tiles, a short run gives what the quadtree gives.
+TEST(Render, GenerationsRunTheGunOnTheQuadtreeToAnyGeneration)
+{
+    const std::string collection = fs::path(__FILE__).parent_path().parent_path().string() + "/samples/glider-gun-rle.txt";
+    const struct {
+        const char* generations;
+        const char* engine;   // forced, or nothing
+        const char* ranOn;
+        const char* population;
+    } cases[] = {
+        {"1000000", nullptr, "quadtree", "166713"},
+        {"1000000000", nullptr, "quadtree", "166666713"},
+        {"1000000000000", nullptr, "quadtree", "166666666713"},
+        {"3000", "tiles", "tiles", "536"},
+        {"3000", "quadtree", "quadtree", "536"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.generations) + (c.engine ? c.engine : ""));
+        QStringList arguments = Arguments({"--generations", c.generations, "--json", "-", collection});
+        if (c.engine)
+            arguments << "--engine" << c.engine;
+        const TRun run = Render(arguments);
+        ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.contains(QByteArray("\"engine\":\"") + c.ranOn + "\",\"generation\":" + c.generations +
+                                     ",\"height\""));
+        EXPECT_TRUE(run.Out.contains(QByteArray("\"population\":") + c.population + ",\"rule\":\"B3/S23\""));
+    }
+}
+
+// Rules the quadtree does not run: forced onto it, a board runs where its rule runs and a note
+// says so. Boards of more states run on the states' engine with Golly's populations (Brian's
+// Brain from a domino, a LifeHistory blinker with its history, found with Golly 3.3), under the
+// rule's canonical text.
+TEST(Render, BoardsTheQuadtreeDoesNotRunRunWhereTheirRulesRun)
+{
+    TempFolder folder;
+    const std::string collection = folder.Write("c.txt", "A glider on a torus\r\nx = 3, y = 3, rule = B3/S23:T20,20\r\nbo$2bo$3o!\r\n"
+                                                         "Brian's Brain\r\nx = 2, y = 1, rule = B2/S/C3\r\n2A!\r\n"
+                                                         "A blinker's history\r\nx = 3, y = 1, rule = lifehistory\r\n3A!\r\n");
+    const TRun run = Render(Arguments({"--generations", "50", "--engine", "quadtree", "--json", "-", collection}));
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains("chunk 1: the quadtree runs two-state rules")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains("not the rule B3/S23:T20,20; it ran on the tiles")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains("not the rule /2/3, which is of the states' engine; it ran there")) << run.Err.toStdString();
+    const QJsonArray chunks = Json(run.Out).object()["chunks"].toArray();
+    ASSERT_EQ(chunks.size(), 3);
+    const struct {
+        const char* engine;
+        const char* rule;
+        int population;
+    } expected[] = {{"tiles", "B3/S23:T20,20", 5}, {"states", "/2/3", 640}, {"states", "LifeHistory", 5}};
+    for (qsizetype n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n + 1);
+        const QJsonObject board = chunks[n]["board"].toObject();
+        EXPECT_EQ(board["engine"].toString().toStdString(), expected[n].engine);
+        EXPECT_EQ(board["rule"].toString().toStdString(), expected[n].rule);
+        EXPECT_EQ(board["generation"].toInteger(), 50);
+        EXPECT_EQ(board["population"].toInteger(), expected[n].population);
+    }
+    // The blinker's cells inside its board: on in a row, with history above it.
+    EXPECT_EQ(chunks[2]["board"]["live"].toArray(), (QJsonArray{QJsonArray{1, 1}, QJsonArray{2, 1}, QJsonArray{3, 1}}));
+    EXPECT_EQ(chunks[2]["board"]["states"].toArray(),
+              (QJsonArray{QJsonArray{2, 0, 2}, QJsonArray{1, 1, 1}, QJsonArray{2, 1, 1}, QJsonArray{3, 1, 1}}));
+}
+
 // A glider, a spaceship and a methuselah run far beyond their boards: each stage's view holds
 // every live cell, "viewLive" lists them as the plain stepper has them, and the stage's picture
 // shows them where the view says, at the view's zoom.
@@ -472,6 +547,43 @@ TEST(Render, StagesKeepEveryLiveCellInViewAndDrawItThere)
 TColor PixelAt(const QImage& image, int x, int y)
 {
     return ColorOfPixel(image.pixel(x, y));
+}
+
+// A board wider than its view holds runs its whole pattern: the glider past the held part counts.
+TEST(Render, BoardsRunTheirWholePatternBeyondWhatTheViewHolds)
+{
+    TempFolder folder;
+    const std::string collection =
+        folder.Write("wide.txt", "x = 20000, y = 3, rule = B3/S23\r\nbo19996bo$2bo19996bo$3o19994b3o!\r\n");
+    const TRun run = Render(Arguments({"--generations", "4", "--json", "-", collection}));
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(Json(run.Out).object()["chunks"][0]["board"]["population"].toInteger(), 10);
+}
+
+// A board of more states that has run draws each cell in its state's colour, the colour the
+// board as opened gives that state: Brian's Brain's live cell dies into state 2.
+TEST(Render, StagesOfMoreStatesDrawEveryStateInTheBoardsColours)
+{
+    TempFolder folder;
+    const std::string collection = folder.Write("brain.txt", "x = 2, y = 1, rule = B2/S/C3\r\nAB!\r\n");
+    ASSERT_EQ(Render(Arguments({"--json", "-", "--boards", folder / "start", collection})).Status, 0);
+    const TRun run = Render(Arguments({"--generations", "1", "--json", "-", "--boards", folder / "run", collection}));
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QJsonObject board = Json(run.Out).object()["chunks"][0]["board"].toObject();
+    EXPECT_EQ(board["states"].toArray(), (QJsonArray{QJsonArray{1, 1, 2}}));
+
+    const QImage start(QString::fromStdString(folder / "start/1.png"));
+    const int cell = board["cellSize"].toInt();
+    const TColor dying = PixelAt(start, 2 * cell + cell / 2, cell + cell / 2);
+    EXPECT_NE(dying, clNavy);
+    const QImage picture(QString::fromStdString(folder / "run/1.png"));
+    const QJsonObject view = board["view"].toObject();
+    const double perPixel = view["cellsPerPixel"].toDouble();
+    ASSERT_LT(perPixel, 1);
+    const auto at = [&](qint64 column, const char* side) {
+        return static_cast<int>(std::lround((static_cast<double>(column - view[side].toInteger()) + 0.5) / perPixel));
+    };
+    EXPECT_EQ(PixelAt(picture, at(1, "x"), at(1, "y")), dying);
 }
 
 TEST(Render, PictureHoldsTheWholeScrollContentBelowTheVisibleArea)
@@ -667,7 +779,9 @@ TEST(Render, TheTimeLimitStopsTheBoardsWhereTheyAre)
 {
     TempFolder folder;
     const std::string collection =
-        folder.Write("c.txt", "A glider flies for ever\r\nbo$2bo$3o!\r\nA blinker\r\nbo$bo$bo!\r\nThe end\r\n");
+        folder.Write("c.txt", "A glider flies for ever round a torus, which only the tiles run\r\n"
+                              "x = 3, y = 3, rule = B3/S23:T1000000,1000000\r\nbo$2bo$3o!\r\n"
+                              "A blinker\r\nbo$bo$bo!\r\nThe end\r\n");
     const auto start = std::chrono::steady_clock::now();
     const TRun run = Render(Arguments({"--generations", "1000000000000", "--time-limit", "0.5", "--json", "-", collection}));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenedCollections, testing::ValuesIn(kCollection
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // A board of more than two states says when it is run that its rule cannot run it, and stays as
-// it was; a two-state rule does not run cells of more states either.
+// it was: a rule table, or a rule of fewer states than the cells have.
 TEST(OpenedCollections, BoardsOfMoreStatesAreNeverRunUnderAnotherRule)
 {
     const struct {
@@ -157,7 +157,7 @@ TEST(OpenedCollections, BoardsOfMoreStatesAreNeverRunUnderAnotherRule)
         const char* message;
     } cases[] = {
         {"x = 4, y = 2, rule = HPP\r\n.O.A$AO.O!\r\n", "HPP"},
-        {"x = 3, y = 1, rule = B2/S/C3\r\nABA!\r\n", "B2/S/C3"},
+        {"x = 3, y = 1, rule = B2/S/C3\r\nACA!\r\n", "B2/S/C3"},
         {"x = 3, y = 1, rule = B3/S23\r\nABA!\r\n", "3 states"},
     };
     for (const auto& c : cases) {

@@ -140,7 +140,7 @@ void TLivingBoard::ShowIdentity()
     const std::optional<life::Identity>& identity = Document.Chunk(FNumber).Identity;
     if (!identity) {
         const TBoardRule& rule = Rule();
-        Application.ShowMessage(rule.Rule ? QStringLiteral("This board has no pattern to identify.")
+        Application.ShowMessage(rule.Runs() ? QStringLiteral("This board has no pattern to identify.")
                                           : QString::fromStdString(rule.Problem));
         return;
     }

@@ -72,6 +72,8 @@ std::uint64_t LookOf(const TStage& stage, const TBoardCamera& camera)
     mix(static_cast<std::uint64_t>(camera.PixelsPerCell()) << 8 | static_cast<std::uint64_t>(camera.CellsShift()));
     for (const std::uint64_t bits : stage.Cells.Bits)
         mix(bits);
+    for (const std::uint8_t state : stage.States)
+        mix(state);
     return hash;
 }
 
@@ -122,7 +124,7 @@ const TBoardRule& TLivingBoard::Rule()
 bool TLivingBoard::Ready()
 {
     const TBoardRule& rule = Rule();
-    if (!rule.Rule) {
+    if (!rule.Runs()) {
         Application.ShowMessage(QString::fromStdString(rule.Problem));
         return false;
     }
@@ -137,14 +139,34 @@ life::Rect TLivingBoard::Area() const
     return {0, 0, FView->HeldColumns(), FView->HeldRows()};
 }
 
-// The run starts from the pattern's cells that the board holds.
+// The run starts from the pattern's cells on the board, of every state: all of them, also those
+// of a board too large for its view to hold, so that it runs as the pattern does.
 void TLivingBoard::Load()
 {
-    const life::Rect area = Area();
-    const std::vector<life::Cell> held =
-        Document.Chunk(FNumber).Pattern.CellsWithin(static_cast<int>(area.Width), static_cast<int>(area.Height));
-    FRun = std::make_unique<TBoardRun>(held, Rule());
-    FShown.Population = held.size();
+    const TPattern& pattern = Document.Chunk(FNumber).Pattern;
+    const bool shown = FView->HeldColumns() > 0 && FView->HeldRows() > 0;
+    const int columns = shown ? FView->BoardWidth() : 0;
+    const int rows = shown ? FView->BoardHeight() : 0;
+    const std::vector<life::Cell> held = pattern.CellsWithin(columns, rows);
+    std::vector<life::StateCell> states;
+    for (const life::StateCell& cell : pattern.States)
+        if (cell.X < columns && cell.Y < rows)
+            states.push_back(cell);
+    FRun = std::make_unique<TBoardRun>(held, states, Rule());
+    FRun->ForceEngine(FEngine);
+    // The palette is the view's, read here on the GUI thread for the steps to draw with.
+    FDrawsStates = FRun->StateCount() > 2 && FView->Palette()->ColorsStates();
+    for (std::size_t state = 0; FDrawsStates && state < FStatePixels.size(); ++state)
+        FStatePixels[state] = PixelOf(FView->Palette()->StateColor(static_cast<std::int32_t>(state)));
+    FShown.Population = held.size() + states.size();
+}
+
+void TLivingBoard::ForceEngine(std::optional<life::Engine> engine)
+{
+    Settle();
+    FEngine = engine;
+    if (FRun)
+        FRun->ForceEngine(engine);
 }
 
 // The stage's cells: as wide as the scroll box within its margins and half its height, never
@@ -433,6 +455,12 @@ TLivingBoard::TFrame TLivingBoard::MakeFrame(TBoardCamera camera, bool follow) c
         stage->OriginX = camera.OriginX();
         stage->OriginY = camera.OriginY();
         FRun->ReadView(camera, stage->Cells);
+        if (FDrawsStates && stage->PixelsPerCell >= 2) {
+            life::StateRows states;
+            FRun->ReadStates(camera.Cells(), states);
+            stage->States = std::move(states.States);
+            stage->StatePixels = FStatePixels;
+        }
         frame.Look = LookOf(*stage, camera);
         frame.Stage = std::move(stage);
     }

@@ -35,12 +35,14 @@
 #include <QPointer>
 #include <QSize>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,12 @@ public:
     void ForEachCell(const life::Rect& area, const std::function<void(std::int32_t, std::int32_t)>& visit);
     // The chunk's rule, as the document's record gives it.
     const TBoardRule& Rule();
+    // Keeps the board's two-state steps on one engine (TBoardRun::ForceEngine), from its first
+    // step on; nothing leaves them to the automatic choice.
+    void ForceEngine(std::optional<life::Engine> engine);
+    // The board's run, for tools that read its exact figures and its engine after Advance; null
+    // before the board was first run, stepped or copied.
+    const TBoardRun* BoardRun() const { return FRun.get(); }
 
     // Ends the stepping under way and waits for it: first Cancel on every board, then Wait on
     // each, so that many boards stop together. The board is paused.
@@ -225,6 +233,10 @@ private:
     const TScrollBox* FBox;
     // Made from the record's cells the first time the board is run, stepped or copied.
     std::unique_ptr<TBoardRun> FRun;
+    std::optional<life::Engine> FEngine;
+    // Whether the stage draws the states of a rule of more states, in the view's palette.
+    bool FDrawsStates = false;
+    std::array<std::uint32_t, 256> FStatePixels{};
 
     bool FRunning = false;
     int FSpeed = kDefaultSpeed;

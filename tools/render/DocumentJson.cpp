@@ -103,12 +103,29 @@ void RunCells(TJsonWriter& json, const life::CellRows& cells)
     });
 }
 
+// The cells of a board of more states that has run, in the generation it shows: those of
+// `onlyState` as [x, y], or with 0 every cell not in state 0 as [x, y, state], in the order of
+// LiveCells.
+void RunStateCells(TJsonWriter& json, const life::StateRows& rows, int onlyState)
+{
+    json.Array([&](TJsonWriter& cells) {
+        for (int row = 0; row < rows.Area.Height; ++row)
+            for (int column = 0; column < rows.Area.Width; ++column)
+                if (const int state = rows.At(column, row); state && (!onlyState || state == onlyState))
+                    cells.Array([&](TJsonWriter& cell) {
+                        cell.Integer(column);
+                        cell.Integer(row);
+                        if (!onlyState)
+                            cell.Integer(state);
+                    });
+    });
+}
+
 // The rule as the board runs it, in its usual form, or as the collection writes it when it
 // cannot be run.
 QString RuleText(TLivingBoard& board)
 {
-    const TBoardRule& rule = board.Rule();
-    return QString::fromStdString(rule.Rule ? life::RuleText(*rule.Rule) : rule.Text);
+    return QString::fromStdString(board.Rule().CanonicalText());
 }
 
 // What the pattern is, with the figures that apply to its kind.
@@ -197,18 +214,30 @@ void Board(TJsonWriter& json, const TCellDraw& view, const TChunkRecord& record,
     TLivingBoard* living = run ? TLivingBoard::Of(&view) : nullptr;
     if (living) {
         // A board still at its first generation counts its whole pattern, every state, as Golly
-        // does.
-        const bool started = living->Generation() != 0;
+        // does. The figures are the run's own, exact however large; a rule that is not run has no
+        // engine.
+        const TBoardRun* run = living->BoardRun();
+        const bool started = run && run->Generation() != 0;
         board.push_back({"rule", RuleText(*living)});
-        board.push_back({"generation", static_cast<long long>(living->Generation())});
-        board.push_back({"population", static_cast<long long>(started ? living->Population() : record.Pattern.Population())});
+        board.push_back({"engine", run && living->Rule().Runs() ? TJsonValue(BoardEngineName(run->Engine())) : nullptr});
+        board.push_back({"generation", TJsonValue::Wide(run ? run->WideGeneration() : 0)});
+        board.push_back({"population", TJsonValue::Wide(started ? run->WidePopulation() : record.Pattern.Population())});
     }
-    if (living && !living->AtStart())
-        board.push_back({"live", [&](TJsonWriter& live) { RunCells(live, living->CellsInBoard()); }});
-    else
-        board.push_back({"live", [&](TJsonWriter& live) { LiveCells(live, record); }});
-    if (record.Pattern.HighestState() > 1)
-        board.push_back({"states", [&](TJsonWriter& states) { StateCells(states, record); }});
+    const TBoardRun* ran = living && !living->AtStart() ? living->BoardRun() : nullptr;
+    if (ran && ran->StateCount() > 2) {
+        living->Settle();
+        life::StateRows states;
+        ran->ReadStates({0, 0, view.HeldColumns(), view.HeldRows()}, states);
+        board.push_back({"live", [states](TJsonWriter& live) { RunStateCells(live, states, 1); }});
+        board.push_back({"states", [states](TJsonWriter& json) { RunStateCells(json, states, 0); }});
+    } else {
+        if (ran)
+            board.push_back({"live", [&](TJsonWriter& live) { RunCells(live, living->CellsInBoard()); }});
+        else
+            board.push_back({"live", [&](TJsonWriter& live) { LiveCells(live, record); }});
+        if (record.Pattern.HighestState() > 1)
+            board.push_back({"states", [&](TJsonWriter& states) { StateCells(states, record); }});
+    }
     if (living && living->Staged())
         View(board, *living);
     if (record.Identity)

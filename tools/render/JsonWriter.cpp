@@ -40,6 +40,11 @@ void TJsonWriter::Write(const TJsonValue& value)
     case TJsonValue::TKind::Integer: PutInteger(value.FInteger); break;
     case TJsonValue::TKind::Number: PutNumber(value.FNumber); break;
     case TJsonValue::TKind::String: PutString(value.FText); break;
+    case TJsonValue::TKind::Wide: {
+        const QByteArray digits = value.FText.toLatin1();
+        Put(digits.constData(), static_cast<std::size_t>(digits.size()));
+        break;
+    }
     case TJsonValue::TKind::Write: break;
     }
 }

@@ -3,6 +3,9 @@
 // however large the document is. Its bytes are those that QJsonDocument::toJson(Compact) makes of
 // the same document: no white space, an object's members sorted by key as QJsonObject keeps them,
 // integers in decimal, numbers in their shortest form, strings escaped as Qt escapes them.
+// Integers beyond 64 bits (which Qt's JSON would turn into doubles) are written as exact digits.
+
+#include "life/Wide.h"
 
 #include <QString>
 
@@ -26,6 +29,14 @@ public:
     TJsonValue(bool value) : FKind(TKind::Bool), FInteger(value) {}
     TJsonValue(int value) : FKind(TKind::Integer), FInteger(value) {}
     TJsonValue(long long value) : FKind(TKind::Integer), FInteger(value) {}
+    // An integer of any size up to 2^128 - 1, in all its digits.
+    static TJsonValue Wide(life::UInt128 value)
+    {
+        TJsonValue wide(nullptr);
+        wide.FKind = TKind::Wide;
+        wide.FText = QString::fromStdString(life::DecimalText(value));
+        return wide;
+    }
     // Written as Qt writes a double: its shortest exact form, null when not finite.
     TJsonValue(double value) : FKind(TKind::Number), FNumber(value) {}
     TJsonValue(const char* utf8) : FKind(TKind::String), FText(QString::fromUtf8(utf8)) {}
@@ -38,7 +49,7 @@ public:
 
 private:
     friend class TJsonWriter;
-    enum class TKind { Null, Bool, Integer, Number, String, Write };
+    enum class TKind { Null, Bool, Integer, Number, String, Wide, Write };
     TKind FKind = TKind::Null;
     long long FInteger = 0;
     double FNumber = 0;

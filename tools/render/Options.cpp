@@ -8,8 +8,9 @@
 
 const char* const kUsageLine =
     "usage: gridscribe-render [--json FILE|-] [--png FILE] [--boards DIR] [--scratch DIR]\n"
-    "                         [--generations N [--time-limit SECONDS]] [--find TEXT [--match-case]]\n"
-    "                         [--identify] [--quiet] COLLECTION";
+    "                         [--generations N [--time-limit SECONDS] [--engine tiles|quadtree]]\n"
+    "                         [--find TEXT [--match-case]]"
+    " [--identify] [--quiet] COLLECTION";
 
 const char* const kHelpText =
     "Opens COLLECTION in Gridscribe's main window, off-screen, and writes what it shows.\n"
@@ -25,8 +26,16 @@ const char* const kHelpText =
     "                 SIGTERM, SIGHUP or SIGPIPE leaves either folder as it found it, and no\n"
     "                 part of an output\n"
     "  --generations N  run every board N generations (0 or more) before anything is written:\n"
-    "                 the outputs show generation N, and the JSON gives every board its rule,\n"
-    "                 generation and population besides the live cells inside its rectangle\n"
+    "                 the outputs show generation N, and the JSON gives every board its rule\n"
+    "                 (in Golly's canonical text), the engine that ran it, its generation and\n"
+    "                 population (exact integers, however large) besides the live cells inside\n"
+    "                 its rectangle. A two-state rule runs on the tiles while its pattern is small\n"
+    "                 or chaotic and on the quadtree (HashLife) when that is faster, as the\n"
+    "                 window runs it; a rule of more states runs on the states' engine\n"
+    "  --engine tiles|quadtree  with --generations, run every two-state board on that engine\n"
+    "                 alone. The quadtree does not run rules with B0 or on a bounded grid, nor\n"
+    "                 rules of more states: such a board runs as without the option, and a note\n"
+    "                 on standard error says so\n"
     "  --time-limit SECONDS  with --generations, stop running the boards after SECONDS\n"
     "                 seconds: the board then running shows the generation it reached, and\n"
     "                 the boards after it their start\n"
@@ -145,6 +154,20 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                                    + ", not '" + arguments[i] + "'"};
             continue;
         }
+        if (argument == "--engine") {
+            if (i + 1 == arguments.size())
+                return TUsageError{argument + " needs a value"};
+            if (options.Engine)
+                return TUsageError{argument + " is given twice"};
+            const std::string& name = arguments[++i];
+            if (name == "tiles")
+                options.Engine = life::Engine::Tiles;
+            else if (name == "quadtree")
+                options.Engine = life::Engine::Quadtree;
+            else
+                return TUsageError{argument + " needs tiles or quadtree, not '" + name + "'"};
+            continue;
+        }
         if (argument == "--time-limit") {
             if (i + 1 == arguments.size())
                 return TUsageError{argument + " needs a value"};
@@ -191,6 +214,8 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         return TUsageError{"--identify needs --json, where the identities go"};
     if (options.TimeLimit && !options.Generations)
         return TUsageError{"--time-limit needs --generations, whose running it limits"};
+    if (options.Engine && !options.Generations)
+        return TUsageError{"--engine needs --generations, whose running it chooses the engine of"};
     if (collections.empty())
         return TUsageError{"no collection given"};
     if (collections.size() > 1)

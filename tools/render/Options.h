@@ -2,6 +2,8 @@
 // The command line of gridscribe-render: which outputs to write, where the chunk files go, and
 // the collection to open.
 
+#include "life/EngineChoice.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +26,8 @@ struct TRenderOptions {
     std::optional<std::string> Scratch;    // a folder
     // Every board runs this many generations before anything is written.
     std::optional<std::uint64_t> Generations;
+    // The engine every two-state board runs on, in place of the automatic choice.
+    std::optional<life::Engine> Engine;
     // Running the boards stops after this many seconds, at the generation reached.
     std::optional<double> TimeLimit;
     // The text whose matches in the prose the JSON lists (UTF-8), and whether case counts.

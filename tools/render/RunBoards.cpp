@@ -5,6 +5,7 @@
 #include "app/window/Form1.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
+#include "life/QuadUniverse.h"
 
 #include <QSignalBlocker>
 
@@ -22,10 +23,13 @@ constexpr auto kShortSlice = std::chrono::milliseconds(20);
 constexpr auto kLongSlice = std::chrono::milliseconds(200);
 constexpr std::uint64_t kLongestSlice = std::uint64_t{1} << 40;
 
-// Runs the board up to `generations`; false when the deadline stopped it first.
+// Runs the board up to `generations`; false when the deadline stopped it first. The engine is
+// chosen once for the whole count, as one step of it would choose, and kept for every slice.
 bool RunBoard(TLivingBoard& board, int chunk, int chunks, std::uint64_t generations,
               const std::optional<TClock::time_point>& deadline, const TRunProgress& progress)
 {
+    if (const TBoardRun* run = board.BoardRun())
+        board.ForceEngine(run->EngineFor(generations));
     std::uint64_t slice = 1;
     for (std::uint64_t done = 0; done < generations;) {
         if (deadline && TClock::now() >= *deadline) {
@@ -47,9 +51,23 @@ bool RunBoard(TLivingBoard& board, int chunk, int chunks, std::uint64_t generati
     return true;
 }
 
+// Why the quadtree does not run a board's rule, and where the board ran instead, for the note;
+// empty when the quadtree runs it.
+std::string NotOnTheQuadtree(const TBoardRule& rule)
+{
+    const std::string runs = "the quadtree runs two-state rules of the eight nearest cells on the unbounded plane "
+                             "without birth on no neighbours, not the rule " + rule.CanonicalText();
+    if (rule.States)
+        return runs + ", which is of the states' engine; it ran there";
+    if (rule.Rule && !life::QuadUniverse::Runs(*rule.Rule))
+        return runs + "; it ran on the tiles";
+    return {};
+}
+
 } // namespace
 
-TBoardsRun RunBoards(std::uint64_t generations, std::optional<TClock::time_point> deadline, const TRunProgress& progress)
+TBoardsRun RunBoards(std::uint64_t generations, std::optional<TClock::time_point> deadline, const TRunProgress& progress,
+                     std::optional<life::Engine> engine)
 {
     TBoardsRun run;
     const int chunks = BoardViews.empty() ? 0 : static_cast<int>(BoardViews.size()) - 1;
@@ -64,20 +82,26 @@ TBoardsRun RunBoards(std::uint64_t generations, std::optional<TClock::time_point
         const QSignalBlocker quiet(board);
         try {
             const TBoardRule& rule = board->Rule();
+            board->ForceEngine(engine);
             // A board at its start still gives its population; one whose rule cannot run stays
             // there, and so do the boards after the deadline.
             board->Advance(0);
-            if (!rule.Rule) {
+            if (!rule.Runs()) {
                 run.Stopped.push_back(chunk + rule.Problem);
             } else if (run.TimedOut) {
                 if (Document.Chunk(n).HasBoard()) {
                     firstNotRun = firstNotRun ? firstNotRun : n;
                     lastNotRun = n;
                 }
-            } else if (!RunBoard(*board, n, chunks, generations, deadline, progress)) {
-                run.TimedOut = true;
-                run.TimeLimitNote = chunk + "the time limit stopped it at generation " +
-                                    std::to_string(board->Generation()) + " of " + std::to_string(generations);
+            } else {
+                if (const std::string note = NotOnTheQuadtree(rule);
+                    engine == life::Engine::Quadtree && !note.empty() && Document.Chunk(n).HasBoard())
+                    run.OtherEngine.push_back(chunk + note);
+                if (!RunBoard(*board, n, chunks, generations, deadline, progress)) {
+                    run.TimedOut = true;
+                    run.TimeLimitNote = chunk + "the time limit stopped it at generation " +
+                                        std::to_string(board->Generation()) + " of " + std::to_string(generations);
+                }
             }
         } catch (const std::exception& error) {
             run.Stopped.push_back(chunk + error.what());

@@ -90,7 +90,9 @@ int Render(const TRenderOptions& options)
         if (options.TimeLimit)
             deadline = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(*options.TimeLimit));
-        const TBoardsRun run = RunBoards(*options.Generations, deadline, TerminalRunProgress(options.Quiet));
+        const TBoardsRun run = RunBoards(*options.Generations, deadline, TerminalRunProgress(options.Quiet), options.Engine);
+        for (const std::string& note : run.OtherEngine)
+            Complain(note);
         for (const std::string& message : run.Stopped)
             Complain(message);
         if (run.TimedOut)
