@@ -143,11 +143,11 @@ BoundedGrid ParseBoundedGrid(std::string_view suffix, std::string_view rule)
         grid.Kind = BoundedGrid::Shape::Sphere;
         break;
     default:
-        Unreadable(rule, "write it as :T100,80 (a torus) or :P100,80 (a plane).");
+        Unreadable(rule, "a grid reads :T100,80 (a torus) or :P100,80 (a plane).");
     }
     std::string_view rest = suffix.substr(1);
     if (rest.empty() || (rest.front() != ',' && !Digit(rest.front())))
-        Unreadable(rule, "write it as :T100,80 (a torus) or :P100,80 (a plane).");
+        Unreadable(rule, "a grid reads :T100,80 (a torus) or :P100,80 (a plane).");
     const Side across = ReadSide(rest, rule);
     Side down{across.Size};   // ":T50" is a square
     if (!rest.empty() && rest.front() == ',') {
@@ -156,7 +156,7 @@ BoundedGrid ParseBoundedGrid(std::string_view suffix, std::string_view rule)
             down = ReadSide(rest, rule);
     }
     if (!rest.empty())
-        Unreadable(rule, "write it as :T100,80 (a torus) or :P100,80 (a plane).");
+        Unreadable(rule, "a grid reads :T100,80 (a torus) or :P100,80 (a plane).");
     grid.Width = across.Size;
     grid.Height = down.Size;
     grid.ShiftAcross = across.Shift;

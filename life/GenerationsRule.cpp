@@ -16,7 +16,7 @@ namespace {
     throw RuleError("The Generations rule \"" + std::string(text) + "\" cannot be read: " + why);
 }
 
-const std::string kForm = "write it as 345/2/4 (survival/birth/states) or B2/S345/C4.";
+const std::string kForm = "such a rule reads 345/2/4 (survival/birth/states) or B2/S345/C4.";
 
 // Well-known rules by name, compared without case, blanks or punctuation.
 struct NamedRule {

@@ -16,7 +16,7 @@ namespace {
     throw RuleError("The Larger than Life rule \"" + std::string(text) + "\" cannot be read: " + why);
 }
 
-const std::string kForm = "write it as R5,C0,M1,S34..58,B34..45,NM.";
+const std::string kForm = "such a rule reads R5,C0,M1,S34..58,B34..45,NM.";
 
 // The number at the front of `text`, taken off it; nothing when there is none. Values stop
 // growing past a billion, far beyond any limit checked.
