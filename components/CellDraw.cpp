@@ -123,7 +123,7 @@ void TCellDraw::SetBoardSize(TBoardSize width, TBoardSize height)
     repaint();
 }
 
-void TCellDraw::Zoom(TCellSize cellSize)
+TCellSize TCellDraw::ZoomedCellSize(TCellSize cellSize) const
 {
     const auto heldWhole = [this](TCellSize size) {
         const THeldBoard held = HeldBoard(FHeldColumns, FHeldRows, size);
@@ -132,6 +132,20 @@ void TCellDraw::Zoom(TCellSize cellSize)
     cellSize = std::max(1, cellSize);
     while (cellSize > 1 && !heldWhole(cellSize))
         --cellSize;
+    return cellSize;
+}
+
+QSize TCellDraw::ZoomedSize(TCellSize cellSize) const
+{
+    if (FStage)
+        return size();
+    const TCellSize zoomed = ZoomedCellSize(cellSize);
+    return {FHeldColumns * zoomed, FHeldRows * zoomed};
+}
+
+void TCellDraw::Zoom(TCellSize cellSize)
+{
+    cellSize = ZoomedCellSize(cellSize);
     if (cellSize == FCellSize)
         return;
     FCellSize = cellSize;

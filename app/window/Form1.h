@@ -102,7 +102,8 @@ public:
     static constexpr int kActualCellSize = 7;
     int ZoomedCellSize() const { return FZoomedCellSize; }
     // Draws every board at `cellSize` (kept within 1 to 32), centres the boards again and lays
-    // the stack out again, keeping the chunk at the top of the view where it is.
+    // the stack out again, keeping the chunk at the top of the view where it is. The boards near
+    // the view are zoomed at once, each of the others when the scroll box next places it.
     void Zoom(int cellSize);
     // Lays the stack out again after boards changed their size, keeping the chunk at the top of
     // the view where it is.
@@ -173,8 +174,9 @@ protected:
     // chunk's record and gives the top of what follows, at the control's own size or at the one
     // given. LayOutStack places the whole stack again from the controls' sizes and puts every
     // control where its record says; for a reflow, the prose boxes at the sizes `reflowedProse`
-    // gives, the boards at the sizes they had, and the parked controls' widgets left where they
-    // are (the reflow moves them a slice at a time).
+    // gives and the boards at the sizes they had. The widgets of parked controls are left where
+    // they are: the scroll box places each when it comes near the view (and the reflow moves
+    // them a slice at a time).
     std::int64_t PlaceProse(int number, std::int64_t top);
     std::int64_t PlaceProse(int number, std::int64_t top, TProseSize size);
     std::int64_t PlaceBoard(int number, std::int64_t top);
@@ -194,6 +196,9 @@ private:
     QStringList MakeDocument(const std::string& fileName, TScratchClaim& claim, TOpenProgress* progress);
     // Brings the next board (+1) or the previous one (-1) of a size above 0 to the top of the view.
     void StepBoard(int direction);
+    // Draws a board the scroll box is placing at the document's cell size, should it have been
+    // parked through a zoom.
+    void ZoomPlacedBoard(QWidget* control);
 
     void SetUpRecentFiles();
     void SetUpCaptions();

@@ -26,10 +26,13 @@ std::int64_t TForm1::PlaceProse(int number, std::int64_t top, TProseSize size)
 
 // A chunk whose pattern lines are shown as text has them where the board would stand, below its
 // empty board.
+// A board is placed at the size it has at the document's cell size, which a board parked through
+// a zoom takes only when the scroll box places it.
 std::int64_t TForm1::PlaceBoard(int number, std::int64_t top)
 {
     const TCellDraw& view = *BoardViews[static_cast<std::size_t>(number)];
-    return PlaceBoard(number, top, view.width(), view.height());
+    const QSize size = Document.Chunk(number).HasBoard() ? view.ZoomedSize(FZoomedCellSize) : view.size();
+    return PlaceBoard(number, top, size.width(), size.height());
 }
 
 std::int64_t TForm1::PlaceBoard(int number, std::int64_t top, int width, std::int64_t height)
@@ -60,13 +63,13 @@ void TForm1::LayOutStack(const std::function<TProseSize(int)>& reflowedProse)
     for (int n = 1; index < controls; ++n) {
         TChunkRecord& record = Document.Chunk(n);
         top = forReflow ? PlaceProse(n, top, reflowedProse(n)) : PlaceProse(n, top);
-        ScrollBox1->SetPlace(index++, record.Prose, !forReflow);
+        ScrollBox1->SetPlace(index++, record.Prose, false);
         if (index >= controls)
             break;
         top = forReflow ? PlaceBoard(n, top, record.Board.Width, record.Board.Height) : PlaceBoard(n, top);
-        ScrollBox1->SetPlace(index++, record.Board, !forReflow);
+        ScrollBox1->SetPlace(index++, record.Board, false);
         if (record.PatternText && index < controls)
-            ScrollBox1->SetPlace(index++, *record.PatternText, !forReflow);
+            ScrollBox1->SetPlace(index++, *record.PatternText, false);
     }
     ScrollBox1->PlacesChanged();
     // The captions stand where their boards now end.

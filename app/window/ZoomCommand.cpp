@@ -5,6 +5,7 @@
 #include "app/window/Form1.h"
 
 #include "app/Globals.h"
+#include "app/boards/LivingBoard.h"
 #include "app/window/StackView.h"
 #include "components/CellDraw.h"
 #include "document/BoardCamera.h"
@@ -45,12 +46,21 @@ void TForm1::Zoom(int cellSize)
     FZoomedCellSize = cellSize;
     // A reflow under way is finished first: the zoom lays the stack out from the boxes as they are.
     FinishReflow();
-    // Every chunk whose board was made; an Open that failed part-way may have left the last one
-    // without its board.
-    for (std::size_t n = 1; n < BoardViews.size(); ++n)
-        if (BoardViews[n] && Document.Chunk(static_cast<int>(n)).HasBoard())
-            BoardViews[n]->Zoom(cellSize);
+    // The layout places every board at the size it has at the new cell size; the boards that the
+    // scroll box places meanwhile (those near the view) are zoomed as it does, the others when it
+    // next places them, so that a zoom costs the view rather than the document.
     LayOutKeepingPlace();
+}
+
+void TForm1::ZoomPlacedBoard(QWidget* control)
+{
+    auto* view = qobject_cast<TCellDraw*>(control);
+    if (!view)
+        return;
+    // A chunk without a board has an empty view, which keeps its size.
+    const TLivingBoard* board = TLivingBoard::Of(view);
+    if (board && Document.Chunk(board->Number()).HasBoard())
+        view->Zoom(FZoomedCellSize);
 }
 
 // The records still hold the places of the last layout: the place of the view's top in them is
