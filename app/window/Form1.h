@@ -172,9 +172,10 @@ protected:
 
     // The layout: places chunk `number`'s prose box (its board) from content row `top` in the
     // chunk's record and gives the top of what follows, at the control's own size or at the one
-    // given. LayOutStack places the whole stack again from the controls' sizes and puts every
+    // given. LayOutStack places the whole stack again, the prose boxes at the sizes their
+    // records hold and the boards at their sizes at the document's cell size, and puts every
     // control where its record says; for a reflow, the prose boxes at the sizes `reflowedProse`
-    // gives and the boards at the sizes they had. The widgets of parked controls are left where
+    // gives and the boards at the sizes their records hold. The widgets of parked controls are left where
     // they are: the scroll box places each when it comes near the view (and the reflow moves
     // them a slice at a time).
     std::int64_t PlaceProse(int number, std::int64_t top);
