@@ -95,6 +95,9 @@ public:
     // The size Zoom(cellSize) gives the control, worked out without zooming it: a layout places
     // a board at its new size before the board itself is zoomed.
     QSize ZoomedSize(TCellSize cellSize) const;
+    // The cell size Zoom(cellSize) draws a view holding `columns` by `rows` cells at: lowered
+    // until that part is held whole at it.
+    static TCellSize ZoomedCellSize(int columns, int rows, TCellSize cellSize);
 
     // Stores value in the cell at (column, row) and paints its interior when the value changes:
     // navy, or, once the palette colours states, the palette's colour of the value (as read when
@@ -141,7 +144,5 @@ private:
     void PaintBands(QPainter& painter, const QRect& area,
                     const std::function<void(const QRect&, std::uint32_t*, std::ptrdiff_t)>& draw);
     bool Holds(int column, int row) const;
-    // The cell size Zoom(cellSize) draws at: lowered until the held part is held whole.
-    TCellSize ZoomedCellSize(TCellSize cellSize) const;
     std::size_t Index(int column, int row) const;
 };

@@ -17,16 +17,21 @@ constexpr qsizetype kCountedPiece = qsizetype{1} << 20;
 constexpr qsizetype kUnitsPerLook = qsizetype{1} << 16;
 constexpr qsizetype kUnitsPerChunk = 64;
 
-// Every chunk's prose lies in a block of its own, reached through its record: both are asked
-// for a few chunks ahead of the search, so that the search waits for neither.
+// Every chunk's prose lies in a block of its own, reached through its record, among the blocks of
+// everything else the document holds: both are asked for some chunks ahead of the search, the
+// prose whole, so that the search waits for neither.
 void Prefetch(const TDocument& document, int n, int last)
 {
-    constexpr int kRecordsAhead = 8;
-    constexpr int kProseAhead = 2;
+    constexpr int kRecordsAhead = 16;
+    constexpr int kProseAhead = 8;
+    constexpr qsizetype kLineUnits = 32;
     if (n + kRecordsAhead <= last)
         __builtin_prefetch(&document.Chunks[static_cast<std::size_t>(n + kRecordsAhead)].ProseText);
-    if (n + kProseAhead <= last)
-        __builtin_prefetch(document.Chunks[static_cast<std::size_t>(n + kProseAhead)].ProseText.constData());
+    if (n + kProseAhead <= last) {
+        const QString& prose = document.Chunks[static_cast<std::size_t>(n + kProseAhead)].ProseText;
+        for (qsizetype at = 0; at < prose.size(); at += kLineUnits)
+            __builtin_prefetch(prose.constData() + at);
+    }
 }
 
 } // namespace

@@ -200,6 +200,11 @@ private:
     // Draws a board the scroll box is placing at the document's cell size, should it have been
     // parked through a zoom.
     void ZoomPlacedBoard(QWidget* control);
+    // The size chunk `number`'s board is placed at, at the document's cell size.
+    QSize BoardSize(int number);
+    // Lays the stack out again at the document's cell size, keeping the chunk at the top of the
+    // view where it is, from what BoardSize knows of the boards.
+    void LayOutZoomedKeepingPlace();
 
     void SetUpRecentFiles();
     void SetUpCaptions();
@@ -220,6 +225,15 @@ private:
     TViewsGoing* FViewsGoing;        // a child of the window
     std::unique_ptr<TReflow> FReflow;
     int FZoomedCellSize = kActualCellSize;
+    // What BoardSize knows of every board placed: the cells it holds, or that it keeps the size
+    // of its view.
+    struct TBoardCells {
+        bool Known = false;
+        bool Zoomed = false;
+        int Columns = 0;
+        int Rows = 0;
+    };
+    std::vector<TBoardCells> FBoardCells;
     bool FRememberRecentFiles = false;
     bool FPatternCaptions = false;
     bool FKeepPatternCaptions = false;

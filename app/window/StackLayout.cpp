@@ -35,9 +35,28 @@ TProseSize RecordedProse(const TChunkRecord& record)
 // a zoom takes only when the scroll box places it.
 std::int64_t TForm1::PlaceBoard(int number, std::int64_t top)
 {
-    const TCellDraw& view = *BoardViews[static_cast<std::size_t>(number)];
-    const QSize size = Document.Chunk(number).HasBoard() ? view.ZoomedSize(FZoomedCellSize) : view.size();
+    const QSize size = BoardSize(number);
     return PlaceBoard(number, top, size.width(), size.height());
+}
+
+// Each board's view lies in memory apart from the others, among everything else its chunk
+// holds: reading every view's cells would have a zoom wait for memory at every chunk of a long
+// document. The cells a board holds are read from its view when it is first placed and again
+// after boards changed their size (LayOutKeepingPlace); a staged board, and the empty view of a
+// chunk without a board, keep the size of their view.
+QSize TForm1::BoardSize(int number)
+{
+    const auto index = static_cast<std::size_t>(number);
+    if (FBoardCells.size() <= index)
+        FBoardCells.resize(index + 1);
+    TBoardCells& cells = FBoardCells[index];
+    const TCellDraw& view = *BoardViews[index];
+    if (!cells.Known)
+        cells = {true, Document.Chunk(number).HasBoard() && !view.Stage(), view.HeldColumns(), view.HeldRows()};
+    if (!cells.Zoomed)
+        return view.size();
+    const int cellSize = TCellDraw::ZoomedCellSize(cells.Columns, cells.Rows, FZoomedCellSize);
+    return {cells.Columns * cellSize, cells.Rows * cellSize};
 }
 
 std::int64_t TForm1::PlaceBoard(int number, std::int64_t top, int width, std::int64_t height)

@@ -49,7 +49,7 @@ void TForm1::Zoom(int cellSize)
     // The layout places every board at the size it has at the new cell size; the boards that the
     // scroll box places meanwhile (those near the view) are zoomed as it does, the others when it
     // next places them, so that a zoom costs the view rather than the document.
-    LayOutKeepingPlace();
+    LayOutZoomedKeepingPlace();
 }
 
 void TForm1::ZoomPlacedBoard(QWidget* control)
@@ -63,9 +63,17 @@ void TForm1::ZoomPlacedBoard(QWidget* control)
         view->Zoom(FZoomedCellSize);
 }
 
+void TForm1::LayOutKeepingPlace()
+{
+    // Boards changed their size: what the layout knows of their cells is read from their views
+    // again.
+    FBoardCells.clear();
+    LayOutZoomedKeepingPlace();
+}
+
 // The records still hold the places of the last layout: the place of the view's top in them is
 // found first, and the view is brought back to it once the stack stands anew.
-void TForm1::LayOutKeepingPlace()
+void TForm1::LayOutZoomedKeepingPlace()
 {
     const TViewAnchor anchor = AnchorOfView(*ScrollBox1);
     LayOutStack();
