@@ -5,7 +5,7 @@
 // - Open of 100,000 glider chunks beside the split alone of the same collection, with the heap
 //   the document holds per chunk (heap_bytes_per_chunk);
 // - Open of 10,000 paragraph chunks beside 10,000 glider chunks;
-// - zooming a document of 10,000 glider chunks in and back.
+// - a zoom step in documents of 200, 10,000 and 250,000 glider chunks.
 
 #include "app/Globals.h"
 #include "app/window/Form1.h"
@@ -144,18 +144,31 @@ BENCHMARK(BM_Open)
     ->UseRealTime()
     ->Iterations(3);
 
-void BM_ZoomInAndBack(benchmark::State& state)
+// One zoom step, in or back out in turn, with the view half way down the document, up to the
+// end of what the event loop then has to do; 200 chunks is the anchor the long documents are
+// measured against.
+void BM_ZoomStep(benchmark::State& state)
 {
     Open(Collection(static_cast<int>(state.range(0)), kGliders));
     TForm1& form = Window();
     form.ScrollBox1->ScrollTo(form.ScrollBox1->ContentHeight() / 2);
+    bool in = false;
     for (auto _ : state) {
-        form.Zoom(12);
-        form.Zoom(TForm1::kActualCellSize);
+        in = !in;
+        form.Zoom(in ? 12 : TForm1::kActualCellSize);
+        QCoreApplication::processEvents();
     }
+    state.counters["chunks"] = static_cast<double>(state.range(0));
     Close();
 }
-BENCHMARK(BM_ZoomInAndBack)->ArgName("chunks")->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoomStep)
+    ->ArgName("chunks")
+    ->Arg(200)
+    ->Arg(10000)
+    ->Arg(250000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }   // namespace
 

@@ -5,7 +5,7 @@
 // common word in the slices the bar counts in. Beside them, on the same text: a plain
 // case-sensitive scan of the collection's 8-bit bytes (memmem), and Qt's own case-insensitive
 // search of the whole text as one string. Last, a keystroke in a shown off-screen window, up to
-// its repaint.
+// its repaint, at 200 and 250,000 chunks, beside a plain scan of the collection's bytes.
 
 #include "app/find/DocumentFind.h"
 #include "app/find/FindBar.h"
@@ -65,6 +65,19 @@ const TBenchDocument& Document250k()
         return made;
     }();
     return document;
+}
+
+double Milliseconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
 
 const char* const kWords[] = {"zymurgy", "\xe3\xeb\xb3\xf6\xe8\xed", "quagmire", "glider"};
@@ -150,41 +163,63 @@ void BM_PlainCountOfTheBytes(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCountOfTheBytes)->Unit(benchmark::kMillisecond);
 
-// One keystroke of the find bar in a shown off-screen window holding 10,000 chunks, up to the
-// repaint of the window: the text changes from a word that only the first chunk holds to one
-// that only the last holds and back, so that every keystroke finds, scrolls and marks anew. What
-// the window does per keystroke besides the search is the same however long the document.
+// One keystroke of the find bar in a shown off-screen window holding 200 or 250,000 chunks, up to
+// the repaint of the window: the text changes from a word that only the first chunk holds to one
+// that only the last holds and back, so that every keystroke finds, scrolls and marks anew, and
+// every other one searches the whole document to its last chunk (the count of the matches runs
+// later, from the event loop, and is not measured): the time is the mean of both, and
+// to_the_end_median_ms the median of those that search to the last chunk. Beside them, as
+// plain_scan_median_ms, a plain scan of the collection's bytes up to that last word (memmem),
+// timed between the keystrokes.
 void BM_KeystrokeInWindow(benchmark::State& state)
 {
-    const int chunks = 10'000;
-    const fs::path collection = BenchFolder() / "collection.txt";
-    {
-        std::ofstream out(collection, std::ios::binary);
-        for (int n = 1; n <= chunks; ++n)
-            out << "Entry " << n << (n == 1 ? ": the aardvark" : n == chunks ? ": zymurgy" : ": a glider")
-                << " gun of period 30, found by hand in 1970.\r\nbo$2bo$3o!\r\n";
-    }
+    const int chunks = static_cast<int>(state.range(0));
+    const fs::path collection = BenchFolder() / ("collection-" + std::to_string(chunks) + ".txt");
+    std::string bytes;
+    for (int n = 1; n <= chunks; ++n)
+        bytes += "Entry " + std::to_string(n) + (n == 1 ? ": the aardvark" : n == chunks ? ": zymurgy" : ": a glider")
+                 + " gun of period 30, found by hand in 1970.\r\nbo$2bo$3o!\r\n";
+    std::ofstream(collection, std::ios::binary) << bytes;
     TForm1 form;
     Form1 = &form;
     AppDir = BenchFolder().string() + "/";
+    form.OpenProgress = nullptr;
     form.show();
     form.OpenCollection(collection.string());
     form.find1->trigger();
     QCoreApplication::processEvents();
     const QString words[] = {QStringLiteral("aardvark"), QStringLiteral("zymurgy")};
+    std::vector<double> toTheEnd;
+    std::vector<double> scans;
     int next = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         form.FindBar1->Edit()->setText(words[next]);
         form.repaint();
+        if (next == 1)
+            toTheEnd.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
         next = 1 - next;
+        state.PauseTiming();
+        const auto scan = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(::memmem(bytes.data(), bytes.size(), "zymurgy", 7));
+        scans.push_back(Milliseconds(std::chrono::steady_clock::now() - scan));
+        state.ResumeTiming();
     }
     if (!form.Find().Current())
         state.SkipWithError("the word was not found");
     form.close1->trigger();
     Form1 = nullptr;
     state.counters["chunks"] = chunks;
+    state.counters["to_the_end_median_ms"] = Median(toTheEnd);
+    state.counters["plain_scan_median_ms"] = Median(scans);
 }
-BENCHMARK(BM_KeystrokeInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeystrokeInWindow)
+    ->ArgName("chunks")
+    ->Arg(200)
+    ->Arg(250'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
 
 } // namespace
 

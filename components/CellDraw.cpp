@@ -123,15 +123,29 @@ void TCellDraw::SetBoardSize(TBoardSize width, TBoardSize height)
     repaint();
 }
 
-void TCellDraw::Zoom(TCellSize cellSize)
+TCellSize TCellDraw::ZoomedCellSize(int columns, int rows, TCellSize cellSize)
 {
-    const auto heldWhole = [this](TCellSize size) {
-        const THeldBoard held = HeldBoard(FHeldColumns, FHeldRows, size);
-        return held.columns == FHeldColumns && held.rows == FHeldRows;
+    const auto heldWhole = [columns, rows](TCellSize size) {
+        const THeldBoard held = HeldBoard(columns, rows, size);
+        return held.columns == columns && held.rows == rows;
     };
     cellSize = std::max(1, cellSize);
     while (cellSize > 1 && !heldWhole(cellSize))
         --cellSize;
+    return cellSize;
+}
+
+QSize TCellDraw::ZoomedSize(TCellSize cellSize) const
+{
+    if (FStage)
+        return size();
+    const TCellSize zoomed = ZoomedCellSize(FHeldColumns, FHeldRows, cellSize);
+    return {FHeldColumns * zoomed, FHeldRows * zoomed};
+}
+
+void TCellDraw::Zoom(TCellSize cellSize)
+{
+    cellSize = ZoomedCellSize(FHeldColumns, FHeldRows, cellSize);
     if (cellSize == FCellSize)
         return;
     FCellSize = cellSize;

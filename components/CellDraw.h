@@ -92,6 +92,12 @@ public:
     // or cream without rules or border. Resizes the control and asks for a repaint; a control
     // that shows a stage keeps the stage's size.
     void Zoom(TCellSize cellSize);
+    // The size Zoom(cellSize) gives the control, worked out without zooming it: a layout places
+    // a board at its new size before the board itself is zoomed.
+    QSize ZoomedSize(TCellSize cellSize) const;
+    // The cell size Zoom(cellSize) draws a view holding `columns` by `rows` cells at: lowered
+    // until that part is held whole at it.
+    static TCellSize ZoomedCellSize(int columns, int rows, TCellSize cellSize);
 
     // Stores value in the cell at (column, row) and paints its interior when the value changes:
     // navy, or, once the palette colours states, the palette's colour of the value (as read when

@@ -11,6 +11,28 @@ int LastChunk(const TDocument& document)
 
 // A long prose is counted a piece at a time, so that the time budget holds inside it too.
 constexpr qsizetype kCountedPiece = qsizetype{1} << 20;
+// The count looks at the clock once it has gone through this many units of prose since it last
+// looked, a chunk counting as kUnitsPerChunk at least: some tens of microseconds of counting,
+// so that the clock costs nothing beside it and the slice ends on time.
+constexpr qsizetype kUnitsPerLook = qsizetype{1} << 16;
+constexpr qsizetype kUnitsPerChunk = 64;
+
+// Every chunk's prose lies in a block of its own, reached through its record, among the blocks of
+// everything else the document holds: both are asked for some chunks ahead of the search, the
+// prose whole, so that the search waits for neither.
+void Prefetch(const TDocument& document, int n, int last)
+{
+    constexpr int kRecordsAhead = 16;
+    constexpr int kProseAhead = 8;
+    constexpr qsizetype kLineUnits = 32;
+    if (n + kRecordsAhead <= last)
+        __builtin_prefetch(&document.Chunks[static_cast<std::size_t>(n + kRecordsAhead)].ProseText);
+    if (n + kProseAhead <= last) {
+        const QString& prose = document.Chunks[static_cast<std::size_t>(n + kProseAhead)].ProseText;
+        for (qsizetype at = 0; at < prose.size(); at += kLineUnits)
+            __builtin_prefetch(prose.constData() + at);
+    }
+}
 
 } // namespace
 
@@ -21,6 +43,7 @@ std::optional<TFoundText> FindForward(const TDocument& document, const TTextMatc
         return std::nullopt;
     from.Chunk = std::clamp(from.Chunk, 1, last);
     for (int n = from.Chunk; n <= last; ++n) {
+        Prefetch(document, n, last);
         const qsizetype at = match.IndexIn(document.Chunks[n].ProseText, n == from.Chunk ? from.Position : 0);
         if (at >= 0)
             return TFoundText{{n, at}, false};
@@ -65,20 +88,26 @@ TMatchCount::TMatchCount(const TDocument& document, std::shared_ptr<const TTextM
 bool TMatchCount::Advance(std::chrono::steady_clock::duration budget)
 {
     const auto deadline = std::chrono::steady_clock::now() + budget;
+    qsizetype sinceLook = 0;
     while (!Done()) {
         const QString& prose = FDocument.Chunks[FChunk].ProseText;
         const qsizetype end = std::min(FPosition + kCountedPiece, prose.size());
         if (FPosition < end)
             FInChunk += FMatch->CountIn(prose, FPosition, end - 1);
+        sinceLook += end - FPosition;
         FPosition = end;
         if (FPosition >= prose.size()) {
             FBefore.push_back(FBefore.back() + FInChunk);
             ++FChunk;
             FPosition = 0;
             FInChunk = 0;
+            sinceLook += kUnitsPerChunk;
         }
-        if (std::chrono::steady_clock::now() >= deadline)
-            break;
+        if (sinceLook >= kUnitsPerLook) {
+            sinceLook = 0;
+            if (std::chrono::steady_clock::now() >= deadline)
+                break;
+        }
     }
     return Done();
 }

@@ -346,9 +346,16 @@ void TScrollBox::Park(int index)
         setFocus(Qt::OtherFocusReason);
 }
 
+void TScrollBox::SetBeforePlacing(std::function<void(QWidget* control)> bring)
+{
+    FBeforePlacing = std::move(bring);
+}
+
 void TScrollBox::ApplyGeometry(int index)
 {
     const TStacked& stacked = FStack[static_cast<std::size_t>(index)];
+    if (FBeforePlacing)
+        FBeforePlacing(stacked.Control);
     const TPlace& place = stacked.Place;
     const std::int64_t top = place.Top - FOrigin;
     if (place.Height <= kLargestWidget) {

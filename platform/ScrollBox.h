@@ -91,8 +91,13 @@ public:
     void PlacesChanged();
     // Gives the parked controls from `first` to `last` (one past) the widgets SetPlace gives them.
     void MoveParked(int first, int last);
-    // The place of the control at `index`.
+    // The place of the control at `index`, and the control.
     const TPlace& PlaceOf(int index) const { return FStack[static_cast<std::size_t>(index)].Place; }
+    QWidget* ControlAt(int index) const { return FStack[static_cast<std::size_t>(index)].Control; }
+    // Called with a control just before its widget is given its place (when it comes near the
+    // view, or moves while near it): the owner of a control it leaves out of date while parked
+    // brings it up to date here, so that only the controls near the view are ever brought.
+    void SetBeforePlacing(std::function<void(QWidget* control)> bring);
     // Forgets every control, leaving each where it is, and scrolls back to the top.
     void Clear();
 
@@ -167,6 +172,7 @@ private:
 
     QWidget* FClient;
     QWidget* FParking;
+    std::function<void(QWidget*)> FBeforePlacing;
     std::vector<QWidget*> FParkingBuckets;
     std::vector<TStacked> FStack;
     TRange FShown{0, 0};

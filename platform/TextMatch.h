@@ -35,6 +35,8 @@ public:
 private:
     char16_t FoldedAt(QStringView prose, qsizetype at) const;
     bool IsCandidate(char16_t unit) const;
+    // IndexIn sixteen units at a time, on a processor that has the instructions for it.
+    qsizetype WideIndexIn(QStringView prose, qsizetype from, qsizetype last) const;
 
     const char16_t* FFolds;
     QString FText;
@@ -42,4 +44,9 @@ private:
     QString FFolded;
     // Every unit that a match may start with: those whose fold is the folded text's first unit.
     std::vector<char16_t> FFirstUnits;
+    // Every unit that a match may have at FLastOffset, its last unit (or its first, where the
+    // last is a surrogate whose fold depends on its pair): a start is looked at only where both
+    // units could be those of a match.
+    std::vector<char16_t> FLastUnits;
+    qsizetype FLastOffset = 0;
 };

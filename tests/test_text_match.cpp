@@ -70,6 +70,50 @@ TEST(TextMatch, FindsEveryMatchForwardAndBackward)
     }
 }
 
+// Long prose is looked through many units at a time, a last block overlapping the one before
+// it: a match planted at every start of proses of many lengths, in another case, beside a near
+// miss that shares its first unit, is found where a comparison at every start finds it.
+TEST(TextMatch, FindsInLongProseWhatAComparisonAtEveryStartFinds)
+{
+    const struct {
+        const char* name;
+        QString text;
+        bool matchCase;
+        QString planted;
+        QString nearMiss;
+    } cases[] = {
+        {"a word in another case", U("glider"), false, U("GLiDER"), U("glides")},
+        {"case kept", U("Glider"), true, U("Glider"), U("glider")},
+        {"one unit of three forms", U("k"), false, U("\u212A"), U("x")},
+        {"Cyrillic", U("гліцин"), false, U("ГЛІЦИН"), U("гліцит")},
+        {"ending beyond the basic plane", U("x\U00010428"), false, U("X\U00010400"), U("x\U00010401")},
+        {"starting beyond the basic plane", U("\U00010428x"), false, U("\U00010400X"), U("\U00010400y")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTextMatch match(c.text, c.matchCase);
+        for (qsizetype length = 1; length <= 72; ++length)
+            for (qsizetype at = 0; at + c.planted.size() <= length; ++at) {
+                QString prose(length, QChar('.'));
+                prose.replace(at, c.planted.size(), c.planted);
+                if (const qsizetype miss = (at + 20) % length; miss + c.nearMiss.size() <= length && miss > at + c.planted.size())
+                    prose.replace(miss, c.nearMiss.size(), c.nearMiss);
+                std::vector<qsizetype> expected;
+                std::vector<qsizetype> found;
+                for (qsizetype start = 0; start < length; ++start)
+                    if (match.MatchesAt(prose, start))
+                        expected.push_back(start);
+                for (qsizetype start = match.IndexIn(prose); start >= 0; start = match.IndexIn(prose, start + 1))
+                    found.push_back(start);
+                ASSERT_EQ(found, expected) << prose.toStdString();
+                ASSERT_EQ(match.IndexIn(prose, at, at), at) << prose.toStdString();
+                if (at > 0) {
+                    ASSERT_EQ(match.IndexIn(prose, 0, at - 1), -1) << prose.toStdString();
+                }
+            }
+    }
+}
+
 TEST(TextMatch, KeepsWithinTheStartsItIsGiven)
 {
     const TTextMatch match(U("ab"), false);

@@ -72,6 +72,8 @@ public:
 
     // The board of a view, or null.
     static TLivingBoard* Of(const TCellDraw* view);
+    // The number of the board's chunk.
+    int Number() const { return FNumber; }
 
     // The commands. Run, Step and Copy as RLE meet a rule that cannot be run with a message that
     // names it (through the application's message box), and run nothing.

@@ -50,4 +50,5 @@ void TForm1::close1Click(QObject* /*Sender*/)
     setWindowTitle(kCaption);
     // The next document's boards are made at actual size.
     FZoomedCellSize = kActualCellSize;
+    FBoardCells.clear();
 }

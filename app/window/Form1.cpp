@@ -121,6 +121,7 @@ TForm1::TForm1()
     FIdentifier = new TBoardIdentifier([this] { return ChunksInView(*ScrollBox1); }, this);
     SetUpReflow();
     SetUpCaptions();
+    ScrollBox1->SetBeforePlacing([this](QWidget* control) { ZoomPlacedBoard(control); });
     connect(FindBar1, &TFindBar::Changed, this, [this] { Application.RunCommand([this] { FFind->Search(); }); });
     connect(FindBar1, &TFindBar::NextRequested, this, [this] { Application.RunCommand([this] { FFind->Next(); }); });
     connect(FindBar1, &TFindBar::PreviousRequested, this, [this] { Application.RunCommand([this] { FFind->Previous(); }); });

@@ -102,7 +102,8 @@ public:
     static constexpr int kActualCellSize = 7;
     int ZoomedCellSize() const { return FZoomedCellSize; }
     // Draws every board at `cellSize` (kept within 1 to 32), centres the boards again and lays
-    // the stack out again, keeping the chunk at the top of the view where it is.
+    // the stack out again, keeping the chunk at the top of the view where it is. The boards near
+    // the view are zoomed at once, each of the others when the scroll box next places it.
     void Zoom(int cellSize);
     // Lays the stack out again after boards changed their size, keeping the chunk at the top of
     // the view where it is.
@@ -171,10 +172,12 @@ protected:
 
     // The layout: places chunk `number`'s prose box (its board) from content row `top` in the
     // chunk's record and gives the top of what follows, at the control's own size or at the one
-    // given. LayOutStack places the whole stack again from the controls' sizes and puts every
+    // given. LayOutStack places the whole stack again, the prose boxes at the sizes their
+    // records hold and the boards at their sizes at the document's cell size, and puts every
     // control where its record says; for a reflow, the prose boxes at the sizes `reflowedProse`
-    // gives, the boards at the sizes they had, and the parked controls' widgets left where they
-    // are (the reflow moves them a slice at a time).
+    // gives and the boards at the sizes their records hold. The widgets of parked controls are left where
+    // they are: the scroll box places each when it comes near the view (and the reflow moves
+    // them a slice at a time).
     std::int64_t PlaceProse(int number, std::int64_t top);
     std::int64_t PlaceProse(int number, std::int64_t top, TProseSize size);
     std::int64_t PlaceBoard(int number, std::int64_t top);
@@ -194,6 +197,14 @@ private:
     QStringList MakeDocument(const std::string& fileName, TScratchClaim& claim, TOpenProgress* progress);
     // Brings the next board (+1) or the previous one (-1) of a size above 0 to the top of the view.
     void StepBoard(int direction);
+    // Draws a board the scroll box is placing at the document's cell size, should it have been
+    // parked through a zoom.
+    void ZoomPlacedBoard(QWidget* control);
+    // The size chunk `number`'s board is placed at, at the document's cell size.
+    QSize BoardSize(int number);
+    // Lays the stack out again at the document's cell size, keeping the chunk at the top of the
+    // view where it is, from what BoardSize knows of the boards.
+    void LayOutZoomedKeepingPlace();
 
     void SetUpRecentFiles();
     void SetUpCaptions();
@@ -214,6 +225,15 @@ private:
     TViewsGoing* FViewsGoing;        // a child of the window
     std::unique_ptr<TReflow> FReflow;
     int FZoomedCellSize = kActualCellSize;
+    // What BoardSize knows of every board placed: the cells it holds, or that it keeps the size
+    // of its view.
+    struct TBoardCells {
+        bool Known = false;
+        bool Zoomed = false;
+        int Columns = 0;
+        int Rows = 0;
+    };
+    std::vector<TBoardCells> FBoardCells;
     bool FRememberRecentFiles = false;
     bool FPatternCaptions = false;
     bool FKeepPatternCaptions = false;

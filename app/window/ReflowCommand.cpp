@@ -136,8 +136,7 @@ void TForm1::PlaceReflowed(const TViewAnchor& anchor)
     const TReflow& reflow = *FReflow;
     LayOutStack([&reflow](int n) {
         const int lines = reflow.Lines[static_cast<std::size_t>(n)];
-        return TProseSize{reflow.ProseWidth,
-                          lines >= 0 ? lines : static_cast<int>(Document.Chunk(n).Prose.Height / kLineHeight)};
+        return TProseSize{reflow.ProseWidth, lines >= 0 ? lines : RecordedProse(Document.Chunk(n)).Lines};
     });
     ScrollToAnchor(*ScrollBox1, anchor);
 }

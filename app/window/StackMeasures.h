@@ -20,6 +20,10 @@ struct TProseSize {
     int Lines;
 };
 
+// The size a chunk's record holds for its prose box.
+struct TChunkRecord;
+TProseSize RecordedProse(const TChunkRecord& record);
+
 // A board centred on half the window's outer width, never left of kLeastBoardLeft.
 inline int BoardLeft(int windowWidth, int boardWidth)
 {

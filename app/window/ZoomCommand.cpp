@@ -5,6 +5,7 @@
 #include "app/window/Form1.h"
 
 #include "app/Globals.h"
+#include "app/boards/LivingBoard.h"
 #include "app/window/StackView.h"
 #include "components/CellDraw.h"
 #include "document/BoardCamera.h"
@@ -45,17 +46,34 @@ void TForm1::Zoom(int cellSize)
     FZoomedCellSize = cellSize;
     // A reflow under way is finished first: the zoom lays the stack out from the boxes as they are.
     FinishReflow();
-    // Every chunk whose board was made; an Open that failed part-way may have left the last one
-    // without its board.
-    for (std::size_t n = 1; n < BoardViews.size(); ++n)
-        if (BoardViews[n] && Document.Chunk(static_cast<int>(n)).HasBoard())
-            BoardViews[n]->Zoom(cellSize);
-    LayOutKeepingPlace();
+    // The layout places every board at the size it has at the new cell size; the boards that the
+    // scroll box places meanwhile (those near the view) are zoomed as it does, the others when it
+    // next places them, so that a zoom costs the view rather than the document.
+    LayOutZoomedKeepingPlace();
+}
+
+void TForm1::ZoomPlacedBoard(QWidget* control)
+{
+    auto* view = qobject_cast<TCellDraw*>(control);
+    if (!view)
+        return;
+    // A chunk without a board has an empty view, which keeps its size.
+    const TLivingBoard* board = TLivingBoard::Of(view);
+    if (board && Document.Chunk(board->Number()).HasBoard())
+        view->Zoom(FZoomedCellSize);
+}
+
+void TForm1::LayOutKeepingPlace()
+{
+    // Boards changed their size: what the layout knows of their cells is read from their views
+    // again.
+    FBoardCells.clear();
+    LayOutZoomedKeepingPlace();
 }
 
 // The records still hold the places of the last layout: the place of the view's top in them is
 // found first, and the view is brought back to it once the stack stands anew.
-void TForm1::LayOutKeepingPlace()
+void TForm1::LayOutZoomedKeepingPlace()
 {
     const TViewAnchor anchor = AnchorOfView(*ScrollBox1);
     LayOutStack();
