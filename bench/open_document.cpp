@@ -1,6 +1,13 @@
 // File, Open on generated collections in a shown off-screen window, up to the first full paint
-// of the window: 2,000 and 10,000 chunks of two prose lines over a glider. peak_rss_MB is the
-// process's peak resident size so far.
+// of the window: 2,000, 10,000 and 250,000 chunks of two prose lines over a glider, each beside
+// its floor, measured in the same iteration: a plain program that writes the same chunk files
+// (open, write, close each) into the same scratch folder. x_floor is the Open's time over the
+// floor's; bytes_per_chunk is the resident memory the shown document adds, per chunk; peak_rss_MB
+// is the process's peak resident size so far.
+//
+// The files go where TMPDIR says (the system's temporary folder without it): run once with it on
+// a disk and once on tmpfs (TMPDIR=/dev/shm) to see both. The 250,000 chunks take a minute or
+// more an iteration on a disk: --benchmark_filter=chunks:2000 leaves them out.
 
 #include "app/Globals.h"
 #include "app/window/Form1.h"
@@ -14,7 +21,10 @@
 #include <QApplication>
 
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,16 +34,48 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Chunk `n`'s prose and its pattern line, each with its line end, as the collection holds them
+// and the split writes them to the chunk files.
+std::string Prose(int n)
+{
+    return "Chunk " + std::to_string(n) + ": a short paragraph of prose above its pattern,\r\n"
+           "and a second line that ends it.\r\n";
+}
+const std::string kGlider = "bo$2bo$3o!\r\n";
+
 std::string WriteCollection(int chunks)
 {
     const fs::path path = BenchFolder() / ("collection-" + std::to_string(chunks) + ".txt");
     std::ofstream out(path, std::ios::binary);
-    for (int n = 1; n <= chunks; ++n) {
-        out << "Chunk " << n << ": a short paragraph of prose above its pattern,\r\n"
-            << "and a second line that ends it.\r\n"
-            << "bo$2bo$3o!\r\n";
-    }
+    for (int n = 1; n <= chunks; ++n)
+        out << Prose(n) << kGlider;
     return path.string();
+}
+
+// The floor: the chunk files the split makes of the collection, written by a plain loop. Its
+// seconds, the files removed afterwards.
+double WriteFloor(int chunks)
+{
+    const std::string folder = (BenchFolder() / "temp").string();
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto write = [descriptor](const std::string& name, const std::string& bytes) {
+        const int file = ::openat(descriptor, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (file < 0 || ::write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            std::abort();
+        ::close(file);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (int n = 1; n <= chunks; ++n) {
+        write(std::to_string(n) + ".txt", Prose(n));
+        write(std::to_string(n) + ".lif", kGlider);
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    for (int n = 1; n <= chunks; ++n) {
+        ::unlinkat(descriptor, (std::to_string(n) + ".txt").c_str(), 0);
+        ::unlinkat(descriptor, (std::to_string(n) + ".lif").c_str(), 0);
+    }
+    ::close(descriptor);
+    return took.count();
 }
 
 double PeakResidentMegabytes()
@@ -41,6 +83,14 @@ double PeakResidentMegabytes()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double ResidentBytes()
+{
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    std::ifstream("/proc/self/statm") >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
 void BM_OpenDocument(benchmark::State& state)
@@ -53,14 +103,24 @@ void BM_OpenDocument(benchmark::State& state)
     AppDir = BenchFolder().string() + "/";
     form.show();
     QCoreApplication::processEvents();
+    double floor = 0;
+    double open = 0;
+    double added = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        floor += WriteFloor(chunks);
+        const double before = ResidentBytes();
+        const auto start = std::chrono::steady_clock::now();
+        state.ResumeTiming();
         form.OpenCollection(collection);
         form.repaint();
+        state.PauseTiming();
+        open += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        added += ResidentBytes() - before;
         if (ChunkCount != chunks) {
             state.SkipWithError("the collection was not shown whole");
             break;
         }
-        state.PauseTiming();
         form.close1->trigger();
         // The next Open would wait for the folder the Close empties in the background.
         ScratchEmptying().Wait();
@@ -68,7 +128,11 @@ void BM_OpenDocument(benchmark::State& state)
         state.ResumeTiming();
     }
     Form1 = nullptr;
+    const auto iterations = static_cast<double>(state.iterations());
     state.counters["chunks"] = chunks;
+    state.counters["floor_ms"] = 1000 * floor / iterations;
+    state.counters["x_floor"] = open / floor;
+    state.counters["bytes_per_chunk"] = added / iterations / chunks;
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_OpenDocument)
@@ -78,6 +142,12 @@ BENCHMARK(BM_OpenDocument)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
+BENCHMARK(BM_OpenDocument)
+    ->Arg(250000)
+    ->ArgName("chunks")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }   // namespace
 

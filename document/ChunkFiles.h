@@ -4,6 +4,8 @@
 
 #include <string>
 
+class TChunkBytes;
+
 // The executable's folder, ending in '/'; set once when the main window is made.
 extern std::string AppDir;
 // The number of chunks the last split made; 0 when no document is shown.
@@ -24,10 +26,12 @@ std::string ChunkFileName(int number, const char* extension);
 
 // The scratch folder as the split and the Open reach its chunk files: through the descriptor of
 // the folder that was opened and checked, so that a link or another folder put in its place
-// later is never written into or read; its path is what messages show.
+// later is never written into or read; its path is what messages show. With `Bytes`, the split
+// keeps there what it writes, and the chunks are read from there where they were kept.
 struct TChunkFolder {
     int Descriptor;
     std::string Path;
+    TChunkBytes* Bytes = nullptr;
 
     // The path of a chunk file in it, for messages.
     std::string Shown(const std::string& name) const { return Path + "/" + name; }

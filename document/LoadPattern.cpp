@@ -7,6 +7,7 @@
 
 #include "document/LoadPattern.h"
 
+#include "document/ChunkBytes.h"
 #include "document/Document.h"
 #include "document/PatternNotes.h"
 #include "document/ReadLife105.h"
@@ -184,11 +185,17 @@ void LoadPattern(const std::string& fileName, int number)
 void LoadPattern(const TChunkFolder& folder, const std::string& name, int number)
 {
     Document.Chunk(number).Format = TChunkFormat::Absent;
+    // A split that kept its bytes knows which files it made, so a missing one costs no look.
+    if (folder.Bytes) {
+        if (folder.Bytes->Made(name))
+            LoadInto(number, [&] { return OpenChunkFile(folder, name); });
+        return;
+    }
     struct stat info {};
     if (::fstatat(folder.Descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return;
         throw EInOutError::FromErrno("open", folder.Shown(name), errno);
     }
-    LoadInto(number, [&] { return TTextReader(folder.Descriptor, name, folder.Shown(name)); });
+    LoadInto(number, [&] { return OpenChunkFile(folder, name); });
 }

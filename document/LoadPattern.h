@@ -21,6 +21,7 @@ TPatternFormat DetectPatternFormat(TTextReader& file);
 // missing file. EInOutError when the file cannot be read, TPatternTooLarge (naming the chunk)
 // when the pattern needs more memory than the document's patterns have left.
 void LoadPattern(const std::string& fileName, int number);
-// The same for the chunk file `name` of the folder, opened once through its descriptor and read
-// there for the verdict and again for the pattern.
+// The same for the chunk file `name` of the folder, read from the bytes the split kept of it, or
+// else opened once through the folder's descriptor; either is read for the verdict and again for
+// the pattern.
 void LoadPattern(const TChunkFolder& folder, const std::string& name, int number);

@@ -1,5 +1,6 @@
 #include "document/ReadCollection.h"
 
+#include "document/ChunkBytes.h"
 #include "document/Document.h"
 #include "document/LoadPattern.h"
 #include "document/ScratchFolderGuard.h"
@@ -8,7 +9,7 @@
 
 TProse ReadChunkText(const TChunkFolder& folder, const std::string& name)
 {
-    TTextReader file(folder.Descriptor, name, folder.Shown(name));
+    TTextReader file = OpenChunkFile(folder, name);
     return ReadProse(file, Document.Encoding);
 }
 
@@ -32,10 +33,14 @@ void ReadCollection(const std::string& collection)
     Document.Identity = claim.Collection.Identity;
     TTextReader file(std::move(claim.Collection.File), collection);
     file.SetSizeLimit(claim.Collection.Size);
-    const TChunkFolder folder = claim.Scratch.Folder();
+    TChunkBytes kept;
+    TChunkFolder folder = claim.Scratch.Folder();
+    folder.Bytes = &kept;
     SplitCollection(file, folder);
     Document.FileName = collection;
     Document.Chunks.reserve(static_cast<std::size_t>(ChunkCount) + 1);
-    for (int n = 1; n <= ChunkCount; ++n)
+    for (int n = 1; n <= ChunkCount; ++n) {
         ReadChunk(folder, n);
+        kept.Forget(n);
+    }
 }

@@ -1,5 +1,6 @@
 #include "document/SplitCollection.h"
 
+#include "document/ChunkBytes.h"
 #include "document/ChunkFiles.h"
 #include "document/Document.h"
 #include "document/PatternLine.h"
@@ -74,6 +75,8 @@ public:
             FPattern = pattern;
         }
         FChunk->WriteLine(line);
+        if (FFolder.Bytes)
+            FFolder.Bytes->Add(line);
     }
 
     void Close() { FChunk->Close(); }
@@ -84,6 +87,8 @@ private:
     {
         const std::string name = ChunkName(number, extension);
         FChunk.emplace(FFolder.Descriptor, name, FFolder.Shown(name));
+        if (FFolder.Bytes)
+            FFolder.Bytes->Begin(name);
     }
 
     const TChunkFolder& FFolder;

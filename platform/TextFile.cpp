@@ -168,7 +168,7 @@ TTextReader::TTextReader(int folder, const std::string& name, std::string path) 
             throw EInOutError::FromErrno("open", FPath, EISDIR);
         throw EInOutError("Cannot open '" + FPath + "': it is not an ordinary file");
     }
-    Start(kBufferSize);
+    Start(kBufferSize, &info);
 }
 
 TTextReader::TTextReader(TFileDescriptor file, std::string path) : FPath(std::move(path))
@@ -177,23 +177,39 @@ TTextReader::TTextReader(TFileDescriptor file, std::string path) : FPath(std::mo
     Start(kBufferSize);
 }
 
-void TTextReader::Start(std::size_t bufferSize)
+TTextReader::TTextReader(TTextBytes bytes, std::string path) : FPath(std::move(path)), FMemory(bytes.Bytes)
 {
-    // open() succeeds on a folder; reading one is refused here with the system's own reason.
+    FCapacity = std::clamp<std::size_t>(FMemory.size(), 1, kBufferSize);
+    FBuffer = std::make_unique_for_overwrite<char[]>(FCapacity + kBlock);
+    FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(kBoundsSize);
+}
+
+// `known` is what an fstat of the file already found, when one was made.
+void TTextReader::Start(std::size_t bufferSize, const struct stat* known)
+{
     struct stat info {};
-    if (::fstat(FFd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (!known && ::fstat(FFd, &info) == 0)
+        known = &info;
+    // open() succeeds on a folder; reading one is refused here with the system's own reason.
+    if (known && S_ISDIR(known->st_mode)) {
         ::close(FFd);
         FFd = -1;
         throw EInOutError::FromErrno("open", FPath, EISDIR);
     }
     FCapacity = std::clamp<std::size_t>(bufferSize, 1, kMaxBufferSize);
+    if (known && S_ISREG(known->st_mode)) {
+        // One byte more than the file holds reads it whole and finds its end with the next read.
+        constexpr std::size_t kLeastBuffer = 4096;
+        const auto size = static_cast<std::uint64_t>(std::max<off_t>(known->st_size, 0));
+        FCapacity = static_cast<std::size_t>(std::min<std::uint64_t>(FCapacity, std::max<std::uint64_t>(size + 1, kLeastBuffer)));
+    }
     FBuffer = std::make_unique_for_overwrite<char[]>(FCapacity + kBlock);
     FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(kBoundsSize);
 }
 
 void TTextReader::Rewind()
 {
-    if (::lseek(FFd, 0, SEEK_SET) != 0)
+    if (FFd >= 0 && ::lseek(FFd, 0, SEEK_SET) != 0)
         throw EInOutError::FromErrno("read", FPath, errno);
     FEnd = FScanned = 0;
     FCount = FNext = 0;
@@ -209,6 +225,22 @@ TTextReader::~TTextReader()
         ::close(FFd);
 }
 
+std::size_t TTextReader::ReadSome(char* into, std::size_t wanted)
+{
+    if (FFd < 0) {
+        const std::size_t given = std::min<std::uint64_t>(wanted, FMemory.size() - std::min<std::uint64_t>(FRead, FMemory.size()));
+        std::memcpy(into, FMemory.data() + FRead, given);
+        return given;
+    }
+    for (;;) {
+        const ssize_t got = ::read(FFd, into, wanted);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throw EInOutError::FromErrno("read", FPath, errno);
+    }
+}
+
 bool TTextReader::Fill()
 {
     FScanned = 0;
@@ -216,29 +248,18 @@ bool TTextReader::Fill()
     if (FRead >= FSizeLimit) {
         // One byte more tells a file that goes on past its size.
         char probe;
-        ssize_t got;
-        do
-            got = ::read(FFd, &probe, 1);
-        while (got < 0 && errno == EINTR);
-        FOverran = got > 0;
+        FOverran = ReadSome(&probe, 1) > 0;
         return false;
     }
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(FCapacity, FSizeLimit - FRead));
-    for (;;) {
-        const ssize_t got = ::read(FFd, FBuffer.get(), wanted);
-        if (got > 0) {
-            FEnd = static_cast<std::size_t>(got);
-            FRead += FEnd;
-            // Spaces after the bytes read fill the last block: blanks that are no line end
-            // leave the line state of the last real byte as it was and add no bound.
-            std::memset(FBuffer.get() + FEnd, ' ', kBlock);
-            return true;
-        }
-        if (got == 0)
-            return false;
-        if (errno != EINTR)
-            throw EInOutError::FromErrno("read", FPath, errno);
-    }
+    FEnd = ReadSome(FBuffer.get(), wanted);
+    if (FEnd == 0)
+        return false;
+    FRead += FEnd;
+    // Spaces after the bytes read fill the last block: blanks that are no line end leave the
+    // line state of the last real byte as it was and add no bound.
+    std::memset(FBuffer.get() + FEnd, ' ', kBlock);
+    return true;
 }
 
 // Adds the bounds of the next chunk of the buffer to the index, keeping a start whose end is
@@ -369,7 +390,7 @@ TTextWriter::~TTextWriter()
 void TTextWriter::WriteLine(std::string_view line)
 {
     Append(line);
-    Append("\r\n");
+    Append(kLineEnd);
 }
 
 void TTextWriter::Append(std::string_view bytes)

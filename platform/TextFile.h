@@ -12,11 +12,21 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
+// Bytes in memory that a TTextReader reads as it would the same bytes in a file; they must
+// outlive the reader.
+struct TTextBytes {
+    std::string_view Bytes;
+};
+
 class TTextReader {
 public:
     // Opens the file for reading; throws EInOutError when it cannot be opened (missing, a
     // folder, no permission). The buffer size (at least 1, at most kMaxBufferSize) matters only
     // to tests and fuzzing, which make it small so that refills fall inside lines and line ends.
+    // An ordinary file smaller than the buffer gets a buffer sized to it (a page at least, in
+    // case it grows), so that a small file costs one read that asks for its size.
     static constexpr std::size_t kBufferSize = 256 * 1024;
     static constexpr std::size_t kMaxBufferSize = std::size_t{1} << 30;
     explicit TTextReader(std::string path, std::size_t bufferSize = kBufferSize);
@@ -25,6 +35,8 @@ public:
     TTextReader(int folder, const std::string& name, std::string path);
     // Reads the file already open on `file`; `path` is what messages name it.
     TTextReader(TFileDescriptor file, std::string path);
+    // Reads `bytes` with no file behind them; `path` is what messages name them.
+    TTextReader(TTextBytes bytes, std::string path);
     ~TTextReader();
     TTextReader(const TTextReader&) = delete;
     TTextReader& operator=(const TTextReader&) = delete;
@@ -65,7 +77,9 @@ public:
     const std::string& Path() const { return FPath; }
 
 private:
-    void Start(std::size_t bufferSize);
+    void Start(std::size_t bufferSize, const struct stat* known = nullptr);
+    // Up to `wanted` bytes from the file or the bytes in memory; 0 at their end.
+    std::size_t ReadSome(char* into, std::size_t wanted);
     bool NextLineSlow(std::string_view& line);
     bool LineAcrossRefills(std::string_view& line);
     void IndexChunk();
@@ -73,6 +87,7 @@ private:
 
     std::string FPath;
     int FFd = -1;
+    std::string_view FMemory;   // what is read when there is no file
     // The bytes read, followed by room for one block of padding; not zeroed, since a small file
     // touches little of it.
     std::unique_ptr<char[]> FBuffer;
@@ -108,7 +123,10 @@ public:
     TTextWriter(const TTextWriter&) = delete;
     TTextWriter& operator=(const TTextWriter&) = delete;
 
-    // Writes the line's bytes followed by CR LF.
+    // What follows every line written.
+    static constexpr std::string_view kLineEnd = "\r\n";
+
+    // Writes the line's bytes followed by kLineEnd.
     void WriteLine(std::string_view line);
 
     // Writes what is buffered and closes the file; throws EInOutError when either fails. The

@@ -418,6 +418,7 @@ int ReaderFailsAtChunk2(void* context)
     // Chunk 2's pattern file is written, and then cannot be read back: its view, the fourth
     // control after memo 1, board 1 and memo 2, is added right before it is read.
     TUnreadableWhenShown unreadable(fixture.Scratch() + "/2.lif", 4);
+    form.KeptChunkBytes = 0;
     form.ScrollBox1->Client()->installEventFilter(&unreadable);
     fixture.Open(kThreeChunks);
     form.ScrollBox1->Client()->removeEventFilter(&unreadable);

@@ -3,6 +3,7 @@
 // in which the Open command stacks the views of a document.
 
 #include "app/window/StackMeasures.h"
+#include "document/ChunkBytes.h"
 #include "platform/OpenDialog.h"
 #include "platform/ScrollBox.h"
 
@@ -144,6 +145,10 @@ public:
     void SetRememberRecentFiles(bool remember);
     // Fills File, Open Recent from the settings, as it does whenever it opens.
     void UpdateRecentMenu();
+
+    // The most bytes of the chunk files an Open keeps from its split to make the chunks from;
+    // the chunk files beyond them are read back. A test that needs the files read sets 0.
+    std::size_t KeptChunkBytes = TChunkBytes::kMostKept;
 
     // Makes what shows an Open's progress; the viewer's shows a dialog with Cancel.
     std::function<std::unique_ptr<TOpenProgress>()> OpenProgress;

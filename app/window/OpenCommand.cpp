@@ -12,6 +12,7 @@
 #include "app/window/StackMeasures.h"
 #include "app/window/TransferGrid.h"
 #include "components/CellDraw.h"
+#include "document/ChunkBytes.h"
 #include "document/Document.h"
 #include "document/LoadPattern.h"
 #include "document/ReadCollection.h"
@@ -143,7 +144,10 @@ QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& cla
     }
     TTextReader collection(std::move(claim.Collection.File), fileName);
     collection.SetSizeLimit(size);
-    const TChunkFolder folder = claim.Scratch.Folder();
+    // The chunks are made from the bytes the split keeps, not read back from their files.
+    TChunkBytes kept(KeptChunkBytes);
+    TChunkFolder folder = claim.Scratch.Folder();
+    folder.Bytes = &kept;
     TSplitProgress splitting;
     if (progress)
         splitting = [progress, size](std::uint64_t read) { return progress->Splitting(read, size); };
@@ -204,6 +208,7 @@ QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& cla
         if (record.PatternText)
             ScrollBox1->Add(PatternTextViews[n], *record.PatternText);
 
+        kept.Forget(n);
         made = n;
         if (n % kChunksPerFlush == 0)
             QCoreApplication::sendPostedEvents();
