@@ -13,6 +13,11 @@ void SetQtEnvironment(TScreen screen)
     // Qt's paint of many overlapping sibling widgets subtracts every opaque sibling from every
     // other one, which makes the first paint of a long document quadratic in its chunks.
     qputenv("QT_NO_SUBTRACTOPAQUESIBLINGS", "1");
+    // Qt's own event loop rather than GLib's: GLib's writes to its wake-up descriptor for every
+    // event posted, two for every chunk an Open makes (each new control posts one), where Qt's
+    // wakes the loop once until it runs. The dialogs are Qt's own, which need no GLib loop.
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     if (screen == TScreen::Offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }

@@ -27,8 +27,10 @@
 
 namespace {
 
-// Qt queues events for every control made in a shown window; handing them out now and then
-// keeps the queue short, which keeps making many chunks linear in their number.
+// Qt queues a polish request for every control made in a shown window; handing them out now and
+// then keeps the queue short, which keeps making many chunks linear in their number. Only those
+// are handed out: the window's own updates wait for the progress, which paints it a few times a
+// second, instead of a paint every few chunks.
 constexpr int kChunksPerFlush = 32;
 
 // A widget's height for a control of `height` pixels: the scroll box shows a taller one through
@@ -211,7 +213,7 @@ QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& cla
         kept.Forget(n);
         made = n;
         if (n % kChunksPerFlush == 0)
-            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
         if (progress && !progress->Made(n, count))
             break;
     }
