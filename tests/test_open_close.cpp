@@ -370,6 +370,68 @@ TEST(OpenCommand, ALongOpenShowsItsProgressAndCancelKeepsWhatIsMade)
 
 namespace {
 
+// Removes every chunk file from the scratch folder once the split is done: when the Open adds its
+// first control to the scroll box.
+class TChunkFilesGoneWhenShown : public QObject {
+public:
+    explicit TChunkFilesGoneWhenShown(std::string scratch) : FScratch(std::move(scratch)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && !FDone) {
+            FDone = true;
+            for (const fs::directory_entry& entry : fs::directory_iterator(FScratch))
+                if (entry.path().extension() == ".txt" || entry.path().extension() == ".lif")
+                    fs::remove(entry.path());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::string FScratch;
+    bool FDone = false;
+};
+
+} // namespace
+
+// The Open makes every chunk from the bytes its split wrote, without reading the chunk files
+// back: with them gone right after the split, the whole document is shown all the same. An Open
+// that keeps no bytes reads the files, and tells of the first one missing.
+TEST(OpenCommand, TheChunksAreMadeFromTheBytesTheSplitWroteNotReadBack)
+{
+    const struct {
+        const char* name;
+        std::size_t kept;
+        int shown;   // chunks whose views were made
+    } cases[] = {{"bytes kept", TChunkBytes::kMostKept, 3}, {"nothing kept", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormFixture fixture;
+        TForm1& form = fixture.Form();
+        form.KeptChunkBytes = c.kept;
+        TChunkFilesGoneWhenShown gone(fixture.Scratch());
+        form.ScrollBox1->Client()->installEventFilter(&gone);
+        fixture.Open(kThreeChunks);
+        form.ScrollBox1->Client()->removeEventFilter(&gone);
+
+        ASSERT_EQ(MemoViews.size(), static_cast<std::size_t>(c.shown) + 1);
+        if (c.shown < 3) {
+            ASSERT_EQ(FormFixture::Messages().size(), 1);
+            EXPECT_TRUE(FormFixture::Messages().first().contains("1.lif")) << FormFixture::Messages().first().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+        EXPECT_EQ(MemoViews[3]->Text(),
+                  "A tall thin pattern follows.\nIt has two live cells, far apart,\nin the first column,\nand nothing else.");
+        EXPECT_EQ(BoardViews[1]->Cell(2, 1), 1);
+        EXPECT_EQ(BoardViews[3]->Cell(1, 18), 1);
+        ASSERT_NE(PatternTextViews[2], nullptr);
+        EXPECT_EQ(PatternTextViews[2]->Text(), "OOO");
+    }
+}
+
+namespace {
+
 // Runs a check of the window where permission bits bind; the body returns the number of failed
 // checks and reports them itself (the child's test results are not the parent's).
 struct Failures {

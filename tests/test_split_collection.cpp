@@ -2,9 +2,12 @@
 // operation leaves behind. Real files in a real scratch folder.
 
 #include "app/Globals.h"
+#include "document/ChunkBytes.h"
 #include "document/Document.h"
 #include "document/SplitCollection.h"
 #include "platform/EInOutError.h"
+#include "platform/FileDescriptor.h"
+#include "platform/TextFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -114,6 +118,36 @@ TEST_P(SplitCases, WritesTheChunkFiles)
     const SplitCase& c = GetParam();
     EXPECT_EQ(Split(c.collection), c.chunkCount);
     EXPECT_EQ(ScratchFiles(), c.chunks);
+}
+
+// The bytes the split keeps of a file are the file's bytes exactly, as long as the share lasts;
+// a file beyond it is kept by nobody but the folder, and a file never made is known as such.
+TEST_P(SplitCases, KeepsTheBytesItWritesWhileTheyFit)
+{
+    const SplitCase& c = GetParam();
+    const std::string path = folder.Write("collection.txt", c.collection);
+    const TFileDescriptor scratch(::open(Scratch().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const std::size_t most : {TChunkBytes::kMostKept, std::size_t{14}, std::size_t{0}}) {
+        SCOPED_TRACE("keeping " + std::to_string(most) + " bytes");
+        TChunkBytes kept(most);
+        TTextReader collection(path);
+        SplitCollection(collection, {scratch.Get(), Scratch(), &kept});
+        std::size_t held = 0;
+        for (const auto& [name, bytes] : ScratchFiles()) {
+            EXPECT_TRUE(kept.Made(name)) << name;
+            const std::optional<std::string_view> copy = kept.Kept(name);
+            if (copy) {
+                EXPECT_EQ(*copy, bytes) << name;
+                held += copy->size();
+            }
+            EXPECT_TRUE(copy || most < TChunkBytes::kMostKept) << name;
+        }
+        EXPECT_LE(held, most);
+        EXPECT_FALSE(kept.Made(ChunkName(ChunkCount + 1, ".txt")));
+        kept.Forget(1);
+        EXPECT_FALSE(kept.Kept("1.txt") || kept.Kept("1.lif"));
+        EXPECT_TRUE(kept.Made("1.txt"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Collections, SplitCases, testing::ValuesIn(kSplits),

@@ -40,6 +40,17 @@ std::vector<std::string> LinesOf(const std::string& bytes, std::size_t bufferSiz
     return ReadAllLines(folder.Write("in.txt", bytes), bufferSize);
 }
 
+// The same bytes read from memory, as the Open reads the chunk files its split kept.
+std::vector<std::string> LinesInMemory(const std::string& bytes)
+{
+    TTextReader reader(TTextBytes{bytes}, "in memory");
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.NextLine(line))
+        lines.emplace_back(line);
+    return lines;
+}
+
 struct LineCase {
     const char* name;
     std::string bytes;
@@ -58,6 +69,7 @@ TEST_P(LineReading, DeliversTheExpectedLines)
 {
     for (const std::size_t bufferSize : {TTextReader::kBufferSize, std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5)})
         EXPECT_EQ(LinesOf(GetParam().bytes, bufferSize), GetParam().lines) << "buffer of " << bufferSize;
+    EXPECT_EQ(LinesInMemory(GetParam().bytes), GetParam().lines) << "in memory";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,6 +168,7 @@ TEST(LineReading, MatchesThePlainReadingOfRandomText)
     const std::vector<std::string> expected = ModelLines(bytes);
     for (const std::size_t bufferSize : {TTextReader::kBufferSize, std::size_t(65536 + 13), std::size_t(4097), std::size_t(700), std::size_t(63)})
         EXPECT_EQ(LinesOf(bytes, bufferSize), expected) << "buffer of " << bufferSize;
+    EXPECT_EQ(LinesInMemory(bytes), expected) << "in memory";
 }
 
 TEST(LineReading, TheEndOfTheFileStaysTheEnd)
@@ -295,26 +308,30 @@ TEST(TextFileInAFolder, ReadsOnlyOrdinaryFilesAndWritesNothingThrough)
     EXPECT_EQ(ReadBytes(outside), "keep me\r\n");
 }
 
-// A reader limited to a size reads no further, tells a file that held more, and reads again from
-// the start after a rewind.
+// A reader limited to a size reads no further, tells a file (or bytes in memory) that held more,
+// and reads again from the start after a rewind.
 TEST(TextFileInAFolder, ASizeLimitEndsTheFileAndARewindStartsItAgain)
 {
     TempFolder folder;
-    const std::string path = folder.Write("in.txt", "first\r\nsecond\r\nthird\r\n");
-    for (const auto& [limit, lines, overran] : {std::tuple{std::uint64_t{15}, 2, true}, std::tuple{std::uint64_t{22}, 3, false},
-                                                std::tuple{std::uint64_t{100}, 3, false}, std::tuple{std::uint64_t{0}, 0, true}}) {
-        SCOPED_TRACE(limit);
-        TTextReader reader(TFileDescriptor(::open(path.c_str(), O_RDONLY)), path);
-        reader.SetSizeLimit(limit);
-        for (int pass = 0; pass < 2; ++pass) {
-            int count = 0;
-            std::string_view line;
-            while (reader.NextLine(line))
-                ++count;
-            EXPECT_EQ(count, lines);
-            EXPECT_EQ(reader.Overran(), overran);
-            EXPECT_EQ(reader.BytesRead(), std::min<std::uint64_t>(limit, 22));
-            reader.Rewind();
+    const std::string bytes = "first\r\nsecond\r\nthird\r\n";
+    const std::string path = folder.Write("in.txt", bytes);
+    for (const bool inMemory : {false, true}) {
+        for (const auto& [limit, lines, overran] : {std::tuple{std::uint64_t{15}, 2, true}, std::tuple{std::uint64_t{22}, 3, false},
+                                                    std::tuple{std::uint64_t{100}, 3, false}, std::tuple{std::uint64_t{0}, 0, true}}) {
+            SCOPED_TRACE((inMemory ? "in memory, " : "file, ") + std::to_string(limit));
+            TTextReader reader = inMemory ? TTextReader(TTextBytes{bytes}, path)
+                                          : TTextReader(TFileDescriptor(::open(path.c_str(), O_RDONLY)), path);
+            reader.SetSizeLimit(limit);
+            for (int pass = 0; pass < 2; ++pass) {
+                int count = 0;
+                std::string_view line;
+                while (reader.NextLine(line))
+                    ++count;
+                EXPECT_EQ(count, lines);
+                EXPECT_EQ(reader.Overran(), overran);
+                EXPECT_EQ(reader.BytesRead(), std::min<std::uint64_t>(limit, 22));
+                reader.Rewind();
+            }
         }
     }
 }
