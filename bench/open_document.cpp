@@ -20,6 +20,7 @@
 
 #include <QApplication>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -109,6 +110,9 @@ void BM_OpenDocument(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         floor += WriteFloor(chunks);
+        // What the last document freed goes back to the system first, so that each Open's
+        // growth is its own and not met by the pages the one before left.
+        ::malloc_trim(0);
         const double before = ResidentBytes();
         const auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();

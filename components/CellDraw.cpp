@@ -182,7 +182,7 @@ void TCellDraw::Rebuild()
 
 TBoardPicture TCellDraw::Picture() const
 {
-    return {FHeldColumns, FHeldRows, FCellSize, FPainted, FStates ? &FCells : nullptr, FStates ? &FStatePixels : nullptr,
+    return {FHeldColumns, FHeldRows, FCellSize, FPainted, FStates ? &FCells : nullptr, FStates ? FStatePixels.get() : nullptr,
             FBare};
 }
 
@@ -237,9 +237,11 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
         FCells = std::move(cells);
         CellMemoryInAll += CellMemory(count);
     }
-    if (value > 1 && !FStates && FPalette->ColorsStates()) {
-        for (std::size_t state = 0; state < FStatePixels.size(); ++state)
-            FStatePixels[state] = PixelOf(FPalette->StateColor(static_cast<std::int32_t>(state)));
+    if (value > 1 && !FStates && FPalette && FPalette->ColorsStates()) {
+        if (!FStatePixels)
+            FStatePixels = std::make_unique<std::array<std::uint32_t, 256>>();
+        for (std::size_t state = 0; state < FStatePixels->size(); ++state)
+            (*FStatePixels)[state] = PixelOf(FPalette->StateColor(static_cast<std::int32_t>(state)));
         FStates = true;
     }
     const std::size_t index = Index(column, row);
@@ -247,7 +249,7 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
     FPainted[index] = true;
     if (FBitmap) {
         TCanvas& canvas = FBitmap->Canvas();
-        canvas.BrushColor = FStates ? ColorOfPixel(FStatePixels[static_cast<std::size_t>(value) & 255]) : clNavy;
+        canvas.BrushColor = FStates ? ColorOfPixel((*FStatePixels)[static_cast<std::size_t>(value) & 255]) : clNavy;
         // A bare cell has no rule to keep clear: its one pixel is its interior.
         const int inset = FBare ? 0 : 1;
         canvas.FillRect(column * FCellSize + inset, row * FCellSize + inset, (column + 1) * FCellSize,

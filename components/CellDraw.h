@@ -28,15 +28,17 @@ using TBoardSize = std::int32_t;   // 1 to 2147483647
 using TCellSize = std::int32_t;    // 2 to 2147483647
 
 // The view's own fields. The view inherits them as a virtual base, which C++ constructs before
-// and destroys after every other base: the palette is created and the sizes are set before the
-// widget part exists, and the palette is freed only after the widget's destructor has run. (Moc
+// and destroys after every other base: the sizes are set before the widget part exists, and the
+// palette is freed only after the widget's destructor has run. (Moc
 // needs QWidget as the view's first base, so the fields cannot simply come first.)
 class TCellDrawFields {
 protected:
     TCellDrawFields() = default;
     ~TCellDrawFields() = default;
 
-    std::unique_ptr<TCellPalette> FPalette = std::make_unique<TCellPalette>();
+    // Made when it is first asked for: most boards never colour states, and a palette of 256
+    // colours would be most of the memory of a small board.
+    mutable std::unique_ptr<TCellPalette> FPalette;
     // The whole picture, made only when Bitmap() is read; null until then and after every size
     // change. Once made, SetCell paints into it.
     mutable std::unique_ptr<TBitmap> FBitmap;
@@ -59,7 +61,7 @@ protected:
     // painted cells take their state's colour.
     bool FStates = false;
     // The palette's colours as pixels, made when the first such cell is given.
-    std::array<std::uint32_t, 256> FStatePixels{};
+    std::unique_ptr<std::array<std::uint32_t, 256>> FStatePixels;
 };
 
 class TCellDraw final : public QWidget, protected virtual TCellDrawFields {
@@ -76,7 +78,12 @@ public:
     TBoardSize BoardWidth() const { return FBoardWidth; }
     TBoardSize BoardHeight() const { return FBoardHeight; }
     TCellSize CellSize() const { return FCellSize; }
-    TCellPalette* Palette() const { return FPalette.get(); }
+    TCellPalette* Palette() const
+    {
+        if (!FPalette)
+            FPalette = std::make_unique<TCellPalette>();
+        return FPalette.get();
+    }
 
     // A new value discards every cell, resizes the control to the board and repaints it at once;
     // the value already held changes nothing.
