@@ -6,6 +6,7 @@
 #include "life/StateArea.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -172,19 +173,24 @@ void TBoardRun::CountMemory()
     FMemoryCounted = used;
 }
 
-void TBoardRun::StepEngine(std::uint64_t generations)
+void TBoardRun::StepEngine(std::uint64_t generations, std::uint64_t horizon)
 {
     if (FStates)
         FStates->Step(generations);
     else
-        FUniverse.Step(generations);
+        FUniverse.Step(generations, horizon);
 }
 
 void TBoardRun::Step(std::uint64_t generations)
 {
+    Step(generations, generations);
+}
+
+void TBoardRun::Step(std::uint64_t generations, std::uint64_t horizon)
+{
     LimitMemory();
     try {
-        StepEngine(generations);
+        StepEngine(generations, horizon);
     } catch (...) {
         CountMemory();
         throw;
@@ -202,7 +208,7 @@ std::uint64_t TBoardRun::StepUntil(std::uint64_t generations, std::chrono::stead
     try {
         while (!cancel && done < generations) {
             const std::uint64_t count = std::min(stride, generations - done);
-            StepEngine(count);
+            StepEngine(count, count);
             done += count;
             if (FWatching && Repeats())
                 break;
@@ -215,6 +221,30 @@ std::uint64_t TBoardRun::StepUntil(std::uint64_t generations, std::chrono::stead
     }
     CountMemory();
     return done;
+}
+
+std::uint64_t TBoardRun::StepInPieces(std::uint64_t generations, const std::atomic<bool>& cancel,
+                                      std::atomic<std::uint64_t>& done)
+{
+    using Clock = std::chrono::steady_clock;
+    std::uint64_t stepped = 0;
+    std::uint64_t piece = 1;
+    done = 0;
+    while (!cancel && stepped < generations) {
+        const std::uint64_t count = std::min(piece, generations - stepped);
+        const Clock::time_point start = Clock::now();
+        Step(count, generations - stepped);
+        const Clock::duration took = Clock::now() - start;
+        stepped += count;
+        done = stepped;
+        if (took < kPieceTime / 2 && piece <= std::numeric_limits<std::uint64_t>::max() / 2)
+            piece *= 2;
+        else if (took > kPieceTime * 2 && piece > 1)
+            piece /= 2;
+    }
+    // What the watch saw no longer lies within its last steps.
+    FSeenCount = 0;
+    return stepped;
 }
 
 // A hash of the current generation's cells from the engine that holds them; the engines hash

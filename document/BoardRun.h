@@ -68,11 +68,21 @@ public:
     // Advances by `generations` at once. Throws life::PatternTooLarge when the pattern outgrows
     // the budget; the run then holds the last generation that fitted.
     void Step(std::uint64_t generations);
+    // The same on the engine that a run of `horizon` generations would be chosen (AutoUniverse).
+    void Step(std::uint64_t generations, std::uint64_t horizon);
     // Advances `stride` generations at a time until `generations` are done, the deadline has
     // passed, `cancel` is set or, while watching, the pattern is found to repeat, whichever comes
     // first; gives the generations stepped. Throws as Step does.
     std::uint64_t StepUntil(std::uint64_t generations, std::chrono::steady_clock::time_point deadline,
                    const std::atomic<bool>& cancel, std::uint64_t stride = 1);
+    // Advances by `generations` in pieces that each take about kPieceTime: the first piece is one
+    // generation, and each next one twice the last while they take less, half of it while they
+    // take more, so that the quadtree soon goes ahead by huge powers of two and a long run can
+    // still be cancelled between pieces; the engine is the one chosen for the whole run. `done` counts the generations stepped as they go, for a
+    // progress bar on another thread; gives them too. Throws as Step does.
+    static constexpr std::chrono::milliseconds kPieceTime{40};
+    std::uint64_t StepInPieces(std::uint64_t generations, const std::atomic<bool>& cancel,
+                               std::atomic<std::uint64_t>& done);
     // Back to generation 0 and the start cells.
     void Reset();
 
@@ -127,7 +137,7 @@ private:
     void CountMemory();
     std::size_t MemoryUsed() const;
     void SetBudget(std::size_t bytes);
-    void StepEngine(std::uint64_t generations);
+    void StepEngine(std::uint64_t generations, std::uint64_t horizon);
     std::uint64_t Hash() const;
     // On a bounded grid the universe holds the pattern where Golly places it on the grid; the
     // run's own coordinates stay the board's. These move a rectangle onto the universe's plane

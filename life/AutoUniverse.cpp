@@ -88,9 +88,9 @@ Engine AutoUniverse::EngineFor(std::uint64_t count) const
     return forced_ ? *forced_ : ChooseEngine(Facts(count));
 }
 
-void AutoUniverse::Step(std::uint64_t count)
+void AutoUniverse::Step(std::uint64_t count, std::uint64_t horizon)
 {
-    if (const Engine engine = EngineFor(count); engine != active_) {
+    if (const Engine engine = EngineFor(horizon); engine != active_) {
         try {
             UseEngine(engine);
         } catch (const PatternTooLarge&) {

@@ -35,8 +35,11 @@ public:
     const Rule& CurrentRule() const { return tiles_.CurrentRule(); }
     void SetRule(const Rule& rule);
 
-    // Advances by `count` generations on the engine chosen for it.
-    void Step(std::uint64_t count = 1);
+    // Advances by `count` generations on the engine chosen for it, or on the one chosen for a
+    // run of `horizon` generations, for a caller that goes on by many such steps (a run as fast
+    // as it goes, a jump made in pieces).
+    void Step(std::uint64_t count = 1) { Step(count, count); }
+    void Step(std::uint64_t count, std::uint64_t horizon);
     // The engine a step of `count` generations would run on (before a move that may not fit).
     Engine EngineFor(std::uint64_t count) const;
     Engine ActiveEngine() const { return active_; }

@@ -97,7 +97,10 @@ const std::vector<TBoardCommand>& BoardCommands()
         {QStringLiteral("Pan &right"), {}, {Qt::Key_Right}, [](TLivingBoard& board) { board.PanBy(1, 0); }, false, M::View},
         {QStringLiteral("Pan &up"), {}, {Qt::Key_Up}, [](TLivingBoard& board) { board.PanBy(0, -1); }, false, M::View},
         {QStringLiteral("Pan &down"), {}, {Qt::Key_Down}, [](TLivingBoard& board) { board.PanBy(0, 1); }, false, M::View},
+        {QStringLiteral("&Go to generation..."), {}, {Qt::Key_G}, [](TLivingBoard& board) { board.AskGoTo(); }},
         {QStringLiteral("&Copy as RLE"), {}, {Qt::CTRL | Qt::Key_C}, [](TLivingBoard& board) { board.CopyAsRle(); }, true},
+        {QStringLiteral("Copy as &macrocell"), {}, {Qt::CTRL | Qt::SHIFT | Qt::Key_C},
+         [](TLivingBoard& board) { board.CopyAsMacrocell(); }},
         {QStringLiteral("&Identify"), {}, {Qt::Key_I}, [](TLivingBoard& board) { board.Identify(); }},
         {QStringLiteral("Save &As..."), {}, {Qt::CTRL | Qt::SHIFT | Qt::Key_S}, [](TLivingBoard& board) { board.SaveAs(); }},
         {QStringLiteral("Open the menu"), {}, {Qt::Key_Menu, Qt::SHIFT | Qt::Key_F10},
@@ -111,6 +114,19 @@ void TLivingBoard::CopyAsRle()
     const std::string text = RleWithNotes();
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     // Copying waited for the step under way; a running board goes on.
+    Pump();
+}
+
+void TLivingBoard::CopyAsMacrocell()
+{
+    const std::optional<std::string> text = Macrocell();
+    if (!text) {
+        Application.ShowMessage(QStringLiteral("A macrocell holds cells of two states, and this board's rule has %1; "
+                                               "Copy as RLE copies them.")
+                                    .arg(FRun->StateCount()));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(*text));
     Pump();
 }
 

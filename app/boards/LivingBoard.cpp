@@ -10,13 +10,16 @@
 #include "platform/Graphics.h"
 
 #include <QLabel>
+#include <QProgressDialog>
 #include <QThreadPool>
 #include <QToolTip>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -30,6 +33,9 @@ constexpr auto kSliceOutOfView = std::chrono::milliseconds(50);
 constexpr int kIdleTickMilliseconds = 33;
 // How many of the last frames' looks a new frame is compared with.
 constexpr std::size_t kRecentLooks = 8;
+// The largest step of a frame on the quadtree: a glider gun's stream is then some 2^60 cells
+// long, far inside the quadtree's plane however many frames the reader watches.
+constexpr std::uint64_t kLargestFrameStep = std::uint64_t{1} << 62;
 
 // Whether any of the widget lies inside all its ancestors, so that a paint could show it: found
 // by walking up, which costs the same however many other controls the document has.
@@ -57,6 +63,17 @@ life::Rect Union(const life::Rect& a, const life::Rect& b)
     const std::int64_t right = std::max(a.Left + a.Width, b.Left + b.Width);
     const std::int64_t bottom = std::max(a.Top + a.Height, b.Top + b.Height);
     return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), right - left, bottom - top};
+}
+
+// How many cells lie between the box and the nearest edge of the 32-bit plane.
+std::int64_t RoomAround(const life::Rect& box)
+{
+    if (box.Width <= 0)
+        return std::numeric_limits<std::int64_t>::max();
+    const std::int64_t least = std::numeric_limits<std::int32_t>::min();
+    const std::int64_t most = std::numeric_limits<std::int32_t>::max();
+    return std::min({box.Left - least, box.Top - least, most - (box.Left + box.Width - 1),
+                     most - (box.Top + box.Height - 1)});
 }
 
 // A hash of what a stage shows: its place, its zoom and its cells.
@@ -207,6 +224,7 @@ void TLivingBoard::Run()
         return;
     ShowStage();
     FRunning = true;
+    FFrameStep = 0;
     FDue = 0;
     StartTicks();
     Pump();
@@ -332,6 +350,15 @@ void TLivingBoard::Reset()
         emit StageResized();
 }
 
+std::optional<std::string> TLivingBoard::Macrocell()
+{
+    Settle();
+    LeaveIdle();
+    if (!FRun)
+        Load();
+    return FRun->Macrocell();
+}
+
 std::string TLivingBoard::Rle()
 {
     Settle();
@@ -408,18 +435,23 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
                         TBoardCamera camera, std::uint64_t cameraChange)
 {
     std::string failure;
+    std::uint64_t frameStep = 0;
     try {
-        const std::uint64_t done =
-            timed ? FRun->StepUntil(std::numeric_limits<std::uint64_t>::max(),
-                                    std::chrono::steady_clock::now() + (FInView ? kSliceInView : kSliceOutOfView),
-                                    FCancel, stride)
-                  : FRun->StepUntil(generations, std::chrono::steady_clock::time_point::max(), FCancel, stride);
-        if (!timed && FRun->Period() > 0 && done < generations && !FCancel)
-            FRun->Leap(generations - done, FRun->Period());
+        if (timed) {
+            StepFrame(stride, FInView ? kSliceInView : kSliceOutOfView, frameStep);
+        } else if (FReaching) {
+            FRun->StepInPieces(generations, FCancel, FReached);
+        } else {
+            const std::uint64_t done =
+                FRun->StepUntil(generations, std::chrono::steady_clock::time_point::max(), FCancel, stride);
+            if (FRun->Period() > 0 && done < generations && !FCancel)
+                FRun->Leap(generations - done, FRun->Period());
+        }
     } catch (const std::exception& error) {
         failure = error.what();
     }
     TFrame frame = MakeFrame(camera, camera.Autofit());
+    frame.FrameStep = frameStep;
     if (failure.empty() && running && FRun->Period() > 0 && !FCancel) {
         try {
             CollectPhases(frame, stride);
@@ -435,6 +467,43 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
     QMetaObject::invokeMethod(this, [this, id] { Finished(id, true); }, Qt::QueuedConnection);
     FInFlight = false;
     FDone.notify_all();
+}
+
+// One frame as fast as it goes, on a thread of the pool. On the quadtree it is one step of the
+// frame's power of two, doubled for the next frame while frames stay within `slice` and halved
+// while they take more than twice that; elsewhere, and while the run watches for a repeat (which
+// it finds a generation at a time), it steps `stride` at a time until the slice is up, and the
+// largest power of two it reached is the quadtree's first frame. The engine is the one chosen for
+// a run as long as the run so far, which the doubling frames soon go through. Gives the generations stepped;
+// `frameStep` is the quadtree's step, or 0.
+std::uint64_t TLivingBoard::StepFrame(std::uint64_t stride, std::chrono::milliseconds slice, std::uint64_t& frameStep)
+{
+    using Clock = std::chrono::steady_clock;
+    std::uint64_t step = std::max(FFrameStep.load(), stride);
+    // No cell goes further than `step` cells in a step: the frame keeps the pattern inside the
+    // 32-bit plane that the stage, its camera and its counts see.
+    const std::int64_t room = RoomAround(FRun->BoundingBox());
+    while (step > stride && std::cmp_greater(step, room))
+        step /= 2;
+    frameStep = 0;
+    // The frames go on doubling: about as many generations as the run has gone so far are ahead.
+    const std::uint64_t horizon = std::max(step, FRun->Generation());
+    if (FRun->Watching() || FFrameStep == 0 || std::cmp_greater(step, room)
+        || FRun->EngineFor(horizon) != life::Engine::Quadtree) {
+        const std::uint64_t done =
+            FRun->StepUntil(std::numeric_limits<std::uint64_t>::max(), Clock::now() + slice, FCancel, stride);
+        FFrameStep = done == 0 ? 0 : std::bit_floor(done);
+        return done;
+    }
+    const Clock::time_point start = Clock::now();
+    FRun->Step(step, horizon);
+    const Clock::duration took = Clock::now() - start;
+    frameStep = step;
+    if (took <= slice && step < kLargestFrameStep)
+        FFrameStep = step * 2;
+    else if (took > 2 * slice && step / 2 >= stride)
+        FFrameStep = step / 2;
+    return step;
 }
 
 // What the stage shows of the run's current generation through `camera`, which first follows the
@@ -509,6 +578,14 @@ void TLivingBoard::Finished(std::uint64_t id, bool proceed)
     if (!FStepping || id != FStepId)
         return;
     FStepping = false;
+    if (FReaching) {
+        FReaching = false;
+        // Later: the dialog may be handing out the events that brought this call.
+        if (FReachDialog) {
+            FReachDialog->hide();
+            FReachDialog->deleteLater();
+        }
+    }
     TFrame frame;
     std::string failure;
     {
@@ -580,7 +657,8 @@ void TLivingBoard::EnterIdle(TFrame frame)
 void TLivingBoard::CountIdle(std::uint64_t generations)
 {
     if (FSpeed == 0) {
-        FIdle.Counted += FRate * static_cast<double>(FSince.restart()) / 1000.0;
+        // Within 2^62 generations a tick, which the count's conversion holds.
+        FIdle.Counted = std::min(FIdle.Counted + FRate * static_cast<double>(FSince.restart()) / 1000.0, 0x1p62);
         const auto steps = static_cast<std::uint64_t>(FIdle.Counted / static_cast<double>(FStepSize));
         generations = steps * FStepSize;
         FIdle.Counted -= static_cast<double>(generations);
@@ -589,7 +667,8 @@ void TLivingBoard::CountIdle(std::uint64_t generations)
         return;
     FShown.Generation += generations;
     const std::uint64_t perPhase = FIdle.Period / FIdle.Phases.size();
-    const std::shared_ptr<const TStage>& stage = FIdle.Phases[((FShown.Generation - FIdle.Base) % FIdle.Period) / perPhase];
+    const auto phase = static_cast<std::size_t>(((FShown.Generation - FIdle.Base) % FIdle.Period) / perPhase);
+    const std::shared_ptr<const TStage>& stage = FIdle.Phases[phase];
     if (stage != FShown.Stage) {
         FShown.Stage = stage;
         FView->SetStage(stage, FView->size());
@@ -605,7 +684,7 @@ void TLivingBoard::LeaveIdle()
 {
     if (!Idle())
         return;
-    FRun->Leap(FShown.Generation - FRun->Generation(), FIdle.Period);
+    FRun->Leap(life::Saturated64(FShown.Generation - FRun->WideGeneration()), FIdle.Period);
     FIdle = TIdle{};
     StartTicks();
 }
@@ -735,11 +814,15 @@ void TLivingBoard::Settle()
 QString TLivingBoard::Readout()
 {
     const QString speed = FSpeed == 0 ? QStringLiteral("as fast as it goes") : QStringLiteral("%1/s").arg(FSpeed);
+    // A frame on the quadtree steps a power of two, which its exponent names.
+    const bool quadFrames = FRunning && FSpeed == 0 && FShown.FrameStep > 0 && !Idle();
+    const QString step = quadFrames ? QStringLiteral("2^%1").arg(std::countr_zero(FShown.FrameStep))
+                                    : QString::number(FStepSize);
     QString text = QStringLiteral("Generation %1, population %2, speed %3, step %4")
-                       .arg(FShown.Generation)
-                       .arg(FShown.Population)
+                       .arg(QString::fromStdString(life::DecimalText(FShown.Generation)))
+                       .arg(QString::fromStdString(life::DecimalText(FShown.Population)))
                        .arg(speed)
-                       .arg(FStepSize);
+                       .arg(step);
     if (Idle())
         text += QStringLiteral(", repeats every %1").arg(FIdle.Period);
     return text;

@@ -22,6 +22,10 @@
 // A running board whose pattern repeats, and whose stage therefore shows the same few pictures
 // over and over, stops stepping: it keeps the pictures of one period and shows them in turn, and
 // counts the generations on without computing them until it is paused, stepped or looked around in.
+//
+// As fast as it goes, a board on the quadtree goes ahead by a power of two a frame, doubled while
+// frames stay within their time; on the tiles it steps until the frame's time is up. Go to
+// generation reaches any generation exactly, in pieces that a progress dialog can cancel.
 
 #include "components/BoardPicture.h"
 #include "document/BoardCamera.h"
@@ -37,6 +41,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -49,6 +54,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class TCellDraw;
 class TScrollBox;
 
@@ -89,6 +95,17 @@ public:
     void Slower();
     void NormalSpeed();
     void CopyAsRle();
+    // The current generation as a macrocell file on the clipboard; a message for a rule of more
+    // states, which a macrocell of two states cannot hold.
+    void CopyAsMacrocell();
+    // Asks for a generation and goes to it (GoToGeneration.cpp).
+    void AskGoTo();
+    // Goes to generation `target` exactly: ahead from the current one, or from generation 0 when
+    // it lies behind. The step runs off the GUI thread; after half a second a progress dialog
+    // shows, whose Cancel keeps the last generation reached.
+    void GoTo(std::uint64_t target);
+    // Whether a Go to generation is under way.
+    bool Reaching() const { return FReaching; }
     // Shows what the pattern is, in full: at once when it is known, else once it has been found.
     void Identify();
 
@@ -115,6 +132,8 @@ public:
     std::string Rle();
     // The same, headed by the pattern's notes ("#N" name, "#C" comments) from the chunk's prose.
     std::string RleWithNotes();
+    // The current generation as a macrocell file; nothing for a rule of more states.
+    std::optional<std::string> Macrocell();
     // The pattern's notes, as the chunk's prose gives them.
     TPatternNotes Notes();
     // The board's picture as the view shows it.
@@ -135,9 +154,11 @@ public:
     bool Staged() const { return FShown.Stage != nullptr; }
     // Whether the board repeats and counts its generations without stepping them.
     bool Idle() const { return FIdle.Period > 0; }
-    // The shown generation, and the live cells of the whole universe in it.
-    std::uint64_t Generation() const { return FShown.Generation; }
-    std::uint64_t Population() const { return FShown.Population; }
+    // The shown generation, and the live cells of the whole universe in it: exact, and in 64
+    // bits up to UINT64_MAX.
+    life::UInt128 WideGeneration() const { return FShown.Generation; }
+    std::uint64_t Generation() const { return life::Saturated64(FShown.Generation); }
+    std::uint64_t Population() const { return life::Saturated64(FShown.Population); }
     // What the stage shows and how: valid while the board is not at its start.
     const TBoardCamera& Camera() const { return FShown.Camera; }
     // The live cells inside the board's own rectangle in the shown generation, and the count and
@@ -180,8 +201,10 @@ protected:
 
 private:
     struct TFrame {
-        std::uint64_t Generation = 0;
-        std::uint64_t Population = 0;
+        life::UInt128 Generation = 0;
+        life::UInt128 Population = 0;
+        // The generations a frame as fast as it goes stepped at once on the quadtree; 0 else.
+        std::uint64_t FrameStep = 0;
         TBoardCamera Camera;
         std::shared_ptr<const TStage> Stage;
         // The pattern's bounding box.
@@ -195,7 +218,7 @@ private:
         std::vector<std::shared_ptr<const TStage>> Phases;
     };
     struct TIdle {
-        std::uint64_t Base = 0;     // a generation that shows Phases[0]
+        life::UInt128 Base = 0;     // a generation that shows Phases[0]
         std::uint64_t Period = 0;
         std::vector<std::shared_ptr<const TStage>> Phases;
         double Counted = 0;         // generations counted as fast as it goes and not yet shown
@@ -212,6 +235,8 @@ private:
     void Submit(std::uint64_t generations, bool timed);
     void Work(std::uint64_t id, std::uint64_t generations, bool timed, bool running, std::uint64_t stride,
               TBoardCamera camera, std::uint64_t cameraChange);
+    std::uint64_t StepFrame(std::uint64_t stride, std::chrono::milliseconds slice, std::uint64_t& frameStep);
+    void ShowReachProgress(std::uint64_t generations, std::uint64_t target);
     TFrame MakeFrame(TBoardCamera camera, bool follow) const;
     void CollectPhases(TFrame& frame, std::uint64_t stride);
     void ShowIdentity();
@@ -263,7 +288,7 @@ private:
     QString FTipText;
     QPoint FTipAt;
     // How many generations the step under way started from, and whether it runs as fast as it goes.
-    std::uint64_t FStepFrom = 0;
+    life::UInt128 FStepFrom = 0;
     bool FTimedStep = false;
     QPoint FDragFrom;
     bool FDragging = false;
@@ -280,6 +305,14 @@ private:
     // Whether the board was in view when its step was handed out, or has been painted since.
     std::atomic<bool> FInView{false};
     TFrame FPublished;
+    // The generations the next frame as fast as it goes steps at once on the quadtree, or 0 to
+    // start from what the tiles reach in a frame.
+    std::atomic<std::uint64_t> FFrameStep{0};
+    // A Go to generation under way: set before its step is handed out, cleared once it is shown;
+    // the step counts in FReached the generations it has gone so far.
+    bool FReaching = false;
+    std::atomic<std::uint64_t> FReached{0};
+    QPointer<QProgressDialog> FReachDialog;
     std::string FFailure;
 };
 
