@@ -123,6 +123,8 @@ TLivingBoard::~TLivingBoard()
 {
     Cancel();
     Wait();
+    // The dialog of a Go to generation belongs to the window and follows this board.
+    delete FReachDialog;
     delete FFocusMark;
 }
 
@@ -807,6 +809,9 @@ void TLivingBoard::Settle()
 {
     if (!FStepping)
         return;
+    // A command given while a Go to generation runs stops it at the generation it has reached.
+    if (FReaching)
+        FCancel = true;
     Wait();
     Finished(FStepId, false);
 }

@@ -180,7 +180,8 @@ public:
     // each, so that many boards stop together. The board is paused.
     void Cancel();
     void Wait();
-    // Waits for the step under way, if any, and shows its outcome (for tests and benchmarks).
+    // Waits for the step under way, if any, and shows its outcome (for tests and benchmarks); a
+    // Go to generation under way stops first at the generation it has reached.
     void Settle();
 
     // The live figures: generation, population, speed and step; the tooltip's text, and where
