@@ -212,7 +212,8 @@ TEST(CopyAsMacrocell, TheClipboardReadsBackAsTheBoardsCells)
 }
 
 // As fast as it goes the gun leaves the tiles for the quadtree and steps a growing power of two
-// a frame, which the readout names; the figures it shows are those of a run stepped there at once.
+// a frame, which the readout names, as far as the stage can show the gun's stream; the figures it
+// shows are those of a run stepped there at once.
 TEST(AsFastAsItGoes, TheQuadtreeStepsGrowingPowersOfTwo)
 {
     FormFixture fixture;
@@ -220,12 +221,14 @@ TEST(AsFastAsItGoes, TheQuadtreeStepsGrowingPowersOfTwo)
     TLivingBoard& board = BoardOf(1);
     board.SetSpeed(0);
     board.Run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.Generation() > 1'000'000'000u; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.Generation() > 100'000'000u; }, 20000))
         << "at generation " << board.Generation() << " running " << board.Running() << " idle " << board.Idle() << " "
         << FormFixture::Messages().join(" ").toStdString() << board.Readout().toStdString();
     EXPECT_TRUE(board.Readout().contains(QRegularExpression(", step 2\\^[0-9]+$"))) << board.Readout().toStdString();
     board.Pause();
     board.Settle();
+    // The frames keep the stream within what the stage shows zoomed out all the way.
+    EXPECT_EQ(board.CountCells(board.Camera().Cells()), board.Population());
 
     const TCellDraw& view = *BoardViews.at(1);
     TBoardRun run(Document.Chunk(1).Pattern.CellsWithin(view.HeldColumns(), view.HeldRows()), Document.Chunk(1).Rule());

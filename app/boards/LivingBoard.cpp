@@ -65,15 +65,23 @@ life::Rect Union(const life::Rect& a, const life::Rect& b)
     return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), right - left, bottom - top};
 }
 
-// How many cells lie between the box and the nearest edge of the 32-bit plane.
-std::int64_t RoomAround(const life::Rect& box)
+// How many cells a step may move the pattern's edges out by: the pattern grows by a cell a
+// generation at most, and is to stay inside the 32-bit plane that the stage and its counts see,
+// and within what the camera shows zoomed out all the way.
+std::int64_t RoomAround(const life::Rect& box, const TBoardCamera& camera)
 {
     if (box.Width <= 0)
         return std::numeric_limits<std::int64_t>::max();
     const std::int64_t least = std::numeric_limits<std::int32_t>::min();
     const std::int64_t most = std::numeric_limits<std::int32_t>::max();
-    return std::min({box.Left - least, box.Top - least, most - (box.Left + box.Width - 1),
-                     most - (box.Top + box.Height - 1)});
+    std::int64_t room = std::min({box.Left - least, box.Top - least, most - (box.Left + box.Width - 1),
+                                  most - (box.Top + box.Height - 1)});
+    if (camera.Width() > 0) {
+        const std::int64_t wide = std::int64_t{camera.Width()} << TBoardCamera::kMostCellsShift;
+        const std::int64_t high = std::int64_t{camera.Height()} << TBoardCamera::kMostCellsShift;
+        room = std::min({room, (wide - box.Width) / 2, (high - box.Height) / 2});
+    }
+    return room;
 }
 
 // A hash of what a stage shows: its place, its zoom and its cells.
@@ -440,7 +448,7 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
     std::uint64_t frameStep = 0;
     try {
         if (timed) {
-            StepFrame(stride, FInView ? kSliceInView : kSliceOutOfView, frameStep);
+            StepFrame(stride, FInView ? kSliceInView : kSliceOutOfView, camera, frameStep);
         } else if (FReaching) {
             FRun->StepInPieces(generations, FCancel, FReached);
         } else {
@@ -473,39 +481,45 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
 
 // One frame as fast as it goes, on a thread of the pool. On the quadtree it is one step of the
 // frame's power of two, doubled for the next frame while frames stay within `slice` and halved
-// while they take more than twice that; elsewhere, and while the run watches for a repeat (which
-// it finds a generation at a time), it steps `stride` at a time until the slice is up, and the
-// largest power of two it reached is the quadtree's first frame. The engine is the one chosen for
-// a run as long as the run so far, which the doubling frames soon go through. Gives the generations stepped;
-// `frameStep` is the quadtree's step, or 0.
-std::uint64_t TLivingBoard::StepFrame(std::uint64_t stride, std::chrono::milliseconds slice, std::uint64_t& frameStep)
+// while they take more than twice that; out of view, where nothing is painted, such steps go on
+// until the slice is up. Elsewhere, and while the run watches for a repeat (which it finds a
+// generation at a time), it steps `stride` at a time until the slice is up, and the largest
+// power of two it reached is the quadtree's first frame. The engine is the one chosen for a run
+// as long as the run so far, which the doubling frames soon go through. Gives the generations
+// stepped; `frameStep` is the quadtree's last step, or 0.
+std::uint64_t TLivingBoard::StepFrame(std::uint64_t stride, std::chrono::milliseconds slice, const TBoardCamera& camera,
+                                      std::uint64_t& frameStep)
 {
     using Clock = std::chrono::steady_clock;
-    std::uint64_t step = std::max(FFrameStep.load(), stride);
-    // No cell goes further than `step` cells in a step: the frame keeps the pattern inside the
-    // 32-bit plane that the stage, its camera and its counts see.
-    const std::int64_t room = RoomAround(FRun->BoundingBox());
-    while (step > stride && std::cmp_greater(step, room))
-        step /= 2;
+    const Clock::time_point deadline = Clock::now() + slice;
     frameStep = 0;
-    // The frames go on doubling: about as many generations as the run has gone so far are ahead.
-    const std::uint64_t horizon = std::max(step, FRun->Generation());
-    if (FRun->Watching() || FFrameStep == 0 || std::cmp_greater(step, room)
-        || FRun->EngineFor(horizon) != life::Engine::Quadtree) {
-        const std::uint64_t done =
-            FRun->StepUntil(std::numeric_limits<std::uint64_t>::max(), Clock::now() + slice, FCancel, stride);
-        FFrameStep = done == 0 ? 0 : std::bit_floor(done);
-        return done;
-    }
-    const Clock::time_point start = Clock::now();
-    FRun->Step(step, horizon);
-    const Clock::duration took = Clock::now() - start;
-    frameStep = step;
-    if (took <= slice && step < kLargestFrameStep)
-        FFrameStep = step * 2;
-    else if (took > 2 * slice && step / 2 >= stride)
-        FFrameStep = step / 2;
-    return step;
+    std::uint64_t done = 0;
+    do {
+        std::uint64_t step = std::max(FFrameStep.load(), stride);
+        const std::int64_t room = RoomAround(FRun->BoundingBox(), camera);
+        while (step > stride && std::cmp_greater(step, room))
+            step /= 2;
+        const std::uint64_t horizon = std::max(step, FRun->Generation());
+        if (FRun->Watching() || FFrameStep == 0 || std::cmp_greater(step, room)
+            || FRun->EngineFor(horizon) != life::Engine::Quadtree) {
+            if (done > 0)
+                return done;
+            const std::uint64_t stepped =
+                FRun->StepUntil(std::numeric_limits<std::uint64_t>::max(), deadline, FCancel, stride);
+            FFrameStep = stepped == 0 ? 0 : std::bit_floor(stepped);
+            return stepped;
+        }
+        const Clock::time_point start = Clock::now();
+        FRun->Step(step, horizon);
+        const Clock::duration took = Clock::now() - start;
+        frameStep = step;
+        done += step;
+        if (took <= slice && step < kLargestFrameStep)
+            FFrameStep = step * 2;
+        else if (took > 2 * slice && step / 2 >= stride)
+            FFrameStep = step / 2;
+    } while (!FInView && !FCancel && Clock::now() < deadline);
+    return done;
 }
 
 // What the stage shows of the run's current generation through `camera`, which first follows the

@@ -236,7 +236,8 @@ private:
     void Submit(std::uint64_t generations, bool timed);
     void Work(std::uint64_t id, std::uint64_t generations, bool timed, bool running, std::uint64_t stride,
               TBoardCamera camera, std::uint64_t cameraChange);
-    std::uint64_t StepFrame(std::uint64_t stride, std::chrono::milliseconds slice, std::uint64_t& frameStep);
+    std::uint64_t StepFrame(std::uint64_t stride, std::chrono::milliseconds slice, const TBoardCamera& camera,
+                            std::uint64_t& frameStep);
     void ShowReachProgress(std::uint64_t generations, std::uint64_t target);
     TFrame MakeFrame(TBoardCamera camera, bool follow) const;
     void CollectPhases(TFrame& frame, std::uint64_t stride);
