@@ -79,7 +79,8 @@ std::int64_t RoomAround(const life::Rect& box, const TBoardCamera& camera)
     if (camera.Width() > 0) {
         const std::int64_t wide = std::int64_t{camera.Width()} << TBoardCamera::kMostCellsShift;
         const std::int64_t high = std::int64_t{camera.Height()} << TBoardCamera::kMostCellsShift;
-        room = std::min({room, (wide - box.Width) / 2, (high - box.Height) / 2});
+        // Half of it, which leaves the camera room to zoom out by its rungs.
+        room = std::min({room, (wide / 2 - box.Width) / 2, (high / 2 - box.Height) / 2});
     }
     return room;
 }
