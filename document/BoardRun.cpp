@@ -487,6 +487,16 @@ std::uint64_t TBoardRun::CountCells(const life::Rect& area) const
 {
     if (Engine() == TBoardEngine::Quadtree)
         return life::Saturated64(FUniverse.Quadtree().CountCells(area));
+    // A few cells spread far apart (gliders that a long run sent off) are counted one by one:
+    // their rows would be most of the plane's.
+    const life::UInt128 areaWords = static_cast<life::UInt128>(area.Width) * static_cast<life::UInt128>(area.Height) / 64;
+    if (Engine() == TBoardEngine::Tiles && FShiftX == 0 && FShiftY == 0 && areaWords > life::UInt128{64} * Population()) {
+        std::uint64_t count = 0;
+        for (const life::Cell& cell : FUniverse.Tiles().LiveCells())
+            count += cell.X >= area.Left && std::int64_t{cell.X} - area.Left < area.Width && cell.Y >= area.Top
+                     && std::int64_t{cell.Y} - area.Top < area.Height;
+        return count;
+    }
     std::uint64_t count = 0;
     ForEachBand(area, [&count](const life::CellRows& rows) {
         for (const std::uint64_t bits : rows.Bits)
