@@ -36,47 +36,123 @@ void Prefetch(const TDocument& document, int n, int last)
 
 } // namespace
 
+namespace {
+
+// A match that the caller keeps alive, in the form the search in slices holds.
+std::shared_ptr<const TTextMatch> Borrowed(const TTextMatch& match)
+{
+    return std::shared_ptr<const TTextMatch>(std::shared_ptr<const TTextMatch>(), &match);
+}
+
+std::optional<TFoundText> FindAtOnce(const TDocument& document, const TTextMatch& match, TTextPlace from,
+                                     bool forward)
+{
+    TSearchInSlices search(document, Borrowed(match), from, forward);
+    search.Finish();
+    return search.Found();
+}
+
+} // namespace
+
 std::optional<TFoundText> FindForward(const TDocument& document, const TTextMatch& match, TTextPlace from)
 {
-    const int last = LastChunk(document);
-    if (last < 1 || match.Empty())
-        return std::nullopt;
-    from.Chunk = std::clamp(from.Chunk, 1, last);
-    for (int n = from.Chunk; n <= last; ++n) {
-        Prefetch(document, n, last);
-        const qsizetype at = match.IndexIn(document.Chunks[n].ProseText, n == from.Chunk ? from.Position : 0);
-        if (at >= 0)
-            return TFoundText{{n, at}, false};
-    }
-    for (int n = 1; n <= from.Chunk; ++n) {
-        if (n == from.Chunk && from.Position <= 0)
-            break;
-        const qsizetype at = match.IndexIn(document.Chunks[n].ProseText, 0, n == from.Chunk ? from.Position - 1 : -1);
-        if (at >= 0)
-            return TFoundText{{n, at}, true};
-    }
-    return std::nullopt;
+    return FindAtOnce(document, match, from, true);
 }
 
 std::optional<TFoundText> FindBackward(const TDocument& document, const TTextMatch& match, TTextPlace before)
 {
-    const int last = LastChunk(document);
-    if (last < 1 || match.Empty())
-        return std::nullopt;
-    before.Chunk = std::clamp(before.Chunk, 1, last);
-    for (int n = before.Chunk; n >= 1; --n) {
-        const QString& prose = document.Chunks[n].ProseText;
-        const qsizetype at = match.LastIndexIn(prose, n == before.Chunk ? before.Position : prose.size());
-        if (at >= 0)
-            return TFoundText{{n, at}, false};
+    return FindAtOnce(document, match, before, false);
+}
+
+TSearchInSlices::TSearchInSlices(const TDocument& document, std::shared_ptr<const TTextMatch> match,
+                                 TTextPlace from, bool forward)
+    : FDocument(document), FMatch(std::move(match)), FForward(forward), FLast(LastChunk(document))
+{
+    FDone = FLast < 1 || FMatch->Empty();
+    FFrom = {std::clamp(from.Chunk, 1, std::max(FLast, 1)), from.Position};
+    FChunk = FFrom.Chunk;
+    FPosition = FForward ? std::max<qsizetype>(FFrom.Position, 0) : 0;
+}
+
+bool TSearchInSlices::Advance(std::chrono::steady_clock::duration budget)
+{
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    qsizetype sinceLook = 0;
+    while (!FDone) {
+        sinceLook += Step();
+        if (sinceLook >= kUnitsPerLook) {
+            sinceLook = 0;
+            if (std::chrono::steady_clock::now() >= deadline)
+                break;
+        }
     }
-    for (int n = last; n >= before.Chunk; --n) {
-        const QString& prose = document.Chunks[n].ProseText;
-        const qsizetype at = match.LastIndexIn(prose, prose.size());
-        if (at >= 0 && (n > before.Chunk || at >= before.Position))
-            return TFoundText{{n, at}, true};
+    return FDone;
+}
+
+void TSearchInSlices::Finish()
+{
+    while (!FDone)
+        Step();
+}
+
+qsizetype TSearchInSlices::Step()
+{
+    return (FForward ? StepForward() : StepBackward()) + kUnitsPerChunk;
+}
+
+// Forward, the first pass looks at every start from `from` on, the second (past the end) at
+// those before it; a long prose is looked through a piece at a time.
+qsizetype TSearchInSlices::StepForward()
+{
+    Prefetch(FDocument, FChunk, FLast);
+    const QString& prose = FDocument.Chunks[static_cast<std::size_t>(FChunk)].ProseText;
+    const qsizetype lastStart = FWrapped && FChunk == FFrom.Chunk ? FFrom.Position - 1 : prose.size();
+    if (FPosition > lastStart) {
+        NextChunk();
+        return 0;
     }
-    return std::nullopt;
+    const qsizetype pieceEnd = std::min(FPosition + kCountedPiece - 1, lastStart);
+    const qsizetype looked = std::min(pieceEnd, prose.size()) - FPosition + 1;
+    const qsizetype at = FMatch->IndexIn(prose, FPosition, pieceEnd);
+    if (at >= 0) {
+        FFound = TFoundText{{FChunk, at}, FWrapped};
+        FDone = true;
+    } else if (pieceEnd >= lastStart) {
+        NextChunk();
+    } else {
+        FPosition = pieceEnd + 1;
+    }
+    return looked;
+}
+
+// Backward, the first pass looks at the starts before `before`, the second (past the start) at
+// those from it on; each chunk at once.
+qsizetype TSearchInSlices::StepBackward()
+{
+    const QString& prose = FDocument.Chunks[static_cast<std::size_t>(FChunk)].ProseText;
+    const bool first = !FWrapped && FChunk == FFrom.Chunk;
+    const qsizetype at = FMatch->LastIndexIn(prose, first ? std::min(FFrom.Position, prose.size()) : prose.size());
+    if (at >= 0 && (!FWrapped || FChunk > FFrom.Chunk || at >= FFrom.Position)) {
+        FFound = TFoundText{{FChunk, at}, FWrapped};
+        FDone = true;
+    } else {
+        NextChunk();
+    }
+    return prose.size();
+}
+
+void TSearchInSlices::NextChunk()
+{
+    if (FWrapped && FChunk == FFrom.Chunk) {
+        FDone = true;
+        return;
+    }
+    FChunk += FForward ? 1 : -1;
+    FPosition = 0;
+    if (!FWrapped && (FChunk > FLast || FChunk < 1)) {
+        FWrapped = true;
+        FChunk = FForward ? 1 : FLast;
+    }
 }
 
 TMatchCount::TMatchCount(const TDocument& document, std::shared_ptr<const TTextMatch> match)

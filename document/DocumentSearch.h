@@ -31,6 +31,47 @@ std::optional<TFoundText> FindForward(const TDocument& document, const TTextMatc
 // last, down to `before`.
 std::optional<TFoundText> FindBackward(const TDocument& document, const TTextMatch& match, TTextPlace before);
 
+// FindForward or FindBackward a piece at a time, so that a search through a long document can be
+// carried on between the window's events: it goes through the chunks in the same order and ends
+// with the same match.
+class TSearchInSlices {
+public:
+    // The search reads the document as it goes, so the document must outlive it.
+    TSearchInSlices(const TDocument& document, std::shared_ptr<const TTextMatch> match, TTextPlace from,
+                    bool forward);
+    TSearchInSlices(TDocument&& document, std::shared_ptr<const TTextMatch> match, TTextPlace from,
+                    bool forward) = delete;
+
+    // Searches on until the search ends or `budget` has passed; true when it has ended.
+    bool Advance(std::chrono::steady_clock::duration budget);
+    // Searches on to the end, however long it takes.
+    void Finish();
+    bool Done() const { return FDone; }
+    // The match, once the search has ended; none when there is none.
+    const std::optional<TFoundText>& Found() const { return FFound; }
+
+private:
+    // Looks through the next piece of prose; returns the units it looked at.
+    qsizetype Step();
+    qsizetype StepForward();
+    qsizetype StepBackward();
+    // The current chunk is through: the search goes on with the next one, or ends.
+    void NextChunk();
+
+    const TDocument& FDocument;
+    std::shared_ptr<const TTextMatch> FMatch;
+    TTextPlace FFrom;
+    bool FForward;
+    int FLast;
+    // Where the search goes on: a chunk, and the first start it looks at when going forward.
+    int FChunk;
+    qsizetype FPosition;
+    // The search has gone on past the document's end (or its start).
+    bool FWrapped = false;
+    bool FDone = false;
+    std::optional<TFoundText> FFound;
+};
+
 // Counts every match of the document a piece at a time, so that the window stays responsive
 // while a common word is counted in a long document.
 class TMatchCount {

@@ -9,8 +9,12 @@
 
 namespace {
 
-// One turn of the count: short enough that the window answers the next key at once.
-constexpr auto kCountSlice = std::chrono::milliseconds(8);
+// One turn of the search or the count from the event loop: short enough that the window answers
+// the next key at once.
+constexpr auto kSlice = std::chrono::milliseconds(8);
+// The search inside the request itself: a small document, or a match near the view, is found
+// and shown with the key that asked for it.
+constexpr auto kFirstSlice = std::chrono::milliseconds(4);
 
 TMemo* MemoOf(int chunk)
 {
@@ -21,8 +25,8 @@ TMemo* MemoOf(int chunk)
 
 TDocumentFind::TDocumentFind(TScrollBox& box, TFindBar& bar) : FBox(box), FBar(bar)
 {
-    FCountTimer.setInterval(0);
-    connect(&FCountTimer, &QTimer::timeout, this, &TDocumentFind::CountOn);
+    FTimer.setInterval(0);
+    connect(&FTimer, &QTimer::timeout, this, &TDocumentFind::WorkOn);
 }
 
 TDocumentFind::~TDocumentFind() = default;
@@ -32,7 +36,8 @@ void TDocumentFind::Search()
     const QString text = FBar.Text();
     const TTextPlace from = FCurrent.value_or(TTextPlace{ChunksInView(FBox).first, 0});
     Unmark();
-    FCountTimer.stop();
+    FTimer.stop();
+    FSearch.reset();
     FCount.reset();
     FCurrent.reset();
     FOrdinal.reset();
@@ -43,9 +48,7 @@ void TDocumentFind::Search()
         return;
     }
     FCount = std::make_unique<TMatchCount>(Document, FMatch);
-    FForward = true;
-    Show(FindForward(Document, *FMatch, from));
-    FCountTimer.start();
+    Begin(from, true);
 }
 
 void TDocumentFind::Next()
@@ -54,10 +57,8 @@ void TDocumentFind::Next()
         Search();
         return;
     }
-    FForward = true;
-    if (!FCurrent)
-        return Show(FindForward(Document, *FMatch, {ChunksInView(FBox).first, 0}));
-    Show(FindForward(Document, *FMatch, {FCurrent->Chunk, FCurrent->Position + 1}));
+    Begin(FCurrent ? TTextPlace{FCurrent->Chunk, FCurrent->Position + 1} : TTextPlace{ChunksInView(FBox).first, 0},
+          true);
 }
 
 void TDocumentFind::Previous()
@@ -66,8 +67,7 @@ void TDocumentFind::Previous()
         Search();
         return;
     }
-    FForward = false;
-    Show(FindBackward(Document, *FMatch, FCurrent.value_or(TTextPlace{ChunksInView(FBox).first, 0})));
+    Begin(FCurrent.value_or(TTextPlace{ChunksInView(FBox).first, 0}), false);
 }
 
 void TDocumentFind::Stop()
@@ -85,7 +85,8 @@ void TDocumentFind::Forget()
 
 void TDocumentFind::DropSearch()
 {
-    FCountTimer.stop();
+    FTimer.stop();
+    FSearch.reset();
     FCount.reset();
     FMatch.reset();
     FCurrent.reset();
@@ -97,6 +98,24 @@ void TDocumentFind::ViewMoved()
 {
     if (FMatch)
         Mark();
+}
+
+void TDocumentFind::Begin(TTextPlace from, bool forward)
+{
+    FForward = forward;
+    FSearch = std::make_unique<TSearchInSlices>(Document, FMatch, from, forward);
+    FTimer.start();
+    if (FSearch->Advance(kFirstSlice)) {
+        const std::optional<TFoundText> found = FSearch->Found();
+        FSearch.reset();
+        return Show(found);
+    }
+    // The match shown so far is no longer the one the reader asked for.
+    FCurrent.reset();
+    FOrdinal.reset();
+    FWrapped = false;
+    Mark();
+    FBar.SetStatus(tr("searching\u2026"));
 }
 
 // Brings the view to the match found (or says there is none) and marks the boxes in view.
@@ -118,14 +137,20 @@ void TDocumentFind::Show(const std::optional<TFoundText>& found)
     SayWhere();
 }
 
-void TDocumentFind::CountOn()
+void TDocumentFind::WorkOn()
 {
-    if (!FCount) {
-        FCountTimer.stop();
+    if (FSearch) {
+        if (FSearch->Advance(kSlice)) {
+            const std::optional<TFoundText> found = FSearch->Found();
+            FSearch.reset();
+            Show(found);
+        }
         return;
     }
-    if (FCount->Advance(kCountSlice))
-        FCountTimer.stop();
+    if (!FCount || FCount->Advance(kSlice))
+        FTimer.stop();
+    if (!FCount)
+        return;
     if (FCurrent && !FOrdinal)
         if (const std::optional<qsizetype> before = FCount->Before(*FCurrent))
             FOrdinal = *before + 1;

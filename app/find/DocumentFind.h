@@ -1,8 +1,10 @@
 #pragma once
 // Find in the shown document: what the find bar asks for, carried out over the document's prose.
-// It keeps the match the view was brought to, counts every match in the background, marks the
-// matches in the prose boxes in view (and only those, however long the document), and says in
-// the bar which match of how many is shown.
+// A search looks for a few milliseconds inside the request and, in a long document, goes on in
+// slices from the event loop, so that the window answers its next event at once; a new request
+// ends it. It keeps the match the view was brought to, counts every match in the background once
+// the search is over, marks the matches in the prose boxes in view (and only those, however long
+// the document), and says in the bar which match of how many is shown.
 
 #include "document/DocumentSearch.h"
 
@@ -35,11 +37,17 @@ public:
 
     // The match shown, if any.
     std::optional<TTextPlace> Current() const { return FCurrent; }
-    bool Counting() const { return FCountTimer.isActive(); }
+    // The search still goes on from the event loop.
+    bool Searching() const { return FSearch != nullptr; }
+    // The search or the count still goes on from the event loop.
+    bool Counting() const { return FTimer.isActive(); }
 
 private:
+    // Searches from `from` for as long as a request may take, and on from the event loop.
+    void Begin(TTextPlace from, bool forward);
     void Show(const std::optional<TFoundText>& found);
-    void CountOn();
+    // One slice of the search or, once it has ended, of the count.
+    void WorkOn();
     void Mark();
     void Unmark();
     // The match, its place and number, and the count go, and the bar says nothing.
@@ -53,8 +61,9 @@ private:
     std::optional<qsizetype> FOrdinal;   // of the current match, from 1
     bool FWrapped = false;
     bool FForward = true;
+    std::unique_ptr<TSearchInSlices> FSearch;
     std::unique_ptr<TMatchCount> FCount;
-    QTimer FCountTimer;
+    QTimer FTimer;
     // The chunks whose boxes are marked.
     int FFirstMarked = 1;
     int FLastMarked = 0;
