@@ -206,3 +206,59 @@ TEST(DocumentSearch, CountsAPieceAtATimeAndKnowsWhatLiesBeforeAPlace)
     EXPECT_TRUE(none.Advance(std::chrono::seconds(1)));
     EXPECT_EQ(none.Counted(), 0);
 }
+
+TEST(DocumentSearch, InSlicesEndsWithTheMatchOfTheSearchAtOnce)
+{
+    // 3,000 chunks of "Entry N about a glider."; "zebra" only in chunk 10, "quagga" only in
+    // chunk 2,500, and in chunk 1,500 a prose of three pieces with "yak" across the first seam.
+    TDocument document;
+    for (int n = 1; n <= 3000; ++n)
+        document.Chunk(n).ProseText = U("Entry ") + QString::number(n) + U(" about a glider.");
+    document.Chunk(10).ProseText += U(" A zebra.");
+    document.Chunk(2500).ProseText += U(" A quagga.");
+    QString longProse(3 << 20, QChar('.'));
+    longProse.replace((1 << 20) - 1, 3, U("yak"));
+    document.Chunk(1500).ProseText = longProse;
+    const qsizetype zebra = document.Chunk(10).ProseText.indexOf(U("zebra"));
+    const qsizetype quagga = document.Chunk(2500).ProseText.indexOf(U("quagga"));
+    const struct {
+        const char* name;
+        const char* word;
+        bool forward;
+        TTextPlace from;
+        std::optional<TFoundText> found;
+    } cases[] = {
+        {"near the view", "glider", true, {7, 0}, TFoundText{{7, 16}, false}},
+        {"far after the view", "quagga", true, {1, 0}, TFoundText{{2500, quagga}, false}},
+        {"across a piece's seam", "yak", true, {2, 0}, TFoundText{{1500, (1 << 20) - 1}, false}},
+        {"nowhere", "ship", true, {2000, 3}, std::nullopt},
+        {"before the view, round the end", "zebra", true, {2000, 0}, TFoundText{{10, zebra}, true}},
+        {"round to its own chunk's piece", "yak", true, {1500, 1 << 20}, TFoundText{{1500, (1 << 20) - 1}, true}},
+        {"backward, before the view", "zebra", false, {2000, 0}, TFoundText{{10, zebra}, false}},
+        {"backward, round the start", "quagga", false, {2000, 0}, TFoundText{{2500, quagga}, true}},
+        {"backward, nowhere", "ship", false, {3, 0}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto match = std::make_shared<const TTextMatch>(U(c.word), false);
+        TSearchInSlices search(document, match, c.from, c.forward);
+        int slices = 1;
+        while (!search.Advance(std::chrono::nanoseconds(0)))
+            ++slices;
+        const auto atOnce = c.forward ? FindForward(document, *match, c.from) : FindBackward(document, *match, c.from);
+        ASSERT_EQ(search.Found().has_value(), c.found.has_value());
+        ASSERT_EQ(atOnce.has_value(), c.found.has_value());
+        if (c.found) {
+            EXPECT_EQ(search.Found()->Place, c.found->Place);
+            EXPECT_EQ(search.Found()->Wrapped, c.found->Wrapped);
+            EXPECT_EQ(atOnce->Place, c.found->Place);
+            EXPECT_EQ(atOnce->Wrapped, c.found->Wrapped);
+        }
+        // A search that passes the long chunk, or goes round, takes many slices; one near the
+        // place it starts from ends in the first.
+        if (c.from.Chunk == 7)
+            EXPECT_EQ(slices, 1);
+        else
+            EXPECT_GT(slices, 1);
+    }
+}
