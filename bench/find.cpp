@@ -4,8 +4,9 @@
 // looked for round the whole document, and for a common one), and counting every match of a
 // common word in the slices the bar counts in. Beside them, on the same text: a plain
 // case-sensitive scan of the collection's 8-bit bytes (memmem), and Qt's own case-insensitive
-// search of the whole text as one string. Last, a keystroke in a shown off-screen window, up to
-// its repaint, at 200 and 250,000 chunks, beside a plain scan of the collection's bytes.
+// search of the whole text as one string. Last, a keystroke in a shown off-screen window at 200
+// and 250,000 chunks, with the slices in which its search goes on, beside a plain scan of the
+// collection's bytes.
 
 #include "app/find/DocumentFind.h"
 #include "app/find/FindBar.h"
@@ -163,14 +164,17 @@ void BM_PlainCountOfTheBytes(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCountOfTheBytes)->Unit(benchmark::kMillisecond);
 
-// One keystroke of the find bar in a shown off-screen window holding 200 or 250,000 chunks, up to
-// the repaint of the window: the text changes from a word that only the first chunk holds to one
-// that only the last holds and back, so that every keystroke finds, scrolls and marks anew, and
-// every other one searches the whole document to its last chunk (the count of the matches runs
-// later, from the event loop, and is not measured): the time is the mean of both, and
-// to_the_end_median_ms the median of those that search to the last chunk. Beside them, as
-// plain_scan_median_ms, a plain scan of the collection's bytes up to that last word (memmem),
-// timed between the keystrokes.
+// One keystroke of the find bar in a shown off-screen window holding 200 or 250,000 chunks: the
+// text changes from a word that only the first chunk holds to one that only the last holds and
+// back, so that every keystroke finds, scrolls and marks anew, and every other one searches the
+// whole document to its last chunk. The keystroke looks for a few milliseconds itself, up to the
+// repaint of the window, and the search goes on in slices from the event loop, each timed up to
+// the next repaint; the count of the matches runs later and is not measured. The time is the mean
+// of both words up to the match shown. Of the searches to the last chunk: keystroke_median_ms,
+// the keystroke itself; longest_slice_median_ms, the longest time the window is busy at once
+// (the keystroke or one slice); to_the_match_median_ms, from the keystroke to the last chunk's
+// match shown. Beside them, as plain_scan_median_ms, a plain scan of the collection's bytes up to
+// that last word (memmem), timed between the keystrokes.
 void BM_KeystrokeInWindow(benchmark::State& state)
 {
     const int chunks = static_cast<int>(state.range(0));
@@ -189,15 +193,28 @@ void BM_KeystrokeInWindow(benchmark::State& state)
     form.find1->trigger();
     QCoreApplication::processEvents();
     const QString words[] = {QStringLiteral("aardvark"), QStringLiteral("zymurgy")};
-    std::vector<double> toTheEnd;
+    std::vector<double> keystrokes;
+    std::vector<double> longest;
+    std::vector<double> toTheMatch;
     std::vector<double> scans;
     int next = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         form.FindBar1->Edit()->setText(words[next]);
         form.repaint();
-        if (next == 1)
-            toTheEnd.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        const double keystroke = Milliseconds(std::chrono::steady_clock::now() - start);
+        double slowest = keystroke;
+        while (form.Find().Searching()) {
+            const auto slice = std::chrono::steady_clock::now();
+            QCoreApplication::processEvents();
+            form.repaint();
+            slowest = std::max(slowest, Milliseconds(std::chrono::steady_clock::now() - slice));
+        }
+        if (next == 1) {
+            keystrokes.push_back(keystroke);
+            longest.push_back(slowest);
+            toTheMatch.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        }
         next = 1 - next;
         state.PauseTiming();
         const auto scan = std::chrono::steady_clock::now();
@@ -210,7 +227,9 @@ void BM_KeystrokeInWindow(benchmark::State& state)
     form.close1->trigger();
     Form1 = nullptr;
     state.counters["chunks"] = chunks;
-    state.counters["to_the_end_median_ms"] = Median(toTheEnd);
+    state.counters["keystroke_median_ms"] = Median(keystrokes);
+    state.counters["longest_slice_median_ms"] = Median(longest);
+    state.counters["to_the_match_median_ms"] = Median(toTheMatch);
     state.counters["plain_scan_median_ms"] = Median(scans);
 }
 BENCHMARK(BM_KeystrokeInWindow)
