@@ -172,8 +172,8 @@ BENCHMARK(BM_PlainCountOfTheBytes)->Unit(benchmark::kMillisecond);
 // the next repaint; the count of the matches runs later and is not measured. The time is the mean
 // of both words up to the match shown. Of the searches to the last chunk: keystroke_median_ms,
 // the keystroke itself; longest_slice_median_ms, the longest time the window is busy at once
-// (the keystroke or one slice); to_the_match_median_ms, from the keystroke to the last chunk's
-// match shown. Beside them, as plain_scan_median_ms, a plain scan of the collection's bytes up to
+// (the keystroke or one slice), and longest_slice_max_ms the longest of all;
+// to_the_match_median_ms, from the keystroke to the last chunk's match shown. Beside them, as plain_scan_median_ms, a plain scan of the collection's bytes up to
 // that last word (memmem), timed between the keystrokes.
 void BM_KeystrokeInWindow(benchmark::State& state)
 {
