@@ -105,17 +105,21 @@ void TDocumentFind::Begin(TTextPlace from, bool forward)
     FForward = forward;
     FSearch = std::make_unique<TSearchInSlices>(Document, FMatch, from, forward);
     FTimer.start();
-    if (FSearch->Advance(kFirstSlice)) {
-        const std::optional<TFoundText> found = FSearch->Found();
-        FSearch.reset();
-        return Show(found);
-    }
+    if (FSearch->Advance(kFirstSlice))
+        return EndSearch();
     // The match shown so far is no longer the one the reader asked for.
     FCurrent.reset();
     FOrdinal.reset();
     FWrapped = false;
     Mark();
     FBar.SetStatus(tr("searching\u2026"));
+}
+
+void TDocumentFind::EndSearch()
+{
+    const std::optional<TFoundText> found = FSearch->Found();
+    FSearch.reset();
+    Show(found);
 }
 
 // Brings the view to the match found (or says there is none) and marks the boxes in view.
@@ -140,11 +144,8 @@ void TDocumentFind::Show(const std::optional<TFoundText>& found)
 void TDocumentFind::WorkOn()
 {
     if (FSearch) {
-        if (FSearch->Advance(kSlice)) {
-            const std::optional<TFoundText> found = FSearch->Found();
-            FSearch.reset();
-            Show(found);
-        }
+        if (FSearch->Advance(kSlice))
+            EndSearch();
         return;
     }
     if (!FCount || FCount->Advance(kSlice))

@@ -45,6 +45,8 @@ public:
 private:
     // Searches from `from` for as long as a request may take, and on from the event loop.
     void Begin(TTextPlace from, bool forward);
+    // The search has ended: its match is shown.
+    void EndSearch();
     void Show(const std::optional<TFoundText>& found);
     // One slice of the search or, once it has ended, of the count.
     void WorkOn();
