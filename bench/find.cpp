@@ -229,6 +229,7 @@ void BM_KeystrokeInWindow(benchmark::State& state)
     state.counters["chunks"] = chunks;
     state.counters["keystroke_median_ms"] = Median(keystrokes);
     state.counters["longest_slice_median_ms"] = Median(longest);
+    state.counters["longest_slice_max_ms"] = longest.empty() ? 0 : *std::max_element(longest.begin(), longest.end());
     state.counters["to_the_match_median_ms"] = Median(toTheMatch);
     state.counters["plain_scan_median_ms"] = Median(scans);
 }
