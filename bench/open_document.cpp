@@ -94,6 +94,13 @@ double ResidentBytes()
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
+// The bytes malloc has handed out and not had back, whatever pages they lie on.
+double HeapBytes()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 void BM_OpenDocument(benchmark::State& state)
 {
     const int chunks = static_cast<int>(state.range(0));
@@ -107,6 +114,7 @@ void BM_OpenDocument(benchmark::State& state)
     double floor = 0;
     double open = 0;
     double added = 0;
+    double held = 0;
     for (auto _ : state) {
         state.PauseTiming();
         floor += WriteFloor(chunks);
@@ -114,6 +122,7 @@ void BM_OpenDocument(benchmark::State& state)
         // growth is its own and not met by the pages the one before left.
         ::malloc_trim(0);
         const double before = ResidentBytes();
+        const double heapBefore = HeapBytes();
         const auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();
         form.OpenCollection(collection);
@@ -121,6 +130,7 @@ void BM_OpenDocument(benchmark::State& state)
         state.PauseTiming();
         open += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         added += ResidentBytes() - before;
+        held += HeapBytes() - heapBefore;
         if (ChunkCount != chunks) {
             state.SkipWithError("the collection was not shown whole");
             break;
@@ -137,6 +147,7 @@ void BM_OpenDocument(benchmark::State& state)
     state.counters["floor_ms"] = 1000 * floor / iterations;
     state.counters["x_floor"] = open / floor;
     state.counters["bytes_per_chunk"] = added / iterations / chunks;
+    state.counters["heap_per_chunk"] = held / iterations / chunks;
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_OpenDocument)

@@ -19,7 +19,8 @@ TPatternRun TDocument::RunOf(int number) const
 const TBoardRule& TChunkRecord::Rule()
 {
     if (!FRule)
-        FRule = Pattern.RuleText ? BoardRuleOf(*Pattern.RuleText) : FindBoardRule(ProseText, Format);
+        FRule = std::make_unique<TBoardRule>(Pattern.RuleText ? BoardRuleOf(*Pattern.RuleText)
+                                                              : FindBoardRule(ProseText, Format));
     if (FRule->Runs() && Pattern.HighestState() >= FRule->StateCount()) {
         FRule->Problem = "The pattern has cells of " + std::to_string(Pattern.HighestState() + 1) + " states, which the "
             + std::to_string(FRule->StateCount()) + "-state rule " + FRule->Text + " cannot run.";

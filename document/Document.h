@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ struct TChunkRecord {
     const TBoardRule& Rule();
 
 private:
-    std::optional<TBoardRule> FRule;
+    // Made the first time it is asked for, so that a chunk whose board never runs holds no rule.
+    std::unique_ptr<TBoardRule> FRule;
 };
 
 struct TDocument {

@@ -123,7 +123,7 @@ void TLivingBoard::CopyAsMacrocell()
     if (!text) {
         Application.ShowMessage(QStringLiteral("A macrocell holds cells of two states, and this board's rule has %1; "
                                                "Copy as RLE copies them.")
-                                    .arg(FRun->StateCount()));
+                                    .arg(Life().Run->StateCount()));
         return;
     }
     QGuiApplication::clipboard()->setText(QString::fromStdString(*text));
@@ -135,10 +135,11 @@ void TLivingBoard::Identify()
     TBoardIdentifier* identifier = TBoardIdentifier::OfWindow();
     const bool known = Document.Chunk(FNumber).Identity.has_value();
     if (!known && identifier && identifier->Running() && !identifier->Tried(FNumber)) {
-        if (!FIdentityAsked) {
-            FIdentityAsked = true;
+        TLife& life = Life();
+        if (!life.IdentityAsked) {
+            life.IdentityAsked = true;
             connect(identifier, &TBoardIdentifier::Identified, this, [this](int number) {
-                if (number == FNumber && FIdentityAsked)
+                if (number == FNumber && FLife->IdentityAsked)
                     ShowIdentity();
             });
         }
@@ -152,7 +153,7 @@ void TLivingBoard::Identify()
 
 void TLivingBoard::ShowIdentity()
 {
-    FIdentityAsked = false;
+    Life().IdentityAsked = false;
     const std::optional<life::Identity>& identity = Document.Chunk(FNumber).Identity;
     if (!identity) {
         const TBoardRule& rule = Rule();
@@ -193,6 +194,7 @@ bool TLivingBoard::OwnsKey(int key, Qt::KeyboardModifiers modifiers)
 // figures last, which follow the board while the menu shows.
 void TLivingBoard::ShowMenu(const QPoint& globalPosition)
 {
+    TLife& life = Life();
     QMenu menu;
     QMenu* view = nullptr;
     QMenu* speed = nullptr;
@@ -206,7 +208,7 @@ void TLivingBoard::ShowMenu(const QPoint& globalPosition)
             into = speed ? speed : (speed = menu.addMenu(QStringLiteral("Spee&d")));
         if (command.AfterSeparator)
             into->addSeparator();
-        const QString caption = FRunning && !command.RunningCaption.isEmpty() ? command.RunningCaption : command.Caption;
+        const QString caption = Running() && !command.RunningCaption.isEmpty() ? command.RunningCaption : command.Caption;
         QAction* action = AddCommand(*into, caption, command.Keys.front(), [this, &command] { command.Run(*this); });
         if (command.Checked) {
             action->setCheckable(true);
@@ -217,8 +219,8 @@ void TLivingBoard::ShowMenu(const QPoint& globalPosition)
         AddSpeeds(*speed);
     if (!AtStart()) {
         menu.addSeparator();
-        FMenuReadout = menu.addAction(Readout());
-        FMenuReadout->setEnabled(false);
+        life.MenuReadout = menu.addAction(Readout());
+        life.MenuReadout->setEnabled(false);
     }
     menu.exec(globalPosition);
 }
@@ -253,7 +255,7 @@ void TLivingBoard::AddSpeeds(QMenu& speeds)
     for (const int speed : kSpeeds) {
         QAction* action = speeds.addAction(SpeedCaption(speed));
         action->setCheckable(true);
-        action->setChecked(speed == FSpeed);
+        action->setChecked(speed == Speed());
         group->addAction(action);
         connect(action, &QAction::triggered, &speeds, [this, speed] { SetSpeed(speed); });
     }
@@ -266,23 +268,27 @@ bool TLivingBoard::HandleMouse(QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        FDragging = mouse->button() == Qt::LeftButton && Staged();
-        FDragFrom = mouse->position().toPoint();
+        // Only a staged board, which lives, is dragged.
+        if (FLife) {
+            FLife->Dragging = mouse->button() == Qt::LeftButton && Staged();
+            FLife->DragFrom = mouse->position().toPoint();
+        }
         return false;
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!FDragging || !(mouse->buttons() & Qt::LeftButton))
+        if (!FLife || !FLife->Dragging || !(mouse->buttons() & Qt::LeftButton))
             return false;
         const QPoint at = mouse->position().toPoint();
-        const QPoint moved = at - FDragFrom;
-        FDragFrom = at;
+        const QPoint moved = at - FLife->DragFrom;
+        FLife->DragFrom = at;
         if (!moved.isNull())
             Application.RunCommand([this, moved] { PanPixels(-moved.x(), -moved.y()); });
         return true;
     }
     case QEvent::MouseButtonRelease:
-        FDragging = false;
+        if (FLife)
+            FLife->Dragging = false;
         return false;
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
@@ -304,18 +310,19 @@ void TLivingBoard::ShowFocusMark(bool shown)
 {
     QWidget* parent = FView->parentWidget();
     if (!shown || !parent) {
-        if (FFocusMark)
-            FFocusMark->hide();
+        if (FLife && FLife->FocusMark)
+            FLife->FocusMark->hide();
         return;
     }
-    if (!FFocusMark || FFocusMark->parentWidget() != parent) {
-        delete FFocusMark;
-        FFocusMark = new TFocusMark(parent);
+    TLife& life = Life();
+    if (!life.FocusMark || life.FocusMark->parentWidget() != parent) {
+        delete life.FocusMark;
+        life.FocusMark = new TFocusMark(parent);
     }
     const int d = kFocusMarkDistance;
-    FFocusMark->setGeometry(FView->geometry().adjusted(-d, -d, d, d) & parent->rect());
-    FFocusMark->stackUnder(FView);
-    FFocusMark->show();
+    life.FocusMark->setGeometry(FView->geometry().adjusted(-d, -d, d, d) & parent->rect());
+    life.FocusMark->stackUnder(FView);
+    life.FocusMark->show();
 }
 
 bool TLivingBoard::eventFilter(QObject* watched, QEvent* event)
@@ -341,18 +348,21 @@ bool TLivingBoard::eventFilter(QObject* watched, QEvent* event)
         ShowFocusMark(FView->hasFocus() && FView->isVisible());
         return false;
     case QEvent::Paint:
-        FInView = true;
+        if (FLife)
+            FLife->InView = true;
         return false;
     case QEvent::ContextMenu:
         ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
-    case QEvent::ToolTip:
-        FTipText = ToolTip();
-        if (FTipText.isEmpty())
+    case QEvent::ToolTip: {
+        TLife& life = Life();
+        life.TipText = ToolTip();
+        if (life.TipText.isEmpty())
             return false;
-        FTipAt = static_cast<QHelpEvent*>(event)->globalPos();
-        QToolTip::showText(FTipAt, FTipText, FView);
+        life.TipAt = static_cast<QHelpEvent*>(event)->globalPos();
+        QToolTip::showText(life.TipAt, life.TipText, FView);
         return true;
+    }
     default:
         return HandleMouse(event);
     }

@@ -109,11 +109,11 @@ void TLivingBoard::GoTo(std::uint64_t target)
     Settle();
     ShowStage();
     // Behind the run: from the start again, the quadtree's memoised steps kept.
-    if (life::UInt128{target} < FRun->WideGeneration())
-        FRun->Reset();
-    const std::uint64_t generations = target - FRun->Generation();
-    FReaching = true;
-    FReached = 0;
+    if (life::UInt128{target} < Life().Run->WideGeneration())
+        Life().Run->Reset();
+    const std::uint64_t generations = target - Life().Run->Generation();
+    Life().Reaching = true;
+    Life().Reached = 0;
     Submit(generations, false);
     ShowReachProgress(generations, target);
 }
@@ -122,9 +122,9 @@ void TLivingBoard::GoTo(std::uint64_t target)
 // it goes when the step is shown (Finished).
 void TLivingBoard::ShowReachProgress(std::uint64_t generations, std::uint64_t target)
 {
-    delete FReachDialog;
+    delete Life().ReachDialog;
     auto* dialog = new QProgressDialog(FView->window());
-    FReachDialog = dialog;
+    Life().ReachDialog = dialog;
     dialog->setWindowTitle(QStringLiteral("Go to Generation"));
     dialog->setLabelText(QStringLiteral("Going to generation %1...").arg(target));
     dialog->setCancelButtonText(QStringLiteral("Cancel"));
@@ -138,19 +138,19 @@ void TLivingBoard::ShowReachProgress(std::uint64_t generations, std::uint64_t ta
     dialog->setMinimumDuration(std::numeric_limits<int>::max());
     dialog->setValue(0);
     QTimer::singleShot(kProgressDelayMilliseconds, dialog, [this, dialog] {
-        if (FReaching && !dialog->wasCanceled())
+        if (Life().Reaching && !dialog->wasCanceled())
             dialog->show();
     });
-    connect(dialog, &QProgressDialog::canceled, this, [this] { FCancel = true; });
+    connect(dialog, &QProgressDialog::canceled, this, [this] { Life().Cancel = true; });
     auto* timer = new QTimer(dialog);
     connect(timer, &QTimer::timeout, dialog, [this, dialog, generations] {
-        if (!FReaching)
+        if (!Life().Reaching)
             return;
         if (dialog->wasCanceled()) {
-            FCancel = true;
+            Life().Cancel = true;
             return;
         }
-        const double done = generations == 0 ? 1.0 : static_cast<double>(FReached.load()) / static_cast<double>(generations);
+        const double done = generations == 0 ? 1.0 : static_cast<double>(Life().Reached.load()) / static_cast<double>(generations);
         dialog->setValue(static_cast<int>(done * 1000.0));
     });
     timer->start(kProgressIntervalMilliseconds);

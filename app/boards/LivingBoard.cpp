@@ -130,11 +130,26 @@ TLivingBoard::TLivingBoard(TCellDraw* view, int number, const TScrollBox* box)
 
 TLivingBoard::~TLivingBoard()
 {
+    if (!FLife)
+        return;
     Cancel();
     Wait();
     // The dialog of a Go to generation belongs to the window and follows this board.
-    delete FReachDialog;
-    delete FFocusMark;
+    delete FLife->ReachDialog;
+    delete FLife->FocusMark;
+}
+
+TLivingBoard::TLife& TLivingBoard::Life()
+{
+    if (!FLife)
+        FLife = std::make_unique<TLife>();
+    return *FLife;
+}
+
+const TBoardCamera& TLivingBoard::Camera() const
+{
+    static const TBoardCamera none;
+    return FLife ? FLife->Shown.Camera : none;
 }
 
 TLivingBoard* TLivingBoard::Of(const TCellDraw* view)
@@ -156,7 +171,7 @@ bool TLivingBoard::Ready()
         Application.ShowMessage(QString::fromStdString(rule.Problem));
         return false;
     }
-    if (!FRun)
+    if (!Life().Run)
         Load();
     return true;
 }
@@ -171,6 +186,7 @@ life::Rect TLivingBoard::Area() const
 // of a board too large for its view to hold, so that it runs as the pattern does.
 void TLivingBoard::Load()
 {
+    TLife& life = Life();
     const TPattern& pattern = Document.Chunk(FNumber).Pattern;
     const bool shown = FView->HeldColumns() > 0 && FView->HeldRows() > 0;
     const int columns = shown ? FView->BoardWidth() : 0;
@@ -180,21 +196,22 @@ void TLivingBoard::Load()
     for (const life::StateCell& cell : pattern.States)
         if (cell.X < columns && cell.Y < rows)
             states.push_back(cell);
-    FRun = std::make_unique<TBoardRun>(held, states, Rule());
-    FRun->ForceEngine(FEngine);
+    life.Run = std::make_unique<TBoardRun>(held, states, Rule());
+    life.Run->ForceEngine(life.Engine);
     // The palette is the view's, read here on the GUI thread for the steps to draw with.
-    FDrawsStates = FRun->StateCount() > 2 && FView->Palette()->ColorsStates();
-    for (std::size_t state = 0; FDrawsStates && state < FStatePixels.size(); ++state)
-        FStatePixels[state] = PixelOf(FView->Palette()->StateColor(static_cast<std::int32_t>(state)));
-    FShown.Population = held.size() + states.size();
+    life.DrawsStates = life.Run->StateCount() > 2 && FView->Palette()->ColorsStates();
+    for (std::size_t state = 0; life.DrawsStates && state < life.StatePixels.size(); ++state)
+        life.StatePixels[state] = PixelOf(FView->Palette()->StateColor(static_cast<std::int32_t>(state)));
+    life.Shown.Population = held.size() + states.size();
 }
 
 void TLivingBoard::ForceEngine(std::optional<life::Engine> engine)
 {
+    TLife& life = Life();
     Settle();
-    FEngine = engine;
-    if (FRun)
-        FRun->ForceEngine(engine);
+    life.Engine = engine;
+    if (life.Run)
+        life.Run->ForceEngine(engine);
 }
 
 // The stage's cells: as wide as the scroll box within its margins and half its height, never
@@ -215,28 +232,30 @@ QSize TLivingBoard::StageSize() const
 // show.
 bool TLivingBoard::ShowStage()
 {
-    if (FCamera.Width() > 0)
+    TLife& life = Life();
+    if (life.Camera.Width() > 0)
         return true;
     if (!Document.Chunk(FNumber).HasBoard() || FView->HeldColumns() == 0 || FView->HeldRows() == 0)
         return false;
-    if (!FRun)
+    if (!life.Run)
         Load();
     const QSize size = StageSize();
     const int board = FView->HeldColumns() * FView->CellSize();
-    FCamera = TBoardCamera(size.width(), size.height(), FView->CellSize(), -(size.width() - board) / 2, 0);
-    ++FCameraChange;
-    Show(MakeFrame(FCamera, false));
+    life.Camera = TBoardCamera(size.width(), size.height(), FView->CellSize(), -(size.width() - board) / 2, 0);
+    ++life.CameraChange;
+    Show(MakeFrame(life.Camera, false));
     return true;
 }
 
 void TLivingBoard::Run()
 {
-    if (FRunning || !Ready())
+    TLife& life = Life();
+    if (life.Running || !Ready())
         return;
     ShowStage();
-    FRunning = true;
-    FFrameStep = 0;
-    FDue = 0;
+    life.Running = true;
+    life.FrameStep = 0;
+    life.Due = 0;
     StartTicks();
     Pump();
 }
@@ -245,46 +264,50 @@ void TLivingBoard::Run()
 // board is idle and counts.
 void TLivingBoard::StartTicks()
 {
+    TLife& life = Life();
     StopTicks();
-    if (FRunning && FSpeed > 0)
-        FTimerId = startTimer(1000 / FSpeed, Qt::PreciseTimer);
-    else if (FRunning && Idle())
-        FTimerId = startTimer(kIdleTickMilliseconds);
+    if (life.Running && life.Speed > 0)
+        life.TimerId = startTimer(1000 / life.Speed, Qt::PreciseTimer);
+    else if (life.Running && Idle())
+        life.TimerId = startTimer(kIdleTickMilliseconds);
 }
 
 void TLivingBoard::StopTicks()
 {
-    if (FTimerId != 0)
-        killTimer(FTimerId);
-    FTimerId = 0;
+    TLife& life = Life();
+    if (life.TimerId != 0)
+        killTimer(life.TimerId);
+    life.TimerId = 0;
 }
 
 // A board slower than its speed catches up by a tenth of a second at most, so that it still shows
 // a new generation every few ticks instead of ever longer runs of them.
 void TLivingBoard::timerEvent(QTimerEvent*)
 {
+    TLife& life = Life();
     if (Idle()) {
-        CountIdle(FStepSize);
+        CountIdle(life.StepSize);
         return;
     }
-    FDue = std::min<std::uint64_t>(FDue + FStepSize, FStepSize * static_cast<std::uint64_t>(std::max(1, FSpeed / 10)));
+    life.Due = std::min<std::uint64_t>(life.Due + life.StepSize, life.StepSize * static_cast<std::uint64_t>(std::max(1, life.Speed / 10)));
     Pump();
 }
 
 void TLivingBoard::Pause()
 {
-    if (!FRunning)
+    if (!Running())
         return;
-    FRunning = false;
+    TLife& life = *FLife;
+    life.Running = false;
     StopTicks();
-    FDue = 0;
+    life.Due = 0;
     LeaveIdle();
-    FRecentLooks.clear();
+    life.RecentLooks.clear();
 }
 
 void TLivingBoard::ToggleRun()
 {
-    if (FRunning)
+    if (Running())
         Pause();
     else
         Run();
@@ -296,16 +319,17 @@ void TLivingBoard::Step(std::uint64_t generations)
         return;
     Pause();
     ShowStage();
-    FDue += generations;
+    Life().Due += generations;
     Pump();
 }
 
 void TLivingBoard::SetSpeed(int stepsPerSecond)
 {
-    FSpeed = stepsPerSecond;
+    TLife& life = Life();
+    life.Speed = stepsPerSecond;
     LeaveIdle();
     UpdateReadout();
-    if (!FRunning)
+    if (!life.Running)
         return;
     StartTicks();
     Pump();
@@ -313,24 +337,26 @@ void TLivingBoard::SetSpeed(int stepsPerSecond)
 
 void TLivingBoard::Faster()
 {
-    const auto at = std::find(std::begin(kSpeeds), std::end(kSpeeds), FSpeed);
-    if (FSpeed != 0 && at + 1 < std::end(kSpeeds) && *(at + 1) != 0) {
+    TLife& life = Life();
+    const auto at = std::find(std::begin(kSpeeds), std::end(kSpeeds), life.Speed);
+    if (life.Speed != 0 && at + 1 < std::end(kSpeeds) && *(at + 1) != 0) {
         SetSpeed(*(at + 1));
         return;
     }
-    FStepSize = std::min(FStepSize * 2, kLargestStep);
-    SetSpeed(FSpeed);
+    life.StepSize = std::min(life.StepSize * 2, kLargestStep);
+    SetSpeed(life.Speed);
 }
 
 void TLivingBoard::Slower()
 {
-    if (FStepSize > 1) {
-        FStepSize /= 2;
-        SetSpeed(FSpeed);
+    TLife& life = Life();
+    if (life.StepSize > 1) {
+        life.StepSize /= 2;
+        SetSpeed(life.Speed);
         return;
     }
-    const auto at = std::find(std::begin(kSpeeds), std::end(kSpeeds), FSpeed);
-    if (FSpeed == 0)
+    const auto at = std::find(std::begin(kSpeeds), std::end(kSpeeds), life.Speed);
+    if (life.Speed == 0)
         SetSpeed(*(std::end(kSpeeds) - 2));
     else if (at != std::begin(kSpeeds) && at != std::end(kSpeeds))
         SetSpeed(*(at - 1));
@@ -338,22 +364,23 @@ void TLivingBoard::Slower()
 
 void TLivingBoard::NormalSpeed()
 {
-    FStepSize = 1;
+    Life().StepSize = 1;
     SetSpeed(kDefaultSpeed);
 }
 
 void TLivingBoard::Reset()
 {
+    TLife& life = Life();
     Cancel();
     Settle();
-    if (FRun)
-        FRun->Reset();
-    const bool staged = FCamera.Width() > 0;
-    FCamera = TBoardCamera();
-    ++FCameraChange;
-    FShown = TFrame{};
-    if (FRun)
-        FShown.Population = FRun->Population();
+    if (life.Run)
+        life.Run->Reset();
+    const bool staged = life.Camera.Width() > 0;
+    life.Camera = TBoardCamera();
+    ++life.CameraChange;
+    life.Shown = TFrame{};
+    if (life.Run)
+        life.Shown.Population = life.Run->Population();
     FView->SetStage(nullptr);
     UpdateReadout();
     FView->update();
@@ -363,77 +390,82 @@ void TLivingBoard::Reset()
 
 std::optional<std::string> TLivingBoard::Macrocell()
 {
+    TLife& life = Life();
     Settle();
     LeaveIdle();
-    if (!FRun)
+    if (!life.Run)
         Load();
-    return FRun->Macrocell();
+    return life.Run->Macrocell();
 }
 
 std::string TLivingBoard::Rle()
 {
+    TLife& life = Life();
     Settle();
     LeaveIdle();
-    if (!FRun)
+    if (!life.Run)
         Load();
-    return FRun->Rle();
+    return life.Run->Rle();
 }
 
 void TLivingBoard::Advance(std::uint64_t generations, bool show)
 {
+    TLife& life = Life();
     Settle();
     LeaveIdle();
-    if (!FRun)
+    if (!life.Run)
         Load();
     if (generations == 0 && AtStart())
         return;
     ShowStage();
     try {
-        FRun->Step(generations);
+        life.Run->Step(generations);
     } catch (...) {
         // The run holds the last generation it reached; that is what the board shows.
-        Show(MakeFrame(FCamera, FCamera.Autofit()));
+        Show(MakeFrame(life.Camera, life.Camera.Autofit()));
         throw;
     }
     if (show)
-        Show(MakeFrame(FCamera, FCamera.Autofit()));
+        Show(MakeFrame(life.Camera, life.Camera.Autofit()));
 }
 
 // Hands what is due to the pool when no step is under way: a slice of time when the board runs
 // as fast as it goes, else the generations asked for. An idle board hands out nothing.
 void TLivingBoard::Pump()
 {
-    if (FStepping || Idle())
+    TLife& life = Life();
+    if (life.Stepping || Idle())
         return;
-    if (FRunning && FSpeed == 0) {
+    if (life.Running && life.Speed == 0) {
         Submit(0, true);
-    } else if (FDue > 0) {
-        Submit(FDue, false);
-        FDue = 0;
+    } else if (life.Due > 0) {
+        Submit(life.Due, false);
+        life.Due = 0;
     }
 }
 
 void TLivingBoard::Submit(std::uint64_t generations, bool timed)
 {
-    FStepping = true;
-    const std::uint64_t id = ++FStepId;
+    TLife& life = Life();
+    life.Stepping = true;
+    const std::uint64_t id = ++life.StepId;
     {
-        const std::lock_guard lock(FMutex);
-        FInFlight = true;
+        const std::lock_guard lock(life.Mutex);
+        life.InFlight = true;
     }
-    FCancel = false;
-    FStepFrom = FShown.Generation;
-    FTimedStep = timed;
-    FSince.restart();
+    life.Cancel = false;
+    life.StepFrom = life.Shown.Generation;
+    life.TimedStep = timed;
+    life.Since.restart();
     // A board in view is stepped before those out of view; one that comes into view while its
     // step waits is marked when it is painted.
-    FInView = InSight(*FView);
+    life.InView = InSight(*FView);
     LimitPaintingThreads();
     life::Pool::Shared().Post(
-        [this, id, generations, timed, running = FRunning, stride = FStepSize, camera = FCamera, change = FCameraChange] {
+        [this, id, generations, timed, running = life.Running, stride = life.StepSize, camera = life.Camera, change = life.CameraChange] {
             Work(id, generations, timed, running, stride, camera, change);
         },
-        &FInView);
+        &life.InView);
 }
 
 // On a thread of the pool. Touches the run and the published frame only; the GUI thread hears of
@@ -445,25 +477,26 @@ void TLivingBoard::Submit(std::uint64_t generations, bool timed)
 void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed, bool running, std::uint64_t stride,
                         TBoardCamera camera, std::uint64_t cameraChange)
 {
+    TLife& life = *FLife;
     std::string failure;
     std::uint64_t frameStep = 0;
     try {
         if (timed) {
-            StepFrame(stride, FInView ? kSliceInView : kSliceOutOfView, camera, frameStep);
-        } else if (FReaching) {
-            FRun->StepInPieces(generations, FCancel, FReached);
+            StepFrame(stride, life.InView ? kSliceInView : kSliceOutOfView, camera, frameStep);
+        } else if (life.Reaching) {
+            life.Run->StepInPieces(generations, life.Cancel, life.Reached);
         } else {
             const std::uint64_t done =
-                FRun->StepUntil(generations, std::chrono::steady_clock::time_point::max(), FCancel, stride);
-            if (FRun->Period() > 0 && done < generations && !FCancel)
-                FRun->Leap(generations - done, FRun->Period());
+                life.Run->StepUntil(generations, std::chrono::steady_clock::time_point::max(), life.Cancel, stride);
+            if (life.Run->Period() > 0 && done < generations && !life.Cancel)
+                life.Run->Leap(generations - done, life.Run->Period());
         }
     } catch (const std::exception& error) {
         failure = error.what();
     }
     TFrame frame = MakeFrame(camera, camera.Autofit());
     frame.FrameStep = frameStep;
-    if (failure.empty() && running && FRun->Period() > 0 && !FCancel) {
+    if (failure.empty() && running && life.Run->Period() > 0 && !life.Cancel) {
         try {
             CollectPhases(frame, stride);
         } catch (const std::exception& error) {
@@ -472,12 +505,12 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
     }
     frame.CameraChange = cameraChange;
 
-    const std::lock_guard lock(FMutex);
-    FPublished = std::move(frame);
-    FFailure = std::move(failure);
+    const std::lock_guard lock(life.Mutex);
+    life.Published = std::move(frame);
+    life.Failure = std::move(failure);
     QMetaObject::invokeMethod(this, [this, id] { Finished(id, true); }, Qt::QueuedConnection);
-    FInFlight = false;
-    FDone.notify_all();
+    life.InFlight = false;
+    life.Done.notify_all();
 }
 
 // One frame as fast as it goes, on a thread of the pool. On the quadtree it is one step of the
@@ -491,35 +524,36 @@ void TLivingBoard::Work(std::uint64_t id, std::uint64_t generations, bool timed,
 std::uint64_t TLivingBoard::StepFrame(std::uint64_t stride, std::chrono::milliseconds slice, const TBoardCamera& camera,
                                       std::uint64_t& frameStep)
 {
+    TLife& life = *FLife;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + slice;
     frameStep = 0;
     std::uint64_t done = 0;
     do {
-        std::uint64_t step = std::max(FFrameStep.load(), stride);
-        const std::int64_t room = RoomAround(FRun->BoundingBox(), camera);
+        std::uint64_t step = std::max(life.FrameStep.load(), stride);
+        const std::int64_t room = RoomAround(life.Run->BoundingBox(), camera);
         while (step > stride && std::cmp_greater(step, room))
             step /= 2;
-        const std::uint64_t horizon = std::max(step, FRun->Generation());
-        if (FRun->Watching() || FFrameStep == 0 || std::cmp_greater(step, room)
-            || FRun->EngineFor(horizon) != life::Engine::Quadtree) {
+        const std::uint64_t horizon = std::max(step, life.Run->Generation());
+        if (life.Run->Watching() || life.FrameStep == 0 || std::cmp_greater(step, room)
+            || life.Run->EngineFor(horizon) != life::Engine::Quadtree) {
             if (done > 0)
                 return done;
             const std::uint64_t stepped =
-                FRun->StepUntil(std::numeric_limits<std::uint64_t>::max(), deadline, FCancel, stride);
-            FFrameStep = stepped == 0 ? 0 : std::bit_floor(stepped);
+                life.Run->StepUntil(std::numeric_limits<std::uint64_t>::max(), deadline, life.Cancel, stride);
+            life.FrameStep = stepped == 0 ? 0 : std::bit_floor(stepped);
             return stepped;
         }
         const Clock::time_point start = Clock::now();
-        FRun->Step(step, horizon);
+        life.Run->Step(step, horizon);
         const Clock::duration took = Clock::now() - start;
         frameStep = step;
         done += step;
         if (took <= slice && step < kLargestFrameStep)
-            FFrameStep = step * 2;
+            life.FrameStep = step * 2;
         else if (took > 2 * slice && step / 2 >= stride)
-            FFrameStep = step / 2;
-    } while (!FInView && !FCancel && Clock::now() < deadline);
+            life.FrameStep = step / 2;
+    } while (!life.InView && !life.Cancel && Clock::now() < deadline);
     return done;
 }
 
@@ -527,10 +561,11 @@ std::uint64_t TLivingBoard::StepFrame(std::uint64_t stride, std::chrono::millise
 // pattern when asked to; a board with no stage shows only its figures.
 TLivingBoard::TFrame TLivingBoard::MakeFrame(TBoardCamera camera, bool follow) const
 {
+    const TLife& life = *FLife;
     TFrame frame;
-    frame.Generation = FRun->Generation();
-    frame.Population = FRun->Population();
-    frame.Box = FRun->BoundingBox();
+    frame.Generation = life.Run->Generation();
+    frame.Population = life.Run->Population();
+    frame.Box = life.Run->BoundingBox();
     if (camera.Width() > 0) {
         if (follow)
             camera.Follow(frame.Box);
@@ -540,18 +575,18 @@ TLivingBoard::TFrame TLivingBoard::MakeFrame(TBoardCamera camera, bool follow) c
         stage->PixelsPerCell = camera.PixelsPerCell();
         stage->OriginX = camera.OriginX();
         stage->OriginY = camera.OriginY();
-        FRun->ReadView(camera, stage->Cells);
-        if (FDrawsStates && stage->PixelsPerCell >= 2) {
+        life.Run->ReadView(camera, stage->Cells);
+        if (life.DrawsStates && stage->PixelsPerCell >= 2) {
             life::StateRows states;
-            FRun->ReadStates(camera.Cells(), states);
+            life.Run->ReadStates(camera.Cells(), states);
             stage->States = std::move(states.States);
-            stage->StatePixels = FStatePixels;
+            stage->StatePixels = life.StatePixels;
         }
         frame.Look = LookOf(*stage, camera);
         frame.Stage = std::move(stage);
     }
     frame.Camera = camera;
-    frame.CameraChange = FCameraChange;
+    frame.CameraChange = life.CameraChange;
     return frame;
 }
 
@@ -560,15 +595,16 @@ TLivingBoard::TFrame TLivingBoard::MakeFrame(TBoardCamera camera, bool follow) c
 // its generation back to the one the frame shows, which its cells are again.
 void TLivingBoard::CollectPhases(TFrame& frame, std::uint64_t stride)
 {
-    const std::uint64_t period = FRun->Period();
-    FRun->Watch(false);
+    TLife& life = *FLife;
+    const std::uint64_t period = life.Run->Period();
+    life.Run->Watch(false);
     if (period % stride != 0 || period / stride > TBoardRun::kWatchedSteps || frame.Camera.Width() == 0)
         return;
     const std::uint64_t steps = period / stride;
     life::Rect box;
     for (std::uint64_t i = 0; i < steps; ++i) {
-        box = Union(box, FRun->BoundingBox());
-        FRun->Step(stride);
+        box = Union(box, life.Run->BoundingBox());
+        life.Run->Step(stride);
     }
     TBoardCamera camera = frame.Camera;
     if (camera.Autofit())
@@ -580,9 +616,9 @@ void TLivingBoard::CollectPhases(TFrame& frame, std::uint64_t stride)
         if (i == 0)
             first = phase;
         phases.push_back(phase.Stage);
-        FRun->Step(stride);
+        life.Run->Step(stride);
     }
-    FRun->CountBack(2 * period);
+    life.Run->CountBack(2 * period);
     frame = std::move(first);
     frame.Period = period;
     frame.Phases = std::move(phases);
@@ -592,38 +628,39 @@ void TLivingBoard::CollectPhases(TFrame& frame, std::uint64_t stride)
 // camera moved while the step ran has the stage read again through it.
 void TLivingBoard::Finished(std::uint64_t id, bool proceed)
 {
-    if (!FStepping || id != FStepId)
+    TLife& life = Life();
+    if (!life.Stepping || id != life.StepId)
         return;
-    FStepping = false;
-    if (FReaching) {
-        FReaching = false;
+    life.Stepping = false;
+    if (life.Reaching) {
+        life.Reaching = false;
         // Later: the dialog may be handing out the events that brought this call.
-        if (FReachDialog) {
-            FReachDialog->hide();
-            FReachDialog->deleteLater();
+        if (life.ReachDialog) {
+            life.ReachDialog->hide();
+            life.ReachDialog->deleteLater();
         }
     }
     TFrame frame;
     std::string failure;
     {
-        const std::lock_guard lock(FMutex);
-        frame = std::move(FPublished);
-        failure = std::move(FFailure);
+        const std::lock_guard lock(life.Mutex);
+        frame = std::move(life.Published);
+        failure = std::move(life.Failure);
     }
-    if (FTimedStep && FSince.elapsed() > 0)
-        FRate = static_cast<double>(frame.Generation - FStepFrom) * 1000.0 / static_cast<double>(FSince.elapsed());
-    if (frame.CameraChange != FCameraChange)
-        frame = MakeFrame(FCamera, FCamera.Autofit());
-    if (frame.Period > 0 && FRunning) {
+    if (life.TimedStep && life.Since.elapsed() > 0)
+        life.Rate = static_cast<double>(frame.Generation - life.StepFrom) * 1000.0 / static_cast<double>(life.Since.elapsed());
+    if (frame.CameraChange != life.CameraChange)
+        frame = MakeFrame(life.Camera, life.Camera.Autofit());
+    if (frame.Period > 0 && life.Running) {
         EnterIdle(std::move(frame));
     } else {
         Show(std::move(frame));
-        if (FRunning)
-            Watch(FShown);
+        if (life.Running)
+            Watch(life.Shown);
     }
     if (!failure.empty()) {
         Pause();
-        FDue = 0;
+        life.Due = 0;
         Application.ShowMessage(QString::fromStdString(failure));
         return;
     }
@@ -635,23 +672,25 @@ void TLivingBoard::Finished(std::uint64_t id, bool proceed)
 // for the generation that repeats; a new picture ends the watch.
 void TLivingBoard::Watch(const TFrame& frame)
 {
+    TLife& life = Life();
     if (!frame.Stage)
         return;
-    const bool seen = std::find(FRecentLooks.begin(), FRecentLooks.end(), frame.Look) != FRecentLooks.end();
-    if (seen != FRun->Watching())
-        FRun->Watch(seen);
-    FRecentLooks.push_back(frame.Look);
-    if (FRecentLooks.size() > kRecentLooks)
-        FRecentLooks.erase(FRecentLooks.begin());
+    const bool seen = std::find(life.RecentLooks.begin(), life.RecentLooks.end(), frame.Look) != life.RecentLooks.end();
+    if (seen != life.Run->Watching())
+        life.Run->Watch(seen);
+    life.RecentLooks.push_back(frame.Look);
+    if (life.RecentLooks.size() > kRecentLooks)
+        life.RecentLooks.erase(life.RecentLooks.begin());
 }
 
 void TLivingBoard::Show(TFrame frame)
 {
+    TLife& life = Life();
     const bool grew = !Staged() && frame.Stage;
-    FShown = std::move(frame);
-    FCamera = FShown.Camera;
-    if (FShown.Stage)
-        FView->SetStage(FShown.Stage, QSize(FShown.Stage->Width, FShown.Stage->Height + kReadoutHeight));
+    life.Shown = std::move(frame);
+    life.Camera = life.Shown.Camera;
+    if (life.Shown.Stage)
+        FView->SetStage(life.Shown.Stage, QSize(life.Shown.Stage->Width, life.Shown.Stage->Height + kReadoutHeight));
     UpdateReadout();
     // A board out of sight is not painted; it shows its latest generation when it comes back.
     if (InSight(*FView))
@@ -662,10 +701,11 @@ void TLivingBoard::Show(TFrame frame)
 
 void TLivingBoard::EnterIdle(TFrame frame)
 {
-    FIdle = TIdle{frame.Generation, frame.Period, frame.Phases, 0};
-    FRecentLooks.clear();
+    TLife& life = Life();
+    life.Idle = TIdle{frame.Generation, frame.Period, frame.Phases, 0};
+    life.RecentLooks.clear();
     Show(std::move(frame));
-    FSince.restart();
+    life.Since.restart();
     StartTicks();
 }
 
@@ -673,21 +713,22 @@ void TLivingBoard::EnterIdle(TFrame frame)
 // gone as fast as it goes, in whole steps, and shows the phase that generation is in.
 void TLivingBoard::CountIdle(std::uint64_t generations)
 {
-    if (FSpeed == 0) {
+    TLife& life = Life();
+    if (life.Speed == 0) {
         // Within 2^62 generations a tick, which the count's conversion holds.
-        FIdle.Counted = std::min(FIdle.Counted + FRate * static_cast<double>(FSince.restart()) / 1000.0, 0x1p62);
-        const auto steps = static_cast<std::uint64_t>(FIdle.Counted / static_cast<double>(FStepSize));
-        generations = steps * FStepSize;
-        FIdle.Counted -= static_cast<double>(generations);
+        life.Idle.Counted = std::min(life.Idle.Counted + life.Rate * static_cast<double>(life.Since.restart()) / 1000.0, 0x1p62);
+        const auto steps = static_cast<std::uint64_t>(life.Idle.Counted / static_cast<double>(life.StepSize));
+        generations = steps * life.StepSize;
+        life.Idle.Counted -= static_cast<double>(generations);
     }
     if (generations == 0)
         return;
-    FShown.Generation += generations;
-    const std::uint64_t perPhase = FIdle.Period / FIdle.Phases.size();
-    const auto phase = static_cast<std::size_t>(((FShown.Generation - FIdle.Base) % FIdle.Period) / perPhase);
-    const std::shared_ptr<const TStage>& stage = FIdle.Phases[phase];
-    if (stage != FShown.Stage) {
-        FShown.Stage = stage;
+    life.Shown.Generation += generations;
+    const std::uint64_t perPhase = life.Idle.Period / life.Idle.Phases.size();
+    const auto phase = static_cast<std::size_t>(((life.Shown.Generation - life.Idle.Base) % life.Idle.Period) / perPhase);
+    const std::shared_ptr<const TStage>& stage = life.Idle.Phases[phase];
+    if (stage != life.Shown.Stage) {
+        life.Shown.Stage = stage;
         FView->SetStage(stage, FView->size());
         if (InSight(*FView))
             FView->update();
@@ -699,10 +740,11 @@ void TLivingBoard::CountIdle(std::uint64_t generations)
 // again.
 void TLivingBoard::LeaveIdle()
 {
+    TLife& life = Life();
     if (!Idle())
         return;
-    FRun->Leap(life::Saturated64(FShown.Generation - FRun->WideGeneration()), FIdle.Period);
-    FIdle = TIdle{};
+    life.Run->Leap(life::Saturated64(life.Shown.Generation - life.Run->WideGeneration()), life.Idle.Period);
+    life.Idle = TIdle{};
     StartTicks();
 }
 
@@ -710,177 +752,195 @@ void TLivingBoard::LeaveIdle()
 // is done.
 void TLivingBoard::CameraChanged()
 {
-    ++FCameraChange;
-    FRecentLooks.clear();
+    TLife& life = Life();
+    ++life.CameraChange;
+    life.RecentLooks.clear();
     const bool wasIdle = Idle();
     LeaveIdle();
-    if (FStepping)
+    if (life.Stepping)
         return;
-    Show(MakeFrame(FCamera, FCamera.Autofit()));
+    Show(MakeFrame(life.Camera, life.Camera.Autofit()));
     if (wasIdle)
         Pump();
 }
 
 void TLivingBoard::Fit()
 {
+    TLife& life = Life();
     if (!ShowStage())
         return;
-    FCamera.Fit(FShown.Box);
+    life.Camera.Fit(life.Shown.Box);
     CameraChanged();
 }
 
 void TLivingBoard::ToggleAutofit()
 {
+    TLife& life = Life();
     if (!ShowStage())
         return;
-    FCamera.SetAutofit(!FCamera.Autofit());
+    life.Camera.SetAutofit(!life.Camera.Autofit());
     CameraChanged();
 }
 
 void TLivingBoard::ZoomBy(int steps)
 {
+    TLife& life = Life();
     if (ShowStage())
-        ZoomAbout(steps, QPoint(FCamera.Width() / 2, FCamera.Height() / 2));
+        ZoomAbout(steps, QPoint(life.Camera.Width() / 2, life.Camera.Height() / 2));
 }
 
 void TLivingBoard::ZoomAbout(int steps, QPoint stagePixel)
 {
+    TLife& life = Life();
     if (!ShowStage())
         return;
-    FCamera.SetAutofit(false);
-    FCamera.ZoomAbout(steps, stagePixel.x(), stagePixel.y());
+    life.Camera.SetAutofit(false);
+    life.Camera.ZoomAbout(steps, stagePixel.x(), stagePixel.y());
     CameraChanged();
 }
 
 void TLivingBoard::OneCellAPixel()
 {
+    TLife& life = Life();
     if (!ShowStage())
         return;
-    FCamera.SetAutofit(false);
-    FCamera.ZoomTo(1);
+    life.Camera.SetAutofit(false);
+    life.Camera.ZoomTo(1);
     CameraChanged();
 }
 
 void TLivingBoard::PanBy(int columns, int rows)
 {
+    TLife& life = Life();
     if (ShowStage())
-        PanPixels(columns * std::max(1, FCamera.Width() / 10), rows * std::max(1, FCamera.Height() / 10));
+        PanPixels(columns * std::max(1, life.Camera.Width() / 10), rows * std::max(1, life.Camera.Height() / 10));
 }
 
 void TLivingBoard::PanPixels(int dx, int dy)
 {
+    TLife& life = Life();
     if (!ShowStage())
         return;
-    FCamera.SetAutofit(false);
-    FCamera.Pan(dx, dy);
+    life.Camera.SetAutofit(false);
+    life.Camera.Pan(dx, dy);
     CameraChanged();
 }
 
 life::CellRows TLivingBoard::CellsInBoard()
 {
+    TLife& life = Life();
     Settle();
     LeaveIdle();
-    if (!FRun)
+    if (!life.Run)
         Load();
-    life::CellRows cells = FRun->Cells(Area());
+    life::CellRows cells = life.Run->Cells(Area());
     Pump();
     return cells;
 }
 
 std::uint64_t TLivingBoard::CountCells(const life::Rect& area)
 {
+    TLife& life = Life();
     Settle();
     LeaveIdle();
-    if (!FRun)
+    if (!life.Run)
         Load();
-    const std::uint64_t count = FRun->CountCells(area);
+    const std::uint64_t count = life.Run->CountCells(area);
     Pump();
     return count;
 }
 
 void TLivingBoard::ForEachCell(const life::Rect& area, const std::function<void(std::int32_t, std::int32_t)>& visit)
 {
+    TLife& life = Life();
     Settle();
     LeaveIdle();
-    if (!FRun)
+    if (!life.Run)
         Load();
-    FRun->ForEachCell(area, visit);
+    life.Run->ForEachCell(area, visit);
     Pump();
 }
 
 void TLivingBoard::Cancel()
 {
+    if (!FLife)
+        return;
     Pause();
-    FCancel = true;
+    FLife->Cancel = true;
 }
 
 void TLivingBoard::Wait()
 {
-    std::unique_lock lock(FMutex);
-    FDone.wait(lock, [this] { return !FInFlight; });
+    if (!FLife)
+        return;
+    std::unique_lock lock(FLife->Mutex);
+    FLife->Done.wait(lock, [this] { return !FLife->InFlight; });
 }
 
 void TLivingBoard::Settle()
 {
-    if (!FStepping)
+    if (!FLife || !FLife->Stepping)
         return;
+    TLife& life = *FLife;
     // A command given while a Go to generation runs stops it at the generation it has reached.
-    if (FReaching)
-        FCancel = true;
+    if (life.Reaching)
+        life.Cancel = true;
     Wait();
-    Finished(FStepId, false);
+    Finished(life.StepId, false);
 }
 
 QString TLivingBoard::Readout()
 {
-    const QString speed = FSpeed == 0 ? QStringLiteral("as fast as it goes") : QStringLiteral("%1/s").arg(FSpeed);
+    TLife& life = Life();
+    const QString speed = life.Speed == 0 ? QStringLiteral("as fast as it goes") : QStringLiteral("%1/s").arg(life.Speed);
     // A frame on the quadtree steps a power of two, which its exponent names.
-    const bool quadFrames = FRunning && FSpeed == 0 && FShown.FrameStep > 0 && !Idle();
-    const QString step = quadFrames ? QStringLiteral("2^%1").arg(std::countr_zero(FShown.FrameStep))
-                                    : QString::number(FStepSize);
+    const bool quadFrames = life.Running && life.Speed == 0 && life.Shown.FrameStep > 0 && !Idle();
+    const QString step = quadFrames ? QStringLiteral("2^%1").arg(std::countr_zero(life.Shown.FrameStep))
+                                    : QString::number(life.StepSize);
     QString text = QStringLiteral("Generation %1, population %2, speed %3, step %4")
-                       .arg(QString::fromStdString(life::DecimalText(FShown.Generation)))
-                       .arg(QString::fromStdString(life::DecimalText(FShown.Population)))
+                       .arg(QString::fromStdString(life::DecimalText(life.Shown.Generation)))
+                       .arg(QString::fromStdString(life::DecimalText(life.Shown.Population)))
                        .arg(speed)
                        .arg(step);
     if (Idle())
-        text += QStringLiteral(", repeats every %1").arg(FIdle.Period);
+        text += QStringLiteral(", repeats every %1").arg(life.Idle.Period);
     return text;
 }
 
 QRect TLivingBoard::ReadoutPlace() const
 {
-    if (!FShown.Stage)
+    if (!Staged())
         return {};
-    return {0, FShown.Stage->Height, FShown.Stage->Width, kReadoutHeight};
+    return {0, FLife->Shown.Stage->Height, FLife->Shown.Stage->Width, kReadoutHeight};
 }
 
 // The readout stands in the strip under the stage, clear of every cell; the menu and the tooltip,
 // while they show, follow the same figures.
 void TLivingBoard::UpdateReadout()
 {
-    if (FMenuReadout && !AtStart())
-        FMenuReadout->setText(Readout());
-    if (!FTipText.isEmpty() && QToolTip::isVisible() && QToolTip::text() == FTipText) {
-        FTipText = ToolTip();
-        QToolTip::showText(FTipAt, FTipText, FView);
+    TLife& life = Life();
+    if (life.MenuReadout && !AtStart())
+        life.MenuReadout->setText(Readout());
+    if (!life.TipText.isEmpty() && QToolTip::isVisible() && QToolTip::text() == life.TipText) {
+        life.TipText = ToolTip();
+        QToolTip::showText(life.TipAt, life.TipText, FView);
     }
-    if (!FShown.Stage) {
-        if (FReadout)
-            FReadout->hide();
+    if (!life.Shown.Stage) {
+        if (life.Readout)
+            life.Readout->hide();
         return;
     }
-    if (!FReadout) {
-        FReadout = new QLabel(FView);
-        QPalette colours = FReadout->palette();
+    if (!life.Readout) {
+        life.Readout = new QLabel(FView);
+        QPalette colours = life.Readout->palette();
         colours.setColor(QPalette::WindowText, QColor::fromRgb(PixelOf(clNavy)));
-        FReadout->setPalette(colours);
-        FReadout->setIndent(2);
-        FReadout->setAttribute(Qt::WA_TransparentForMouseEvents);
+        life.Readout->setPalette(colours);
+        life.Readout->setIndent(2);
+        life.Readout->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    FReadout->setText(Readout());
-    FReadout->setGeometry(ReadoutPlace());
-    FReadout->show();
+    life.Readout->setText(Readout());
+    life.Readout->setGeometry(ReadoutPlace());
+    life.Readout->show();
 }
 
 void StopEveryBoard()

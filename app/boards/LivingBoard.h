@@ -105,7 +105,7 @@ public:
     // shows, whose Cancel keeps the last generation reached.
     void GoTo(std::uint64_t target);
     // Whether a Go to generation is under way.
-    bool Reaching() const { return FReaching; }
+    bool Reaching() const { return FLife && FLife->Reaching; }
     // Shows what the pattern is, in full: at once when it is known, else once it has been found.
     void Identify();
 
@@ -145,22 +145,22 @@ public:
     // Without `show` the board only steps: a tool that advances in slices shows the last one.
     void Advance(std::uint64_t generations, bool show = true);
 
-    bool Running() const { return FRunning; }
-    int Speed() const { return FSpeed; }
-    std::uint64_t StepSize() const { return FStepSize; }
+    bool Running() const { return FLife && FLife->Running; }
+    int Speed() const { return FLife ? FLife->Speed : kDefaultSpeed; }
+    std::uint64_t StepSize() const { return FLife ? FLife->StepSize : 1; }
     // Whether the board shows its start state: the picture that Open drew, at its own size.
-    bool AtStart() const { return !FShown.Stage && FShown.Generation == 0; }
+    bool AtStart() const { return !FLife || (!FLife->Shown.Stage && FLife->Shown.Generation == 0); }
     // Whether the view shows the board's stage.
-    bool Staged() const { return FShown.Stage != nullptr; }
+    bool Staged() const { return FLife && FLife->Shown.Stage != nullptr; }
     // Whether the board repeats and counts its generations without stepping them.
-    bool Idle() const { return FIdle.Period > 0; }
+    bool Idle() const { return FLife && FLife->Idle.Period > 0; }
     // The shown generation, and the live cells of the whole universe in it: exact, and in 64
     // bits up to UINT64_MAX.
-    life::UInt128 WideGeneration() const { return FShown.Generation; }
-    std::uint64_t Generation() const { return life::Saturated64(FShown.Generation); }
-    std::uint64_t Population() const { return life::Saturated64(FShown.Population); }
+    life::UInt128 WideGeneration() const { return FLife ? FLife->Shown.Generation : 0; }
+    std::uint64_t Generation() const { return life::Saturated64(WideGeneration()); }
+    std::uint64_t Population() const { return FLife ? life::Saturated64(FLife->Shown.Population) : 0; }
     // What the stage shows and how: valid while the board is not at its start.
-    const TBoardCamera& Camera() const { return FShown.Camera; }
+    const TBoardCamera& Camera() const;
     // The live cells inside the board's own rectangle in the shown generation, and the count and
     // the cells (row by row, each row from the left) inside `area`. Each waits for the step under
     // way and shows it first; a running board then goes on.
@@ -174,7 +174,7 @@ public:
     void ForceEngine(std::optional<life::Engine> engine);
     // The board's run, for tools that read its exact figures and its engine after Advance; null
     // before the board was first run, stepped or copied.
-    const TBoardRun* BoardRun() const { return FRun.get(); }
+    const TBoardRun* BoardRun() const { return FLife ? FLife->Run.get() : nullptr; }
 
     // Ends the stepping under way and waits for it: first Cancel on every board, then Wait on
     // each, so that many boards stop together. The board is paused.
@@ -260,62 +260,71 @@ private:
     TCellDraw* FView;
     int FNumber;
     const TScrollBox* FBox;
-    // Made from the record's cells the first time the board is run, stepped or copied.
-    std::unique_ptr<TBoardRun> FRun;
-    std::optional<life::Engine> FEngine;
-    // Whether the stage draws the states of a rule of more states, in the view's palette.
-    bool FDrawsStates = false;
-    std::array<std::uint32_t, 256> FStatePixels{};
+    // What a board needs once it lives: its run, its stepping and its stage. A board that was
+    // never run, stepped, looked around in or asked about has none, so that a document of many
+    // boards costs little more than their views; Life() makes it the first time it is needed.
+    struct TLife {
+        // Made from the record's cells the first time the board is run, stepped or copied.
+        std::unique_ptr<TBoardRun> Run;
+        std::optional<life::Engine> Engine;
+        // Whether the stage draws the states of a rule of more states, in the view's palette.
+        bool DrawsStates = false;
+        std::array<std::uint32_t, 256> StatePixels{};
 
-    bool FRunning = false;
-    int FSpeed = kDefaultSpeed;
-    std::uint64_t FStepSize = 1;
-    int FTimerId = 0;              // the ticks at a set speed; 0 when none run
-    std::uint64_t FDue = 0;        // generations asked for and not yet handed to a step
-    bool FStepping = false;        // a step has been handed to the pool and not yet shown
-    std::uint64_t FStepId = 0;
-    TFrame FShown;
-    // The camera as the reader last left it, and how often it was changed by hand or by a step.
-    TBoardCamera FCamera;
-    std::uint64_t FCameraChange = 0;
-    // The looks of the last frames shown while running: one seen again sets the run watching.
-    std::vector<std::uint64_t> FRecentLooks;
-    TIdle FIdle;
-    // How fast the board stepped as fast as it goes, in generations a second, to count at while idle.
-    double FRate = 0;
-    QElapsedTimer FSince;
-    QLabel* FReadout = nullptr;
-    QPointer<QAction> FMenuReadout;
-    // The tooltip this board shows, and where, so that it can follow the figures.
-    QString FTipText;
-    QPoint FTipAt;
-    // How many generations the step under way started from, and whether it runs as fast as it goes.
-    life::UInt128 FStepFrom = 0;
-    bool FTimedStep = false;
-    QPoint FDragFrom;
-    bool FDragging = false;
-    // A thin frame around the board, outside its cells, while the board has the focus.
-    QPointer<QWidget> FFocusMark;
-    // The identity is shown once the background has found it.
-    bool FIdentityAsked = false;
+        bool Running = false;
+        int Speed = kDefaultSpeed;
+        std::uint64_t StepSize = 1;
+        int TimerId = 0;              // the ticks at a set speed; 0 when none run
+        std::uint64_t Due = 0;        // generations asked for and not yet handed to a step
+        bool Stepping = false;        // a step has been handed to the pool and not yet shown
+        std::uint64_t StepId = 0;
+        TFrame Shown;
+        // The camera as the reader last left it, and how often it was changed by hand or by a step.
+        TBoardCamera Camera;
+        std::uint64_t CameraChange = 0;
+        // The looks of the last frames shown while running: one seen again sets the run watching.
+        std::vector<std::uint64_t> RecentLooks;
+        TIdle Idle;
+        // How fast the board stepped as fast as it goes, in generations a second, to count at while idle.
+        double Rate = 0;
+        QElapsedTimer Since;
+        QLabel* Readout = nullptr;
+        QPointer<QAction> MenuReadout;
+        // The tooltip this board shows, and where, so that it can follow the figures.
+        QString TipText;
+        QPoint TipAt;
+        // How many generations the step under way started from, and whether it runs as fast as it goes.
+        life::UInt128 StepFrom = 0;
+        bool TimedStep = false;
+        QPoint DragFrom;
+        bool Dragging = false;
+        // A thin frame around the board, outside its cells, while the board has the focus.
+        QPointer<QWidget> FocusMark;
+        // The identity is shown once the background has found it.
+        bool IdentityAsked = false;
 
-    // Shared with the step under way.
-    std::mutex FMutex;
-    std::condition_variable FDone;
-    bool FInFlight = false;
-    std::atomic<bool> FCancel{false};
-    // Whether the board was in view when its step was handed out, or has been painted since.
-    std::atomic<bool> FInView{false};
-    TFrame FPublished;
-    // The generations the next frame as fast as it goes steps at once on the quadtree, or 0 to
-    // start from what the tiles reach in a frame.
-    std::atomic<std::uint64_t> FFrameStep{0};
-    // A Go to generation under way: set before its step is handed out, cleared once it is shown;
-    // the step counts in FReached the generations it has gone so far.
-    bool FReaching = false;
-    std::atomic<std::uint64_t> FReached{0};
-    QPointer<QProgressDialog> FReachDialog;
-    std::string FFailure;
+        // Shared with the step under way.
+        std::mutex Mutex;
+        std::condition_variable Done;
+        bool InFlight = false;
+        std::atomic<bool> Cancel{false};
+        // Whether the board was in view when its step was handed out, or has been painted since.
+        std::atomic<bool> InView{false};
+        TFrame Published;
+        // The generations the next frame as fast as it goes steps at once on the quadtree, or 0 to
+        // start from what the tiles reach in a frame.
+        std::atomic<std::uint64_t> FrameStep{0};
+        // A Go to generation under way: set before its step is handed out, cleared once it is shown;
+        // the step counts in Reached the generations it has gone so far.
+        bool Reaching = false;
+        std::atomic<std::uint64_t> Reached{0};
+        QPointer<QProgressDialog> ReachDialog;
+        std::string Failure;
+    };
+
+    TLife& Life();
+
+    std::unique_ptr<TLife> FLife;
 };
 
 // Stops every board of the shown document and waits until none steps: Close and exit call it
