@@ -6,6 +6,7 @@
 // (the window, the living boards, the search, the exporter) takes them from here.
 
 #include "document/BoardRule.h"
+#include "document/HeldOptional.h"
 #include "document/Pattern.h"
 #include "life/Identify.h"
 #include "platform/FileDescriptor.h"
@@ -44,7 +45,7 @@ struct TChunkRecord {
     // it rather than copied. What a user types into a box being edited is not part of it.
     QString ProseText;
     // What the pattern is, once it has been identified.
-    std::optional<life::Identity> Identity;
+    THeldOptional<life::Identity> Identity;
 
     // Whether the chunk's pattern is in a notation a reader decodes, so that its board shows it.
     bool HasBoard() const

@@ -154,7 +154,7 @@ void TLivingBoard::Identify()
 void TLivingBoard::ShowIdentity()
 {
     Life().IdentityAsked = false;
-    const std::optional<life::Identity>& identity = Document.Chunk(FNumber).Identity;
+    const THeldOptional<life::Identity>& identity = Document.Chunk(FNumber).Identity;
     if (!identity) {
         const TBoardRule& rule = Rule();
         Application.ShowMessage(rule.Runs() ? QStringLiteral("This board has no pattern to identify.")

@@ -2,6 +2,7 @@
 #include "platform/ScrollBox.h"
 
 #include "app/Globals.h"
+#include "app/window/Form1.h"
 #include "app/window/StackMeasures.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
@@ -174,6 +175,12 @@ bool TLivingBoard::Ready()
     if (!Life().Run)
         Load();
     return true;
+}
+
+void TLivingBoard::StageResized()
+{
+    if (auto* window = FBox ? qobject_cast<TForm1*>(FBox->window()) : nullptr)
+        window->LayOutKeepingPlace();
 }
 
 // The part of the plane the board shows: the cells its view holds.
@@ -385,7 +392,7 @@ void TLivingBoard::Reset()
     UpdateReadout();
     FView->update();
     if (staged)
-        emit StageResized();
+        StageResized();
 }
 
 std::optional<std::string> TLivingBoard::Macrocell()
@@ -696,7 +703,7 @@ void TLivingBoard::Show(TFrame frame)
     if (InSight(*FView))
         FView->update();
     if (grew)
-        emit StageResized();
+        StageResized();
 }
 
 void TLivingBoard::EnterIdle(TFrame frame)

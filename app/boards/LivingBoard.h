@@ -192,10 +192,6 @@ public:
     QString ToolTip();
     QRect ReadoutPlace() const;
 
-signals:
-    // The view grew to its stage or went back to its own size: the stack is to be laid out again.
-    void StageResized();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -227,6 +223,9 @@ private:
 
     bool Ready();
     void Load();
+    // The view grew to its stage or went back to its own size: the window lays its stack out
+    // again. Called on the window directly, so that no board holds a connection of its own.
+    void StageResized();
     life::Rect Area() const;
     QSize StageSize() const;
     bool ShowStage();

@@ -193,8 +193,7 @@ QStringList TForm1::MakeDocument(const std::string& fileName, TScratchClaim& cla
         BoardViews[n] = view;
         view->resize(0, 0);
         view->move(view->x(), static_cast<int>(std::min(boardTop, TScrollBox::kLargestWidget)));
-        auto* board = new TLivingBoard(view, n, ScrollBox1);
-        connect(board, &TLivingBoard::StageResized, this, &TForm1::LayOutKeepingPlace);
+        new TLivingBoard(view, n, ScrollBox1);
         LoadPattern(folder, ChunkName(n, ".lif"), n);
         if (record.HasBoard()) {
             TransferChunk(*view, record);
