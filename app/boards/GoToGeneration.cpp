@@ -109,11 +109,12 @@ void TLivingBoard::GoTo(std::uint64_t target)
     Settle();
     ShowStage();
     // Behind the run: from the start again, the quadtree's memoised steps kept.
-    if (life::UInt128{target} < Life().Run->WideGeneration())
-        Life().Run->Reset();
-    const std::uint64_t generations = target - Life().Run->Generation();
-    Life().Reaching = true;
-    Life().Reached = 0;
+    TLife& life = Life();
+    if (life::UInt128{target} < life.Run->WideGeneration())
+        life.Run->Reset();
+    const std::uint64_t generations = target - life.Run->Generation();
+    life.Reaching = true;
+    life.Reached = 0;
     Submit(generations, false);
     ShowReachProgress(generations, target);
 }
@@ -122,9 +123,10 @@ void TLivingBoard::GoTo(std::uint64_t target)
 // it goes when the step is shown (Finished).
 void TLivingBoard::ShowReachProgress(std::uint64_t generations, std::uint64_t target)
 {
-    delete Life().ReachDialog;
+    TLife& life = Life();
+    delete life.ReachDialog;
     auto* dialog = new QProgressDialog(FView->window());
-    Life().ReachDialog = dialog;
+    life.ReachDialog = dialog;
     dialog->setWindowTitle(QStringLiteral("Go to Generation"));
     dialog->setLabelText(QStringLiteral("Going to generation %1...").arg(target));
     dialog->setCancelButtonText(QStringLiteral("Cancel"));

@@ -179,6 +179,9 @@ bool TLivingBoard::Ready()
 
 void TLivingBoard::StageResized()
 {
+    // A caller that blocks the board's signals lays out the stack itself, once for many boards.
+    if (signalsBlocked())
+        return;
     if (auto* window = FBox ? qobject_cast<TForm1*>(FBox->window()) : nullptr)
         window->LayOutKeepingPlace();
 }

@@ -224,7 +224,8 @@ private:
     bool Ready();
     void Load();
     // The view grew to its stage or went back to its own size: the window lays its stack out
-    // again. Called on the window directly, so that no board holds a connection of its own.
+    // again. Called on the window directly, so that no board holds a connection of its own;
+    // blocking the board's signals (QSignalBlocker) holds it back as it would a signal.
     void StageResized();
     life::Rect Area() const;
     QSize StageSize() const;
