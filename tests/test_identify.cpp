@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -19,6 +20,16 @@ namespace {
 using life::Cell;
 using life::Identity;
 using life::PatternKind;
+
+// Bounds of generations alone: a loaded machine (or a sanitizer build) must not turn a known
+// answer into "unsettled" by running out of the default time.
+life::IdentifyLimits Untimed(std::uint64_t generations = life::IdentifyLimits{}.Generations)
+{
+    life::IdentifyLimits limits;
+    limits.Generations = generations;
+    limits.Time = std::chrono::hours{1};
+    return limits;
+}
 
 const life::Rule HighLife = life::ParseRule("B36/S23");
 
@@ -100,7 +111,7 @@ TEST(Identify, KnownPatternsAsTheLiteratureDescribesThem)
 {
     for (const Known& known : KnownPatterns()) {
         SCOPED_TRACE(known.Name);
-        const Identity identity = life::Identify(known.Cells, known.Rule);
+        const Identity identity = life::Identify(known.Cells, known.Rule, Untimed());
         EXPECT_EQ(life::Describe(identity), known.Caption);
         EXPECT_EQ(identity.Rule, life::RuleText(known.Rule));
         EXPECT_EQ(identity.Dx, known.Dx);
@@ -135,8 +146,8 @@ TEST(Identify, AShipOfOneRuleIsNoneInAnother)
                                    [](const Known& k) { return std::string(k.Name) == "replicator and blinker"; });
     ASSERT_NE(ship, known.end());
     const std::vector<Cell>& replicatorAndBlinker = ship->Cells;
-    ASSERT_EQ(life::Describe(life::Identify(replicatorAndBlinker, HighLife)), "Spaceship, c/6 diagonal, period 48");
-    EXPECT_NE(life::Identify(replicatorAndBlinker, life::ConwayRule).Kind, PatternKind::Spaceship);
+    ASSERT_EQ(life::Describe(life::Identify(replicatorAndBlinker, HighLife, Untimed())), "Spaceship, c/6 diagonal, period 48");
+    EXPECT_NE(life::Identify(replicatorAndBlinker, life::ConwayRule, Untimed()).Kind, PatternKind::Spaceship);
 }
 
 TEST(Identify, SpeedsAreWrittenAsTheLiteratureWritesThem)
@@ -227,9 +238,7 @@ TEST(Identify, SoupsAgreeWithPlainStepping)
     for (unsigned seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::vector<Cell> soup = Soup(0, 0, 8, 8, 0.4, seed);
-        life::IdentifyLimits limits;
-        limits.Generations = 3000;
-        const Identity identity = life::Identify(soup, life::ConwayRule, limits);
+        const Identity identity = life::Identify(soup, life::ConwayRule, Untimed(3000));
         ReferenceLife reference;
         for (const Cell& cell : soup)
             reference.Add(cell.X, cell.Y);

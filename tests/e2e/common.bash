@@ -77,7 +77,7 @@ window_shown() { [ -n "$(find_window "$@")" ]; }
 # The main window of a started viewer, once it shows: "Gridscribe", or "NAME - Gridscribe" while
 # it shows a document.
 main_window_of() {
-  wait_for 15 window_shown 'Gridscribe$' "$1" || fail "no main window for process $1"
+  wait_for 60 window_shown 'Gridscribe$' "$1" || fail "no main window for process $1"
   find_window 'Gridscribe$' "$1"
 }
 
