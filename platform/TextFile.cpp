@@ -217,7 +217,6 @@ void TTextReader::Seek(std::uint64_t offset)
     FSpill.clear();
     FInLine = false;
     FRead = offset;
-    FOverran = false;
 }
 
 TTextReader::~TTextReader()

@@ -80,7 +80,8 @@ public:
     // Goes back to the start of the file, to read it again through the same descriptor.
     void Rewind() { Seek(0); }
     // Goes to byte `offset` of the file, which must be 0, a line's first byte or a line end, so
-    // that the next line read is the one that starts there or after it.
+    // that the next line read is the one that starts there or after it. A file found to go on
+    // past its size limit stays so.
     void Seek(std::uint64_t offset);
     // The offset of the end of the line given last (its line end, or the file's end), once all
     // of it has been read: where Seek goes on after it.
