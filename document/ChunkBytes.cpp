@@ -28,6 +28,7 @@ std::optional<std::size_t> PlaceOf(const std::string& name)
 void TChunkBytes::Begin(const std::string& name)
 {
     FCurrent = nullptr;
+    FTaking = false;
     const std::optional<std::size_t> place = PlaceOf(name);
     if (!place)
         return;
@@ -40,16 +41,30 @@ void TChunkBytes::Begin(const std::string& name)
 
 void TChunkBytes::Add(std::string_view line)
 {
+    AddLine(line.size());
+    AddPiece(line);
+    AddLineEnd();
+}
+
+void TChunkBytes::AddLine(std::uint64_t size)
+{
+    FTaking = false;
     if (!FCurrent || FCurrent->State != TState::Kept)
         return;
-    const std::size_t size = line.size() + TTextWriter::kLineEnd.size();
-    if (size > FLeft) {
+    const std::uint64_t kept = size + TTextWriter::kLineEnd.size();
+    if (kept > FLeft) {
         // Too large to keep: the file is read back from the folder, and what it held is free again.
         Drop(*FCurrent);
         return;
     }
-    FCurrent->Bytes.append(line).append(TTextWriter::kLineEnd);
-    FLeft -= size;
+    FLeft -= static_cast<std::size_t>(kept);
+    FTaking = true;
+}
+
+void TChunkBytes::AddPiece(std::string_view piece)
+{
+    if (FTaking)
+        FCurrent->Bytes.append(piece);
 }
 
 void TChunkBytes::Drop(TFile& file)
@@ -84,8 +99,10 @@ void TChunkBytes::Forget(int number)
 {
     const auto place = static_cast<std::size_t>(number) * 2;
     for (std::size_t p = place; p < place + 2 && p < FFiles.size(); ++p) {
-        if (&FFiles[p] == FCurrent)
+        if (&FFiles[p] == FCurrent) {
             FCurrent = nullptr;
+            FTaking = false;
+        }
         Drop(FFiles[p]);
     }
 }

@@ -5,7 +5,10 @@
 
 #include "document/ChunkFiles.h"
 
+#include "platform/TextFile.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +26,11 @@ public:
     void Begin(const std::string& name);
     // A line written to the file begun last, with its line end.
     void Add(std::string_view line);
+    // The same for a line of `size` bytes added in pieces: AddLine, then each piece, then
+    // AddLineEnd. The pieces are kept when the whole line fits.
+    void AddLine(std::uint64_t size);
+    void AddPiece(std::string_view piece);
+    void AddLineEnd() { AddPiece(TTextWriter::kLineEnd); }
 
     // Whether the split made chunk file `name` (then it is in the folder, kept or not).
     bool Made(const std::string& name) const;
@@ -44,6 +52,7 @@ private:
 
     std::vector<TFile> FFiles;   // two a chunk, the prose file first
     TFile* FCurrent = nullptr;
+    bool FTaking = false;   // the pieces of the line added go to FCurrent
     std::size_t FLeft;
 };
 

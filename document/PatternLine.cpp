@@ -44,12 +44,18 @@ constexpr std::array<std::uint8_t, 256> MakeClasses()
 
 constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
 
+// The number of bytes of the UTF-8 sequence that `lead` begins, as TakeCodePoint reads it.
+std::size_t LeadLength(unsigned char lead)
+{
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 // The code point of the UTF-8 sequence at bytes[i], taking it off; a byte that starts no
 // well-formed sequence counts as a character of its own that is no letter.
 char32_t TakeCodePoint(const unsigned char* bytes, std::size_t size, std::size_t& i)
 {
     const unsigned char lead = bytes[i++];
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t length = LeadLength(lead);
     if (length == 1 || size - (i - 1) < length)
         return 0xFFFD;
     char32_t code = lead & (0x3F >> (length - 1));
@@ -59,6 +65,16 @@ char32_t TakeCodePoint(const unsigned char* bytes, std::size_t size, std::size_t
         code = (code << 6) | (bytes[i++] & 0x3F);
     }
     return code;
+}
+
+// The answer for a line whose bytes have the classes `seen`, once no letter has ruled it out.
+bool Verdict(unsigned seen, bool hasHashL)
+{
+    if (seen & kForbidden)
+        return false;
+    if (seen & kMarker)
+        return true;
+    return (seen & kHash) != 0 && hasHashL;
 }
 
 } // namespace
@@ -103,11 +119,7 @@ bool IsPatternLine(std::string_view line)
         a |= kClasses[bytes[i]];
 
     const unsigned seen = a | b | c | d;
-    if (seen & kForbidden)
-        return false;
-    if (seen & kMarker)
-        return true;
-    return (seen & kHash) != 0 && line.find("#L") != std::string_view::npos;
+    return Verdict(seen, (seen & kHash) != 0 && line.find("#L") != std::string_view::npos);
 }
 
 // In UTF-8 text the line is read as characters: an ASCII character has its class as above, and
@@ -127,9 +139,51 @@ bool IsPatternLine(std::string_view line, TTextEncoding encoding)
         if (QChar::isLetter(TakeCodePoint(bytes, line.size(), i)))
             return false;
     }
-    if (seen & kForbidden)
-        return false;
-    if (seen & kMarker)
-        return true;
-    return (seen & kHash) != 0 && line.find("#L") != std::string_view::npos;
+    return Verdict(seen, (seen & kHash) != 0 && line.find("#L") != std::string_view::npos);
+}
+
+// The UTF-8 reading follows TakeCodePoint byte by byte: a lead opens a sequence, a continuation
+// byte adds to it, and any other byte ends it unread as no letter and is read afresh. A sequence
+// still open at the line's end holds no letter, and nothing but continuation bytes follow its
+// lead, which TakeCodePoint would read as no letters either.
+void TLineClasses::Feed(std::string_view piece)
+{
+    if (piece.empty())
+        return;
+    if (FLast == '#' && piece.front() == 'L')
+        FHashL = true;
+    FLast = piece.back();
+    if (!FHashL && piece.find("#L") != std::string_view::npos)
+        FHashL = true;
+    for (const char c : piece) {
+        const auto byte = static_cast<unsigned char>(c);
+        FSeen |= kClasses[byte];
+        if (byte < 0x80) {
+            FSeenAscii |= kClasses[byte];
+            FCutSize = 0;
+            continue;
+        }
+        FAboveAscii = true;
+        if (FCutSize > 0 && (byte & 0xC0) == 0x80) {
+            FCode = (FCode << 6) | (byte & 0x3F);
+            if (++FCutSize == FCutLength) {
+                FLetter = FLetter || QChar::isLetter(FCode);
+                FCutSize = 0;
+            }
+            continue;
+        }
+        FCutSize = 0;
+        if (byte >= 0xC0) {
+            FCutLength = LeadLength(byte);
+            FCode = byte & (0x3F >> (FCutLength - 1));
+            FCutSize = 1;
+        }
+    }
+}
+
+bool TLineClasses::IsPatternLine(TTextEncoding encoding) const
+{
+    if (encoding == TTextEncoding::Windows1251 || !FAboveAscii)
+        return Verdict(FSeen, FHashL);
+    return !FLetter && Verdict(FSeenAscii, FHashL);
 }

@@ -4,7 +4,9 @@
 // Input: byte 0 is the reader's buffer size (0 for the normal one), the rest is the file. A
 // buffer of a few bytes puts refills everywhere: inside a line, inside a run of blanks, between
 // the CR and the LF of one line end. The file is read a second time with a small line limit: a
-// line no longer than it arrives whole, a longer one as a beginning of it past the limit.
+// line no longer than it arrives whole, a longer one as a beginning of it past the limit; and a
+// third time so, with the rest of every other line taken through NextPiece, which must make it
+// whole, and a Seek to the Position after a line in the middle, which must go on from there.
 
 #include "FuzzSupport.h"
 #include "support/LineModel.h"
@@ -52,5 +54,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(count == expected.size());
     limited.Close();
+
+    TTextReader pieces(path, bufferSize);
+    pieces.SetLineLimit(limit);
+    const std::size_t middle = expected.size() / 2;
+    std::uint64_t resume = 0;
+    count = 0;
+    while (pieces.NextLine(line)) {
+        FUZZ_CHECK(count < expected.size());
+        if (count % 2 == 1 || count == middle) {
+            std::string gathered(line);
+            std::string_view piece;
+            while (pieces.NextPiece(piece))
+                gathered += piece;
+            FUZZ_CHECK(gathered == expected[count]);
+            if (count == middle)
+                resume = pieces.Position();
+        }
+        ++count;
+    }
+    FUZZ_CHECK(count == expected.size());
+    if (middle < expected.size()) {
+        pieces.Seek(resume);
+        for (count = middle + 1; pieces.NextLine(line); ++count) {
+            FUZZ_CHECK(count < expected.size());
+            FUZZ_CHECK(expected[count].starts_with(line));
+        }
+        FUZZ_CHECK(count == expected.size());
+    }
+    pieces.Close();
     return 0;
 }

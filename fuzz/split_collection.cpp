@@ -21,6 +21,8 @@
 #include "app/Globals.h"
 #include "document/Document.h"
 #include "document/SplitCollection.h"
+#include "platform/FileDescriptor.h"
+#include "platform/TextFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +31,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace fs = std::filesystem;
 
@@ -75,6 +79,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 // anything new: the splitter does nothing by size, and the refills of the reader's buffer are
 // the line reader fuzzer's part.
 constexpr std::size_t kMaxInput = 512;
+// The buffer and the longest line held of the split that takes lines piece by piece.
+constexpr std::size_t kPieceBuffer = 7;
+constexpr std::size_t kPieceHeld = 3;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -83,7 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     static const std::string collection = FuzzFolder() + "/collection.txt";
     WriteFuzzFile(collection, bytes);
-    EmptyScratchFolder();
 
     const std::vector<std::string> lines = ModelLines(bytes);
     const TModelSplit model = ModelSplit(lines);
@@ -95,6 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(IsPatternLine(lines[i], TTextEncoding::Windows1251) == ModelIsPatternLine(lines[i]));
         if (model.Encoding == TTextEncoding::Utf8)
             FUZZ_CHECK(IsPatternLine(lines[i], TTextEncoding::Utf8) == ModelIsPatternLineUtf8(lines[i]));
+        // The same answers from the line fed in pieces of a few bytes.
+        TLineClasses classes;
+        for (std::size_t at = 0; at < lines[i].size(); at += kPieceHeld)
+            classes.Feed(std::string_view(lines[i]).substr(at, kPieceHeld));
+        FUZZ_CHECK(classes.IsPatternLine(TTextEncoding::Windows1251) == ModelIsPatternLine(lines[i]));
+        if (model.Encoding == TTextEncoding::Utf8)
+            FUZZ_CHECK(classes.IsPatternLine(TTextEncoding::Utf8) == ModelIsPatternLineUtf8(lines[i]));
+        FUZZ_CHECK(classes.HasByteAboveAscii() == HasByteAboveAscii(lines[i]));
         if (i > 0 && kinds[i - 1] && !kinds[i]) {
             ++toProse;
             runs.resize(static_cast<std::size_t>(toProse) + 1, TPatternRun::Classified);
@@ -103,53 +117,64 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             runs.back() = model.Run[i];
     }
 
-    ChunkCount = -7;
-    Document = TDocument();
-    SplitCollection(collection);
-    FUZZ_CHECK(ChunkCount == 1 + toProse);
-    FUZZ_CHECK(Document.Encoding == model.Encoding);
-    for (int n = 1; n <= ChunkCount; ++n)
-        FUZZ_CHECK(Document.RunOf(n) == runs[static_cast<std::size_t>(n) - 1]);
-
-    std::set<std::string> expectedNames;
-    for (int n = 1; n <= ChunkCount; ++n) {
-        expectedNames.insert(std::to_string(n) + ".txt");
-        if (n < ChunkCount || (!kinds.empty() && kinds.back()))
-            expectedNames.insert(std::to_string(n) + ".lif");
-    }
-    FUZZ_CHECK(ScratchNames() == expectedNames);
-
-    std::string joined;
-    std::string expectedJoined;
-    for (const std::string& line : lines)
-        expectedJoined += line + "\r\n";
-    for (int n = 1; n <= ChunkCount; ++n) {
-        for (const bool pattern : {false, true}) {
-            const std::string name = ChunkFileName(n, pattern ? ".lif" : ".txt");
-            if (!fs::exists(name))
-                continue;
-            const std::string content = ReadFuzzFile(name);
-            const bool firstMayBeEmpty = n == 1 && !pattern;
-            if (firstMayBeEmpty)
-                FUZZ_CHECK(content.empty() == (lines.empty() || kinds.front()));
-            else
-                FUZZ_CHECK(!content.empty());
-            joined += content;
+    // Once as the viewer splits, and once through a small buffer with lines held only up to a
+    // few bytes, so that most lines are taken piece by piece and read again when written.
+    for (const bool pieces : {false, true}) {
+        EmptyScratchFolder();
+        ChunkCount = -7;
+        Document = TDocument();
+        if (pieces) {
+            TTextReader reader(collection, kPieceBuffer);
+            const TFileDescriptor folder(::open(ScratchFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            SplitCollection(reader, {folder.Get(), ScratchFolder()}, {}, kPieceHeld);
+        } else {
+            SplitCollection(collection);
         }
-    }
-    FUZZ_CHECK(joined == expectedJoined);
-    // Every line went to a chunk file of its kind: cut where the model's kinds change.
-    for (int n = 1, i = 0; n <= ChunkCount; ++n)
-        for (const bool pattern : {false, true}) {
-            const std::string name = ChunkFileName(n, pattern ? ".lif" : ".txt");
-            if (!fs::exists(name))
-                continue;
-            for (const std::string& line : ChunkLines(ReadFuzzFile(name))) {
-                FUZZ_CHECK(static_cast<std::size_t>(i) < lines.size() && kinds[static_cast<std::size_t>(i)] == pattern);
-                FUZZ_CHECK(line == lines[static_cast<std::size_t>(i)]);
-                ++i;
+        FUZZ_CHECK(ChunkCount == 1 + toProse);
+        FUZZ_CHECK(Document.Encoding == model.Encoding);
+        for (int n = 1; n <= ChunkCount; ++n)
+            FUZZ_CHECK(Document.RunOf(n) == runs[static_cast<std::size_t>(n) - 1]);
+
+        std::set<std::string> expectedNames;
+        for (int n = 1; n <= ChunkCount; ++n) {
+            expectedNames.insert(std::to_string(n) + ".txt");
+            if (n < ChunkCount || (!kinds.empty() && kinds.back()))
+                expectedNames.insert(std::to_string(n) + ".lif");
+        }
+        FUZZ_CHECK(ScratchNames() == expectedNames);
+
+        std::string joined;
+        std::string expectedJoined;
+        for (const std::string& line : lines)
+            expectedJoined += line + "\r\n";
+        for (int n = 1; n <= ChunkCount; ++n) {
+            for (const bool pattern : {false, true}) {
+                const std::string name = ChunkFileName(n, pattern ? ".lif" : ".txt");
+                if (!fs::exists(name))
+                    continue;
+                const std::string content = ReadFuzzFile(name);
+                const bool firstMayBeEmpty = n == 1 && !pattern;
+                if (firstMayBeEmpty)
+                    FUZZ_CHECK(content.empty() == (lines.empty() || kinds.front()));
+                else
+                    FUZZ_CHECK(!content.empty());
+                joined += content;
             }
         }
+        FUZZ_CHECK(joined == expectedJoined);
+        // Every line went to a chunk file of its kind: cut where the model's kinds change.
+        for (int n = 1, i = 0; n <= ChunkCount; ++n)
+            for (const bool pattern : {false, true}) {
+                const std::string name = ChunkFileName(n, pattern ? ".lif" : ".txt");
+                if (!fs::exists(name))
+                    continue;
+                for (const std::string& line : ChunkLines(ReadFuzzFile(name))) {
+                    FUZZ_CHECK(static_cast<std::size_t>(i) < lines.size() && kinds[static_cast<std::size_t>(i)] == pattern);
+                    FUZZ_CHECK(line == lines[static_cast<std::size_t>(i)]);
+                    ++i;
+                }
+            }
+    }
     Document = TDocument();
     return 0;
 }

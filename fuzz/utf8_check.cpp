@@ -1,5 +1,6 @@
 // Fuzzes the UTF-8 check: the input is cut into lines at its line feeds, fed to TUtf8Check one
-// after another, and its answers must be the plain model's (ModelUtf8).
+// after another, and its answers must be the plain model's (ModelUtf8); so must those of a
+// second check fed every line in pieces of a few bytes, which cut characters anywhere.
 
 #include "FuzzSupport.h"
 
@@ -21,13 +22,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines.push_back(bytes.substr(start, end - start));
         start = end + 1;
     }
+    constexpr std::size_t kPiece = 3;
     TUtf8Check check;
-    for (const std::string_view line : lines)
+    TUtf8Check pieces;
+    for (const std::string_view line : lines) {
         check.Feed(line);
+        for (std::size_t at = 0; at < line.size(); at += kPiece)
+            pieces.FeedPiece(line.substr(at, kPiece));
+        pieces.EndLine();
+    }
     const TModelUtf8 model = ModelUtf8(lines);
-    FUZZ_CHECK(check.Valid() == model.Valid);
-    if (model.Valid)
-        FUZZ_CHECK(check.HasMultiByte() == model.MultiByte);
-    FUZZ_CHECK(check.IsUtf8() == (model.Valid && model.MultiByte));
+    for (const TUtf8Check& fed : {check, pieces}) {
+        FUZZ_CHECK(fed.Valid() == model.Valid);
+        if (model.Valid)
+            FUZZ_CHECK(fed.HasMultiByte() == model.MultiByte);
+        FUZZ_CHECK(fed.IsUtf8() == (model.Valid && model.MultiByte));
+    }
     return 0;
 }

@@ -207,16 +207,16 @@ void TTextReader::Start(std::size_t bufferSize, const struct stat* known)
     FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(kBoundsSize);
 }
 
-void TTextReader::Rewind()
+void TTextReader::Seek(std::uint64_t offset)
 {
-    if (FFd >= 0 && ::lseek(FFd, 0, SEEK_SET) != 0)
+    if (FFd >= 0 && ::lseek(FFd, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(offset))
         throw EInOutError::FromErrno("read", FPath, errno);
     FEnd = FScanned = 0;
     FCount = FNext = 0;
     FBetweenLines = 1;
     FSpill.clear();
-    FRead = 0;
-    FOverran = false;
+    FInLine = false;
+    FRead = offset;
 }
 
 TTextReader::~TTextReader()
@@ -299,6 +299,9 @@ void TTextReader::IndexChunk()
 
 bool TTextReader::NextLineSlow(std::string_view& line)
 {
+    std::string_view rest;
+    while (NextPiece(rest)) {
+    }
     while (FCount - FNext < 2) {
         if (FScanned < FEnd)
             IndexChunk();
@@ -311,32 +314,59 @@ bool TTextReader::NextLineSlow(std::string_view& line)
 }
 
 // The line that starts at the pending start runs on past the end of the buffer: it is gathered
-// in FSpill up to its end in a later buffer, or to the end of the file, keeping no more than one
-// byte past the line limit.
+// in FSpill up to its end in a later buffer, or to the end of the file, or until it holds one
+// byte more than the line limit; the rest is left to NextPiece.
 bool TTextReader::LineAcrossRefills(std::string_view& line)
 {
     const std::size_t kept = FLineLimit == SIZE_MAX ? SIZE_MAX : FLineLimit + 1;
-    auto spill = [&](const char* bytes, std::size_t size) {
-        FSpill.append(bytes, std::min(size, kept - FSpill.size()));
-    };
     FSpill.clear();
-    spill(FBuffer.get() + FBounds[FNext], FEnd - FBounds[FNext]);
+    // Room for all that is kept at once: growing by doubling would hold the old and the new
+    // copy together, three times as much.
+    if (kept != SIZE_MAX)
+        FSpill.reserve(kept);
+    FPieceAt = FBounds[FNext];
+    FPieceStop = FEnd;
+    FPieceLast = false;
     FCount = FNext = 0;
-    while (Fill()) {
-        while (FScanned < FEnd) {
+    FInLine = true;
+    std::string_view piece;
+    while (FSpill.size() < kept && NextPiece(piece)) {
+        const std::size_t taken = std::min(piece.size(), kept - FSpill.size());
+        FSpill.append(piece.data(), taken);
+        FPieceAt -= piece.size() - taken;
+    }
+    line = FSpill;
+    return true;
+}
+
+bool TTextReader::NextPiece(std::string_view& piece)
+{
+    while (FInLine) {
+        if (FPieceAt < FPieceStop) {
+            piece = {FBuffer.get() + FPieceAt, FPieceStop - FPieceAt};
+            FPieceAt = FPieceStop;
+            return true;
+        }
+        if (FPieceLast) {
+            // Inside a line, the first bound is its end.
+            FCount = FPieceCount;
+            FNext = 1;
+            FInLine = false;
+        } else if (FScanned >= FEnd && !Fill()) {
+            FInLine = false;   // the last line has no line end
+        } else {
+            FPieceAt = FScanned;
             IndexChunk();
+            FPieceStop = std::min(FScanned, FEnd);
             if (FCount > 0) {
-                // Inside a line, the first bound is its end.
-                spill(FBuffer.get(), FBounds[0]);
-                FNext = 1;
-                line = FSpill;
-                return true;
+                FPieceStop = FBounds[0];
+                FPieceLast = true;
+                FPieceCount = FCount;
+                FCount = 0;
             }
         }
-        spill(FBuffer.get(), FEnd);
     }
-    line = FSpill;   // the last line has no line end
-    return true;
+    return false;
 }
 
 void TTextReader::Close()

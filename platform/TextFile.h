@@ -61,8 +61,14 @@ public:
     // Bounds the memory a very long line can take: from now on a line longer than `limit` bytes
     // may arrive cut, though never to fewer than limit + 1 bytes, so a caller that keeps at most
     // `limit` bytes of a line sees every line whole that fits, and tells the others by their size.
-    // The reader still reads such a line to its end.
+    // The reader still reads such a line to its end, at the next call of NextLine, or piece by
+    // piece through NextPiece.
     void SetLineLimit(std::size_t limit) { FLineLimit = limit; }
+
+    // The next piece of the line NextLine gave last, when it arrived cut: the bytes that follow
+    // what was given, as far as the buffer holds them; false once the line has ended. A piece
+    // stays valid until the next call. A line that arrived whole has no piece.
+    bool NextPiece(std::string_view& piece);
 
     // Reads no byte past the first `size` of the file, which then ends there for the reader; a
     // file that held more (it grew, or it is one whose reading never ends) is told by Overran().
@@ -72,7 +78,14 @@ public:
     std::uint64_t BytesRead() const { return FRead; }
 
     // Goes back to the start of the file, to read it again through the same descriptor.
-    void Rewind();
+    void Rewind() { Seek(0); }
+    // Goes to byte `offset` of the file, which must be 0, a line's first byte or a line end, so
+    // that the next line read is the one that starts there or after it. A file found to go on
+    // past its size limit stays so.
+    void Seek(std::uint64_t offset);
+    // The offset of the end of the line given last (its line end, or the file's end), once all
+    // of it has been read: where Seek goes on after it.
+    std::uint64_t Position() const { return FNext > 0 ? FRead - FEnd + FBounds[FNext - 1] : FRead; }
 
     const std::string& Path() const { return FPath; }
 
@@ -104,6 +117,15 @@ private:
     // above 32 starts a line; true at the start of the file.
     std::uint64_t FBetweenLines = 1;
     std::string FSpill;   // a line that runs on past the end of the buffer
+    // A line given cut whose rest NextPiece hands out: the buffer's bytes from FPieceAt to
+    // FPieceStop are its next piece; FPieceLast when its end is at FPieceStop, and then
+    // FPieceCount holds the index's count, kept at 0 meanwhile so that NextLine takes the slow
+    // way, which reads the rest of the line first.
+    bool FInLine = false;
+    bool FPieceLast = false;
+    std::size_t FPieceAt = 0;
+    std::size_t FPieceStop = 0;
+    std::uint32_t FPieceCount = 0;
     std::size_t FLineLimit = SIZE_MAX;
     std::uint64_t FSizeLimit = UINT64_MAX;
     std::uint64_t FRead = 0;
@@ -128,6 +150,9 @@ public:
 
     // Writes the line's bytes followed by kLineEnd.
     void WriteLine(std::string_view line);
+    // The same for a line written in pieces: each piece's bytes, then the line end.
+    void WritePiece(std::string_view piece) { Append(piece); }
+    void EndLine() { Append(kLineEnd); }
 
     // Writes what is buffered and closes the file; throws EInOutError when either fails. The
     // destructor of a writer not closed writes what is buffered and closes it quietly.

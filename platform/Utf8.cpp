@@ -40,15 +40,34 @@ std::size_t SequenceLength(const unsigned char* bytes, std::size_t i, std::size_
     return length;
 }
 
+// The length of the sequence that a lead byte starts, or 0 for a byte that starts none.
+std::size_t LeadLength(unsigned char lead)
+{
+    return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
 } // namespace
 
-void TUtf8Check::Feed(std::string_view line)
+void TUtf8Check::FeedPiece(std::string_view piece)
 {
     if (!FValid)
         return;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    const std::size_t size = line.size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+    const std::size_t size = piece.size();
     std::size_t i = 0;
+    if (FCutSize > 0) {
+        const std::size_t length = LeadLength(FCut[0]);
+        while (FCutSize < length && i < size)
+            FCut[FCutSize++] = bytes[i++];
+        if (FCutSize < length)
+            return;
+        FCutSize = 0;
+        if (SequenceLength(FCut, 0, length) == 0) {
+            FValid = false;
+            return;
+        }
+        FMultiByte = true;
+    }
     while (i < size) {
         // Plain ASCII goes eight bytes at a time.
         if (size - i >= 8) {
@@ -65,10 +84,24 @@ void TUtf8Check::Feed(std::string_view line)
         }
         const std::size_t length = SequenceLength(bytes, i, size);
         if (length == 0) {
+            // A character the piece's end cuts is judged with the next piece.
+            if (LeadLength(bytes[i]) > size - i) {
+                FCutSize = size - i;
+                std::memcpy(FCut, bytes + i, FCutSize);
+                return;
+            }
             FValid = false;
             return;
         }
         FMultiByte = true;
         i += length;
     }
+}
+
+void TUtf8Check::EndLine()
+{
+    // A character cut by the line's end is malformed.
+    if (FCutSize > 0)
+        FValid = false;
+    FCutSize = 0;
 }

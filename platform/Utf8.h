@@ -1,6 +1,7 @@
 #pragma once
 // Telling UTF-8 text from 8-bit text, and the two encodings a prose box shows.
 
+#include <cstddef>
 #include <string_view>
 
 enum class TTextEncoding { Windows1251, Utf8 };
@@ -11,7 +12,15 @@ enum class TTextEncoding { Windows1251, Utf8 };
 // malformed. The plain model that checks it is ModelUtf8 (tests/support/Utf8Model.h).
 class TUtf8Check {
 public:
-    void Feed(std::string_view line);
+    void Feed(std::string_view line)
+    {
+        FeedPiece(line);
+        EndLine();
+    }
+    // The same for a line fed in pieces, in order, followed by EndLine: a character cut between
+    // two pieces is put together from both.
+    void FeedPiece(std::string_view piece);
+    void EndLine();
 
     bool Valid() const { return FValid; }
     bool HasMultiByte() const { return FMultiByte; }
@@ -21,4 +30,7 @@ public:
 private:
     bool FValid = true;
     bool FMultiByte = false;
+    // The first bytes of a character cut by the end of the last piece.
+    unsigned char FCut[4] = {};
+    std::size_t FCutSize = 0;
 };

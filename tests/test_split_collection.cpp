@@ -15,13 +15,17 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::literals;
@@ -58,6 +62,19 @@ protected:
     int Split(std::string_view collection)
     {
         SplitCollection(folder.Write("collection.txt", collection));
+        return ChunkCount;
+    }
+
+    // The same through a reader of a few bytes at a time with lines held only up to two bytes,
+    // so that nearly every line is taken piece by piece and read again when it is written; the
+    // scratch folder is emptied first.
+    int SplitInPieces(std::string_view collection)
+    {
+        fs::remove_all(Scratch());
+        fs::create_directory(Scratch());
+        TTextReader reader(folder.Write("collection.txt", collection), 5);
+        const TFileDescriptor scratch(::open(Scratch().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        SplitCollection(reader, {scratch.Get(), Scratch()}, {}, 2);
         return ChunkCount;
     }
 
@@ -118,6 +135,8 @@ TEST_P(SplitCases, WritesTheChunkFiles)
     const SplitCase& c = GetParam();
     EXPECT_EQ(Split(c.collection), c.chunkCount);
     EXPECT_EQ(ScratchFiles(), c.chunks);
+    EXPECT_EQ(SplitInPieces(c.collection), c.chunkCount);
+    EXPECT_EQ(ScratchFiles(), c.chunks);
 }
 
 // The bytes the split keeps of a file are the file's bytes exactly, as long as the share lasts;
@@ -174,6 +193,48 @@ TEST_F(SplitCollectionTest, LongLinesStayWhole)
     const std::string pattern = std::string(3 << 20, 'o') + "!";
     EXPECT_EQ(Split(prose + "\r\n" + pattern), 1);
     EXPECT_EQ(ScratchFiles(), (Files{{"1.txt", prose + "\r\n"}, {"1.lif", pattern + "\r\n"}}));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A line many times longer than the memory the split may take is split all the same: in a child
+// process whose address space may grow by a third of the line, lines of 96 MiB of prose, of a
+// pattern and of prose in UTF-8 each go whole into their chunk file, after a "#P" line that waits
+// for them.
+TEST_F(SplitCollectionTest, LinesLongerThanItsMemorySplitWhole)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
+    constexpr std::size_t kLine = std::size_t{96} << 20;
+    const std::string prose = "x" + std::string(kLine, '-');
+    const std::string pattern = std::string(kLine, 'o');
+    const std::string utf8 = "\xC3\xA9" + std::string(kLine, '.');
+    const std::string collection = folder.Write("collection.txt", "#P 1 1\n" + prose + "\n" + pattern + "\n" + utf8);
+    const std::string scratch = Scratch();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t most = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + kLine / 3;
+        const rlimit limit{most, most};
+        ::setrlimit(RLIMIT_AS, &limit);
+        try {
+            SplitCollection(collection);
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ScratchFiles(), (Files{{"1.txt", "#P 1 1\r\n" + prose + "\r\n"}, {"1.lif", pattern + "\r\n"},
+                                     {"2.txt", utf8 + "\r\n"}}));
 }
 
 // A chunk file of this run replaces an older one of that name, a read-only one too, and is never
@@ -338,12 +399,15 @@ class SplitRuns : public SplitCollectionTest, public testing::WithParamInterface
 TEST_P(SplitRuns, TakeTheirLinesWhole)
 {
     const RunCase& c = GetParam();
-    Split(c.collection);
-    EXPECT_EQ(ScratchFiles(), c.files);
-    ASSERT_EQ(ChunkCount, static_cast<int>(c.runs.size()));
-    for (int n = 1; n <= ChunkCount; ++n)
-        EXPECT_EQ(Document.RunOf(n), c.runs[static_cast<std::size_t>(n) - 1]) << "chunk " << n;
-    EXPECT_EQ(Document.Encoding, c.encoding);
+    for (const bool pieces : {false, true}) {
+        SCOPED_TRACE(pieces ? "in pieces" : "whole");
+        pieces ? SplitInPieces(c.collection) : Split(c.collection);
+        EXPECT_EQ(ScratchFiles(), c.files);
+        ASSERT_EQ(ChunkCount, static_cast<int>(c.runs.size()));
+        for (int n = 1; n <= ChunkCount; ++n)
+            EXPECT_EQ(Document.RunOf(n), c.runs[static_cast<std::size_t>(n) - 1]) << "chunk " << n;
+        EXPECT_EQ(Document.Encoding, c.encoding);
+    }
 }
 
 constexpr TPatternRun kLines = TPatternRun::Classified;
