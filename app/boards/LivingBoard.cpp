@@ -2,7 +2,6 @@
 #include "platform/ScrollBox.h"
 
 #include "app/Globals.h"
-#include "app/window/Form1.h"
 #include "app/window/StackMeasures.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
@@ -182,8 +181,9 @@ void TLivingBoard::StageResized()
     // A caller that blocks the board's signals lays out the stack itself, once for many boards.
     if (signalsBlocked())
         return;
-    if (auto* window = FBox ? qobject_cast<TForm1*>(FBox->window()) : nullptr)
-        window->LayOutKeepingPlace();
+    QWidget* window = FBox ? FBox->window() : nullptr;
+    if (window && window->metaObject()->indexOfMethod("LayOutKeepingPlace()") >= 0)
+        QMetaObject::invokeMethod(window, "LayOutKeepingPlace", Qt::DirectConnection);
 }
 
 // The part of the plane the board shows: the cells its view holds.

@@ -107,8 +107,9 @@ public:
     // the view are zoomed at once, each of the others when the scroll box next places it.
     void Zoom(int cellSize);
     // Lays the stack out again after boards changed their size, keeping the chunk at the top of
-    // the view where it is.
-    void LayOutKeepingPlace();
+    // the view where it is. Invokable by name, so that a board whose stage changed size asks its
+    // window for it without depending on the window's class.
+    Q_INVOKABLE void LayOutKeepingPlace();
     // Whether every board has a caption line under it that says what its pattern is (View,
     // Pattern Captions): its name when the collection gives one, and what it has been identified
     // as, or that it is being identified. Off at start. Shown, the captions have the boards
