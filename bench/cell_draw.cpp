@@ -189,11 +189,12 @@ void BM_ThousandShownNewViews(benchmark::State& state)
 BENCHMARK(BM_ThousandShownNewViews)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A document of large patterns, none of them scrolled to: as many as the views' shared cell
-// budget admits (some 800; a thousand would pass it, and the Open refuse the board past it).
+// budget admits (some 2,970 at a byte and a mark a cell; 3,000 would pass it, and the Open refuse
+// the board past it).
 void BM_HalfLive802ViewsToTheBudget(benchmark::State& state)
 {
     const std::size_t cells = static_cast<std::size_t>(Side) * Side;
-    const std::size_t perView = cells * sizeof(std::int32_t) + (cells + 7) / 8;
+    const std::size_t perView = cells + (cells + 7) / 8;
     const int count = static_cast<int>((TCellDraw::CellMemoryBudget - TCellDraw::CellMemoryInUse()) / perView);
     ThousandWidgets(state, [](QWidget* owner) { PaintHalfLive(*new TCellDraw(owner)); }, count);
     state.counters["views"] = count;

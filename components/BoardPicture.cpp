@@ -86,7 +86,7 @@ void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32
 
     // The pixel of a painted cell's interior.
     const auto paint = [&](std::size_t index) {
-        return board.Values ? (*board.StatePixels)[static_cast<std::size_t>((*board.Values)[index]) & 255] : navy;
+        return board.Values ? (*board.StatePixels)[(*board.Values)[index]] : navy;
     };
 
     // Bare cells of one pixel: each pixel is its cell, navy (or its state's colour) while painted,

@@ -26,9 +26,9 @@ struct TBoardPicture {
     int CellSize;
     // One mark per cell, row after row: whether its interior is painted. Empty when none is.
     const std::vector<bool>& Painted;
-    // When set, the cells' values row after row and the pixel of each value (its lowest eight
-    // bits): a painted cell's interior takes its value's colour. Else every painted interior is navy.
-    const std::vector<std::int32_t>* Values = nullptr;
+    // When set, the lowest eight bits of the cells' values row after row and the pixel of each:
+    // a painted cell's interior takes its value's colour. Else every painted interior is navy.
+    const std::vector<std::uint8_t>* Values = nullptr;
     const std::array<std::uint32_t, 256>* StatePixels = nullptr;
     // Cells of one pixel drawn bare: each pixel its cell, navy or cream, with no grid lines and no
     // border (else one-pixel cells are all rules, as the picture's rules make them).

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -54,15 +55,26 @@ THeldBoard HeldBoard(TBoardSize width, TBoardSize height, TCellSize cellSize)
 // The memory of the cells of all views together. A small file can ask for many boards of
 // millions of cells each, which would otherwise take all the machine's memory and end the
 // program; past the budget, a board's first change raises instead, which ends the command that
-// fills it with a message. 2 GiB holds some 800 boards of 800 x 800 cells.
+// fills it with a message. 2 GiB holds some 3,000 boards of 800 x 800 cells.
 std::size_t CellMemoryInAll = 0;
 
 // Paints that could not have the band of pixels they draw into.
 std::size_t PaintsWithoutMemoryInAll = 0;
 
+// A byte and a mark for every cell.
 std::size_t CellMemory(std::size_t cells)
 {
-    return cells * sizeof(std::int32_t) + (cells + 7) / 8;
+    return cells + (cells + 7) / 8;
+}
+
+// Counts `bytes` more of cells, or raises, counting nothing, when they would pass the budget.
+void TakeCellMemory(std::size_t bytes, int columns, int rows)
+{
+    if (bytes > TCellDraw::CellMemoryBudget - std::min(CellMemoryInAll, TCellDraw::CellMemoryBudget))
+        throw std::runtime_error("Not enough memory is left to show a board of " + std::to_string(columns) + " x "
+                                 + std::to_string(rows)
+                                 + " cells: the boards of this document are too large to show together.");
+    CellMemoryInAll += bytes;
 }
 
 }   // namespace
@@ -86,17 +98,30 @@ TCellDraw::TCellDraw(QWidget* owner)
     Rebuild();
 }
 
-// The bitmap and the cells go first, then the widget; the palette goes last, with the fields.
+// What takes the view's events goes first, while the view is whole; then the bitmap and the cells,
+// then the widget; the palette goes last, with the fields.
 TCellDraw::~TCellDraw()
 {
+    delete std::exchange(FEvents, nullptr);
     FBitmap.reset();
     ReleaseCells();
 }
 
+void TCellDraw::GiveEvents(TCellDrawEvents* events)
+{
+    FEvents = events;
+}
+
+bool TCellDraw::event(QEvent* event)
+{
+    return (FEvents && FEvents->ViewEvent(event)) || QWidget::event(event);
+}
+
 void TCellDraw::ReleaseCells()
 {
-    CellMemoryInAll -= CellMemory(FCells.size());
-    std::vector<std::int32_t>().swap(FCells);
+    CellMemoryInAll -= CellMemory(FCells.size()) + (FWideCells ? FWideCells->size() * sizeof(std::int32_t) : 0);
+    std::vector<std::uint8_t>().swap(FCells);
+    FWideCells.reset();
     std::vector<bool>().swap(FPainted);
 }
 
@@ -225,17 +250,18 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
 {
     if (!Holds(column, row) || Cell(column, row) == value)
         return;
-    // The first change gives the view its cells and their marks.
+    const std::size_t count = static_cast<std::size_t>(FHeldColumns) * static_cast<std::size_t>(FHeldRows);
+    // The first change gives the view its cells and their marks, the first value beyond a byte
+    // the exact values of them all.
     if (FCells.empty()) {
-        const std::size_t count = static_cast<std::size_t>(FHeldColumns) * static_cast<std::size_t>(FHeldRows);
-        if (CellMemory(count) > CellMemoryBudget - std::min(CellMemoryInAll, CellMemoryBudget))
-            throw std::runtime_error("Not enough memory is left to show a board of " + std::to_string(FHeldColumns)
-                                     + " x " + std::to_string(FHeldRows)
-                                     + " cells: the boards of this document are too large to show together.");
-        std::vector<std::int32_t> cells(count, 0);
+        TakeCellMemory(CellMemory(count), FHeldColumns, FHeldRows);
+        std::vector<std::uint8_t> cells(count, 0);
         FPainted.assign(count, false);
         FCells = std::move(cells);
-        CellMemoryInAll += CellMemory(count);
+    }
+    if ((value < 0 || value > 255) && !FWideCells) {
+        TakeCellMemory(count * sizeof(std::int32_t), FHeldColumns, FHeldRows);
+        FWideCells = std::make_unique<std::vector<std::int32_t>>(FCells.begin(), FCells.end());
     }
     if (value > 1 && !FStates && FPalette && FPalette->ColorsStates()) {
         if (!FStatePixels)
@@ -245,7 +271,9 @@ void TCellDraw::SetCell(int column, int row, std::int32_t value)
         FStates = true;
     }
     const std::size_t index = Index(column, row);
-    FCells[index] = value;
+    FCells[index] = static_cast<std::uint8_t>(value);
+    if (FWideCells)
+        (*FWideCells)[index] = value;
     FPainted[index] = true;
     if (FBitmap) {
         TCanvas& canvas = FBitmap->Canvas();
@@ -261,7 +289,8 @@ std::int32_t TCellDraw::Cell(int column, int row) const
 {
     if (!Holds(column, row) || FCells.empty())
         return 0;
-    return FCells[Index(column, row)];
+    const std::size_t index = Index(column, row);
+    return FWideCells ? (*FWideCells)[index] : FCells[index];
 }
 
 // Shows the part that has to be painted: the stage while one is shown; else copied from the

@@ -21,11 +21,22 @@
 #include <memory>
 #include <vector>
 
+class QEvent;
 class QPainter;
 struct TBoardPicture;
 
 using TBoardSize = std::int32_t;   // 1 to 2147483647
 using TCellSize = std::int32_t;    // 2 to 2147483647
+
+// What makes a view more than a picture (a living board): it sees every event of the view before
+// the view does, and may take it. The view holds it by one pointer rather than through a Qt event
+// filter, which would cost every view of a large document a few hundred bytes of Qt's own.
+class TCellDrawEvents {
+public:
+    virtual ~TCellDrawEvents() = default;
+    // True when the event is taken and goes no further, as an event filter's answer.
+    virtual bool ViewEvent(QEvent* event) = 0;
+};
 
 // The view's own fields. The view inherits them as a virtual base, which C++ constructs before
 // and destroys after every other base: the sizes are set before the widget part exists, and the
@@ -42,9 +53,12 @@ protected:
     // The whole picture, made only when Bitmap() is read; null until then and after every size
     // change. Once made, SetCell paints into it.
     mutable std::unique_ptr<TBitmap> FBitmap;
-    TCellSize FCellSize = 7;
-    // One value per held cell, row after row; empty while every cell holds 0.
-    std::vector<std::int32_t> FCells;
+    // The lowest eight bits of the value of every held cell, row after row, which is all that its
+    // colour depends on; empty while every cell holds 0. Every value is a state of 0 to 255 in a
+    // document, so a byte is the whole value; the exact values are kept beside them only once a
+    // value outside that range is stored.
+    std::vector<std::uint8_t> FCells;
+    std::unique_ptr<std::vector<std::int32_t>> FWideCells;
     // Whether a change has painted the cell, one mark per held cell in the order of FCells;
     // empty while no cell has changed.
     std::vector<bool> FPainted;
@@ -55,6 +69,7 @@ protected:
     int FHeldRows = 0;
     // The stage of a running board, shown in place of the board while set.
     std::shared_ptr<const TStage> FStage;
+    TCellSize FCellSize = 7;
     // Zoomed to one pixel a cell, where no rules fit: the cells are drawn bare.
     bool FBare = false;
     // Whether a cell has been given a state above 1 while the palette colours states, so that
@@ -129,6 +144,13 @@ public:
     int HeldColumns() const { return FHeldColumns; }
     int HeldRows() const { return FHeldRows; }
 
+    // Hands the view the object that sees its events first (TCellDrawEvents). The view owns it
+    // from then on and destroys it first when it goes, while the view is still whole; one
+    // destroyed before the view calls LeaveEvents() from its destructor.
+    void GiveEvents(TCellDrawEvents* events);
+    void LeaveEvents() { FEvents = nullptr; }
+    TCellDrawEvents* Events() const { return FEvents; }
+
     // Shows `stage` in place of the board: the control becomes `size` (at least the stage's size),
     // the stage's picture at its top left and cream around it. Null gives the board back, at its
     // own size and exactly as it was drawn. The board's cells, their paint and Bitmap() stay those
@@ -137,6 +159,7 @@ public:
     const TStage* Stage() const { return FStage.get(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -152,4 +175,6 @@ private:
                     const std::function<void(const QRect&, std::uint32_t*, std::ptrdiff_t)>& draw);
     bool Holds(int column, int row) const;
     std::size_t Index(int column, int row) const;
+
+    TCellDrawEvents* FEvents = nullptr;
 };

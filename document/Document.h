@@ -23,6 +23,10 @@
 
 struct TChunkRecord {
     TChunkFormat Format = TChunkFormat::Absent;
+    // Whether the board view was given the pattern: its transfer ran to its end.
+    bool BoardShown = false;
+    // Whether the layout put a caption line under the board, between it and the gap below.
+    bool Captioned = false;
     // The pattern as its reader decoded it; empty when no reader ran.
     TPattern Pattern;
     // The pattern's name and comments as the "#N" line and the "#C", "#O" (RLE) or "#D" (Life
@@ -36,11 +40,7 @@ struct TChunkRecord {
     TPlace Board;
     // Where the pattern chunk file's lines stand as text, for a chunk whose pattern lines got no
     // board; nothing for every other chunk.
-    std::optional<TPlace> PatternText;
-    // Whether the board view was given the pattern: its transfer ran to its end.
-    bool BoardShown = false;
-    // Whether the layout put a caption line under the board, between it and the gap below.
-    bool Captioned = false;
+    THeldOptional<TPlace> PatternText;
     // The prose as its box holds it, lines joined by '\n': the box's own loaded text, shared with
     // it rather than copied. What a user types into a box being edited is not part of it.
     QString ProseText;

@@ -37,7 +37,6 @@ TMemo::TMemo(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::IBeamCursor);
     setContentsMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth);
 }
 
@@ -52,18 +51,20 @@ void TMemo::SetProse(const TProse& prose)
 {
     FProse.SetText(prose.Text);
     FLinesCut = prose.Cut;
-    FAnchor = FCursor = 0;
-    FCurrent = -1;
+    if (FUse) {
+        FUse->Anchor = FUse->Cursor = 0;
+        FUse->Current = -1;
+    }
     setToolTip(Editable() ? QString()
                           : tr("This text is too large to edit here; it can be selected and copied."));
-    if (FEditor) {
+    if (QPlainTextEdit* editor = Editor()) {
         if (Editable()) {
-            FEditor->setPlainText(FProse.Text());
+            editor->setPlainText(FProse.Text());
             HighlightInEditor();
         } else {
             setFocusProxy(nullptr);
-            delete FEditor;
-            FEditor = nullptr;
+            delete editor;
+            FUse->Editor = nullptr;
         }
     }
     update();
@@ -71,7 +72,7 @@ void TMemo::SetProse(const TProse& prose)
 
 QString TMemo::Text() const
 {
-    return FEditor ? FEditor->toPlainText() : FProse.Text();
+    return Editor() ? Editor()->toPlainText() : FProse.Text();
 }
 
 bool TMemo::Editable() const
@@ -79,9 +80,23 @@ bool TMemo::Editable() const
     return FProse.Text().size() <= kMostEditableText && FProse.LongestLine() <= kLongestEditableLine;
 }
 
+TMemo::TUse& TMemo::Use()
+{
+    if (!FUse)
+        FUse = std::make_unique<TUse>();
+    return *FUse;
+}
+
+std::pair<qsizetype, qsizetype> TMemo::Selection() const
+{
+    if (!FUse)
+        return {0, 0};
+    return std::minmax(FUse->Anchor, FUse->Cursor);
+}
+
 QString TMemo::SelectedText() const
 {
-    const auto [from, to] = std::minmax(FAnchor, FCursor);
+    const auto [from, to] = Selection();
     return FProse.Text().mid(from, to - from);
 }
 
@@ -115,8 +130,8 @@ void TMemo::SetBorderStyle(TBorderStyle style)
     FBorderStyle = style;
     const int border = style == bsSingle ? kBorderWidth : 0;
     setContentsMargins(border, border, border, border);
-    if (FEditor)
-        FEditor->setGeometry(contentsRect());
+    if (Editor())
+        Editor()->setGeometry(contentsRect());
     update();
 }
 
@@ -125,10 +140,10 @@ void TMemo::SetColor(TColor color)
     if (color == FColor)
         return;
     FColor = color;
-    if (FEditor) {
-        QPalette colors = FEditor->palette();
+    if (QPlainTextEdit* editor = Editor()) {
+        QPalette colors = editor->palette();
         colors.setColor(QPalette::Base, QColor::fromRgb(PixelOf(color)));
-        FEditor->setPalette(colors);
+        editor->setPalette(colors);
     }
     update();
 }
@@ -141,7 +156,7 @@ void TMemo::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), QColor::fromRgb(PixelOf(FColor)));
     if (FBorderStyle == bsSingle)
         qDrawShadePanel(&painter, rect(), palette(), true, kBorderWidth);
-    if (FEditor)
+    if (Editor())
         return;
     painter.setPen(kProseColor);
     painter.setClipRect(contentsRect());
@@ -149,7 +164,9 @@ void TMemo::paintEvent(QPaintEvent* event)
     const qreal width = WrapWidth();
     const qreal top = event->rect().top() - origin.y();
     const qreal bottom = event->rect().bottom() - origin.y();
-    const auto [selectionStart, selectionEnd] = std::minmax(FAnchor, FCursor);
+    const auto [selectionStart, selectionEnd] = Selection();
+    const TTextMatch* highlight = Highlight();
+    const qsizetype current = CurrentHighlight();
     // The matches, then the selection over them, in the display line at `start`.
     auto formats = [&, selectionStart = selectionStart, selectionEnd = selectionEnd](qsizetype start, qsizetype length) {
         QList<QTextLayout::FormatRange> ranges;
@@ -165,13 +182,13 @@ void TMemo::paintEvent(QPaintEvent* event)
             range.format.setForeground(foreground);
             ranges.append(range);
         };
-        if (FHighlight && length > 0) {
-            const qsizetype matchLength = FHighlight->Length();
+        if (highlight && length > 0) {
+            const qsizetype matchLength = highlight->Length();
             const qsizetype last = start + length - 1;
             const QString& text = FProse.Text();
-            for (qsizetype at = FHighlight->IndexIn(text, std::max<qsizetype>(0, start - matchLength + 1), last);
-                 at >= 0; at = FHighlight->IndexIn(text, at + 1, last))
-                mark(at, at + matchLength, at == FCurrent ? kCurrentMatchColor : kMatchColor, kProseColor);
+            for (qsizetype at = highlight->IndexIn(text, std::max<qsizetype>(0, start - matchLength + 1), last);
+                 at >= 0; at = highlight->IndexIn(text, at + 1, last))
+                mark(at, at + matchLength, at == current ? kCurrentMatchColor : kMatchColor, kProseColor);
         }
         mark(selectionStart, selectionEnd, palette().brush(QPalette::Highlight),
              palette().brush(QPalette::HighlightedText));
@@ -202,11 +219,12 @@ void TMemo::paintEvent(QPaintEvent* event)
 
 void TMemo::SetHighlight(std::shared_ptr<const TTextMatch> match, qsizetype current)
 {
-    if (match == FHighlight && current == FCurrent)
+    if (match.get() == Highlight() && current == CurrentHighlight())
         return;
-    FHighlight = std::move(match);
-    FCurrent = FHighlight ? current : -1;
-    if (FEditor)
+    TUse& use = Use();
+    use.Highlight = std::move(match);
+    use.Current = use.Highlight ? current : -1;
+    if (use.Editor)
         HighlightInEditor();
     update();
 }
@@ -248,19 +266,20 @@ TPlace TMemo::RowPlace(qsizetype position) const
 // An editor shows the matches as extra selections, as long as its text is still the loaded text.
 void TMemo::HighlightInEditor()
 {
+    const TUse& use = *FUse;
     QList<QTextEdit::ExtraSelection> marks;
-    if (FHighlight && !FEditor->document()->isModified()) {
+    if (use.Highlight && !use.Editor->document()->isModified()) {
         const QString& text = FProse.Text();
-        for (qsizetype at = FHighlight->IndexIn(text); at >= 0; at = FHighlight->IndexIn(text, at + 1)) {
+        for (qsizetype at = use.Highlight->IndexIn(text); at >= 0; at = use.Highlight->IndexIn(text, at + 1)) {
             QTextEdit::ExtraSelection mark;
-            mark.cursor = QTextCursor(FEditor->document());
+            mark.cursor = QTextCursor(use.Editor->document());
             mark.cursor.setPosition(static_cast<int>(at));
-            mark.cursor.setPosition(static_cast<int>(at + FHighlight->Length()), QTextCursor::KeepAnchor);
-            mark.format.setBackground(at == FCurrent ? kCurrentMatchColor : kMatchColor);
+            mark.cursor.setPosition(static_cast<int>(at + use.Highlight->Length()), QTextCursor::KeepAnchor);
+            mark.format.setBackground(at == use.Current ? kCurrentMatchColor : kMatchColor);
             marks.append(mark);
         }
     }
-    FEditor->setExtraSelections(marks);
+    use.Editor->setExtraSelections(marks);
 }
 
 // The position in the text nearest to a point of the box, on the display line at its height.
@@ -294,8 +313,8 @@ qsizetype TMemo::PositionAt(QPointF point) const
 void TMemo::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (FEditor)
-        FEditor->setGeometry(contentsRect());
+    if (Editor())
+        Editor()->setGeometry(contentsRect());
 }
 
 // The press that makes the editor acts in it as any press in an editor: it places the cursor,
@@ -309,31 +328,32 @@ void TMemo::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton)
         return;
-    FCursor = PositionAt(event->position());
+    TUse& use = Use();
+    use.Cursor = PositionAt(event->position());
     if (!(event->modifiers() & Qt::ShiftModifier))
-        FAnchor = FCursor;
+        use.Anchor = use.Cursor;
     update();
 }
 
 void TMemo::mouseMoveEvent(QMouseEvent* event)
 {
-    if (FEditor) {
+    if (Editor()) {
         ForwardToEditor(event);
     } else if (event->buttons() & Qt::LeftButton) {
-        FCursor = PositionAt(event->position());
+        Use().Cursor = PositionAt(event->position());
         update();
     }
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (FEditor)
+    if (Editor())
         ForwardToEditor(event);
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (FEditor)
+    if (Editor())
         ForwardToEditor(event);
     else
         mousePressEvent(event);
@@ -342,12 +362,13 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* event)
 // An event the editor leaves comes back up to the box, its parent, and goes no further.
 void TMemo::ForwardToEditor(QMouseEvent* event)
 {
-    if (FForwarding) {
+    TUse& use = *FUse;
+    if (use.Forwarding) {
         event->ignore();
         return;
     }
-    const QScopedValueRollback forwarding(FForwarding, true);
-    QWidget* viewport = FEditor->viewport();
+    const QScopedValueRollback forwarding(use.Forwarding, true);
+    QWidget* viewport = use.Editor->viewport();
     QMouseEvent forwarded(event->type(), viewport->mapFrom(this, event->position()), event->scenePosition(),
                           event->globalPosition(), event->button(), event->buttons(), event->modifiers());
     QCoreApplication::sendEvent(viewport, &forwarded);
@@ -357,22 +378,24 @@ void TMemo::ForwardToEditor(QMouseEvent* event)
 // Copy and Select All.
 void TMemo::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (FForwarding) {
+    if (FUse && FUse->Forwarding) {
         event->ignore();
         return;
     }
     if (Editable()) {
         BecomeEditor();
-        const QScopedValueRollback forwarding(FForwarding, true);
-        QContextMenuEvent forwarded(event->reason(), FEditor->viewport()->mapFrom(this, event->pos()),
-                                    event->globalPos(), event->modifiers());
-        QCoreApplication::sendEvent(FEditor->viewport(), &forwarded);
+        const QScopedValueRollback forwarding(FUse->Forwarding, true);
+        QWidget* viewport = FUse->Editor->viewport();
+        QContextMenuEvent forwarded(event->reason(), viewport->mapFrom(this, event->pos()), event->globalPos(),
+                                    event->modifiers());
+        QCoreApplication::sendEvent(viewport, &forwarded);
         return;
     }
     QMenu menu(this);
     QAction* copy = menu.addAction(tr("&Copy"), this, &TMemo::CopySelection);
     copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(FAnchor != FCursor);
+    const auto [from, to] = Selection();
+    copy->setEnabled(from != to);
     menu.addAction(tr("Select All"), this, &TMemo::SelectAll)->setShortcut(QKeySequence::SelectAll);
     menu.exec(event->globalPos());
 }
@@ -389,14 +412,15 @@ void TMemo::keyPressEvent(QKeyEvent* event)
 
 void TMemo::CopySelection() const
 {
-    if (FAnchor != FCursor)
+    if (const auto [from, to] = Selection(); from != to)
         QGuiApplication::clipboard()->setText(SelectedText());
 }
 
 void TMemo::SelectAll()
 {
-    FAnchor = 0;
-    FCursor = FProse.Text().size();
+    TUse& use = Use();
+    use.Anchor = 0;
+    use.Cursor = FProse.Text().size();
     update();
 }
 
@@ -405,6 +429,15 @@ void TMemo::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     if (Editable())
         BecomeEditor();
+}
+
+// The box shows the I-beam from the mouse's first coming over it, not from its making: Qt keeps a
+// cursor's data with every widget that has one, which most boxes of a long document never need.
+void TMemo::enterEvent(QEnterEvent* event)
+{
+    if (!testAttribute(Qt::WA_SetCursor))
+        setCursor(Qt::IBeamCursor);
+    QWidget::enterEvent(event);
 }
 
 void TMemo::changeEvent(QEvent* event)
@@ -419,25 +452,26 @@ void TMemo::changeEvent(QEvent* event)
 // typing a tab. The box hands it the focus for good.
 void TMemo::BecomeEditor()
 {
-    if (FEditor)
+    if (Editor())
         return;
-    FEditor = new QPlainTextEdit(this);
-    FEditor->setFrameStyle(QFrame::NoFrame);
-    FEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FEditor->setTabChangesFocus(true);
-    FEditor->document()->setDocumentMargin(kTextMargin);
-    FEditor->setWordWrapMode(ProseWrapOption().wrapMode());
-    QPalette colors = FEditor->palette();
+    auto* editor = new QPlainTextEdit(this);
+    Use().Editor = editor;
+    editor->setFrameStyle(QFrame::NoFrame);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->setTabChangesFocus(true);
+    editor->document()->setDocumentMargin(kTextMargin);
+    editor->setWordWrapMode(ProseWrapOption().wrapMode());
+    QPalette colors = editor->palette();
     colors.setColor(QPalette::Base, QColor::fromRgb(PixelOf(FColor)));
     colors.setColor(QPalette::Text, kProseColor);
-    FEditor->setPalette(colors);
-    FEditor->setPlainText(FProse.Text());
+    editor->setPalette(colors);
+    editor->setPlainText(FProse.Text());
     // What is typed in hides the marks, which no longer say where the loaded text's matches are.
-    connect(FEditor->document(), &QTextDocument::modificationChanged, this, [this] { HighlightInEditor(); });
+    connect(editor->document(), &QTextDocument::modificationChanged, this, [this] { HighlightInEditor(); });
     HighlightInEditor();
-    FEditor->setGeometry(contentsRect());
-    FEditor->show();
-    setFocusProxy(FEditor);
-    FEditor->setFocus(Qt::MouseFocusReason);
+    editor->setGeometry(contentsRect());
+    editor->show();
+    setFocusProxy(editor);
+    editor->setFocus(Qt::MouseFocusReason);
 }

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class QPlainTextEdit;
 class TTextReader;
@@ -63,8 +64,8 @@ public:
     // Marks every match of `match` in the loaded text, the one that starts at `current` (if any)
     // apart from the others; a null match marks nothing. The text itself does not change.
     void SetHighlight(std::shared_ptr<const TTextMatch> match, qsizetype current = -1);
-    const TTextMatch* Highlight() const { return FHighlight.get(); }
-    qsizetype CurrentHighlight() const { return FCurrent; }
+    const TTextMatch* Highlight() const { return FUse ? FUse->Highlight.get() : nullptr; }
+    qsizetype CurrentHighlight() const { return FUse ? FUse->Current : -1; }
     // The display line that holds position `position` of the loaded text: its top and height
     // from the top of the whole box (a box taller than a widget included), and the left and
     // width of the text area.
@@ -81,7 +82,7 @@ public:
     void SetColor(TColor color);
 
     // The editor the box has become, or null while it only shows its text.
-    QPlainTextEdit* Editor() const { return FEditor; }
+    QPlainTextEdit* Editor() const { return FUse ? FUse->Editor : nullptr; }
 
     // A box taller than a widget can be shows its text from pixel row `top` down.
     void ShowFrom(std::int64_t top) override;
@@ -96,6 +97,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -112,13 +114,21 @@ private:
     bool FLinesCut = false;
     TBorderStyle FBorderStyle = bsSingle;
     TColor FColor = clWhite;
-    QPlainTextEdit* FEditor = nullptr;
-    bool FForwarding = false;
-    std::shared_ptr<const TTextMatch> FHighlight;
-    qsizetype FCurrent = -1;
-    // The selection of a read-only box, as positions in the text.
-    qsizetype FAnchor = 0;
-    qsizetype FCursor = 0;
+    // What a box needs once it is clicked into, searched or edited, which most boxes of a long
+    // document never are: made the first time it is needed, by Use().
+    struct TUse {
+        QPlainTextEdit* Editor = nullptr;
+        bool Forwarding = false;
+        std::shared_ptr<const TTextMatch> Highlight;
+        qsizetype Current = -1;
+        // The selection of a read-only box, as positions in the text.
+        qsizetype Anchor = 0;
+        qsizetype Cursor = 0;
+    };
+    TUse& Use();
+    // The selection's start and end; nothing is selected in a box that was never used.
+    std::pair<qsizetype, qsizetype> Selection() const;
+    std::unique_ptr<TUse> FUse;
     // The first pixel row of the box that its widget shows.
     std::int64_t FShownTop = 0;
 };

@@ -655,7 +655,7 @@ TEST(CellDraw, CellsOfAllViewsKeepToOneBudget)
     SizeBoard(first, 100, 100, 2);
     first.SetCell(1, 1, 1);
     const std::size_t oneBoard = TCellDraw::CellMemoryInUse() - before;
-    EXPECT_GE(oneBoard, 100u * 100u * 4u);
+    EXPECT_GE(oneBoard, 100u * 100u);
     TCellDraw::CellMemoryBudget = before + 2 * oneBoard;
 
     auto second = std::make_unique<TCellDraw>();
@@ -670,6 +670,9 @@ TEST(CellDraw, CellsOfAllViewsKeepToOneBudget)
     second.reset();
     third.SetCell(3, 4, 1);
     EXPECT_EQ(third.Cell(3, 4), 1);
+    // A value beyond a byte needs the exact values of the whole board, which no longer fit.
+    EXPECT_THROW(first.SetCell(2, 2, 300), std::runtime_error);
+    EXPECT_EQ(first.Cell(2, 2), 0);
     first.SetBoardWidth(50);
     EXPECT_EQ(TCellDraw::CellMemoryInUse(), before + oneBoard);
     TCellDraw::CellMemoryBudget = budget;

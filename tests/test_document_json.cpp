@@ -283,7 +283,8 @@ TEST(DocumentJson, OtherDocumentsAreWrittenAsQtWritesThem)
          false},
         {"an Open that failed part-way",
          [](FormFixture& fixture) {
-             TCellDraw::CellMemoryBudget = TCellDraw::CellMemoryInUse() + 200;
+             // Room for the cells of one glider's board (41 bytes), not of two.
+             TCellDraw::CellMemoryBudget = TCellDraw::CellMemoryInUse() + 60;
              fixture.Open(Repeat("Glider\r\nbo$2bo$3o!\r\n", 3));
          },
          true},

@@ -229,6 +229,15 @@ TEST(Memo, BecomesAnEditorWhenClickedAndSavesNothing)
     EXPECT_EQ(ReadBytes(shown.temp / "1.txt"), "Edit me.\r\n");
 }
 
+TEST(Memo, ShowsTheTextCursorOnceTheMouseComesOverIt)
+{
+    ShownMemo shown("Point at me.\r\n");
+    TMemo& memo = *shown.memo;
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), memo.mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(&memo, &enter);
+    EXPECT_EQ(memo.cursor().shape(), Qt::IBeamCursor);
+}
+
 // The colours of the pixels in the middle of the first display line, left to right.
 std::vector<QColor> FirstRowColours(TMemo& memo)
 {

@@ -998,7 +998,7 @@ TEST(Render, MemoryLimits)
         rlim_t megabytes;
         const QStringList& arguments;
         bool done;   // or else it may end for want of memory
-    } cases[] = {{450, jsonOnly, true}, {400, withBoards, false}, {300, withBoards, false}, {200, withBoards, false},
+    } cases[] = {{450, jsonOnly, true}, {300, withBoards, false}, {250, withBoards, false}, {200, withBoards, false},
                  {120, withBoards, false}};
     int outOfMemory = 0;
     for (const auto& c : cases) {

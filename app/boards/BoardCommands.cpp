@@ -325,10 +325,8 @@ void TLivingBoard::ShowFocusMark(bool shown)
     life.FocusMark->show();
 }
 
-bool TLivingBoard::eventFilter(QObject* watched, QEvent* event)
+bool TLivingBoard::ViewEvent(QEvent* event)
 {
-    if (watched != FView)
-        return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -121,15 +121,16 @@ void LimitPaintingThreads()
 } // namespace
 
 TLivingBoard::TLivingBoard(TCellDraw* view, int number, const TScrollBox* box)
-    : QObject(view), FView(view), FNumber(number), FBox(box)
+    : FView(view), FNumber(number), FBox(box)
 {
     // A click or Tab gives the board the keyboard focus.
     view->setFocusPolicy(Qt::StrongFocus);
-    view->installEventFilter(this);
+    view->GiveEvents(this);
 }
 
 TLivingBoard::~TLivingBoard()
 {
+    FView->LeaveEvents();
     if (!FLife)
         return;
     Cancel();
@@ -154,7 +155,7 @@ const TBoardCamera& TLivingBoard::Camera() const
 
 TLivingBoard* TLivingBoard::Of(const TCellDraw* view)
 {
-    return view ? view->findChild<TLivingBoard*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return view ? dynamic_cast<TLivingBoard*>(view->Events()) : nullptr;
 }
 
 const TBoardRule& TLivingBoard::Rule()

@@ -16,8 +16,9 @@
 // slices, since nothing of it is painted. A step reads what the stage shows (a small bit map)
 // and the GUI thread hands it to the view. Nothing of the view is touched by another thread, and
 // the camera a step follows the pattern with is a copy: a reader who moves the camera meanwhile
-// has the stage read again once the step is done. The board is a child of its view, and it stops
-// its stepping before anything of it goes: no step outlives it.
+// has the stage read again once the step is done. The view owns the board and sees its events
+// through it (TCellDrawEvents); the board stops its stepping before anything of it goes: no step
+// outlives it.
 //
 // A running board whose pattern repeats, and whose stage therefore shows the same few pictures
 // over and over, stops stepping: it keeps the pictures of one period and shows them in turn, and
@@ -28,6 +29,7 @@
 // generation reaches any generation exactly, in pieces that a progress dialog can cancel.
 
 #include "components/BoardPicture.h"
+#include "components/CellDraw.h"
 #include "document/BoardCamera.h"
 #include "document/BoardRun.h"
 #include "document/PatternNotes.h"
@@ -55,10 +57,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressDialog;
-class TCellDraw;
 class TScrollBox;
 
-class TLivingBoard : public QObject {
+class TLivingBoard : public QObject, public TCellDrawEvents {
     Q_OBJECT
 
 public:
@@ -70,7 +71,7 @@ public:
     // The strip under the stage that holds the readout.
     static constexpr int kReadoutHeight = 16;
 
-    // Makes `view`, the board of chunk `number`, a live one: the board becomes the view's child.
+    // Makes `view`, the board of chunk `number`, a live one: the view owns the board from here on.
     // `box` is the scroll box whose view a stage is measured against; without one a stage is the
     // board's own size.
     TLivingBoard(TCellDraw* view, int number, const TScrollBox* box = nullptr);
@@ -192,8 +193,10 @@ public:
     QString ToolTip();
     QRect ReadoutPlace() const;
 
+    // The view's events, before the view sees them: the board's keys, mouse, menu and tooltip.
+    bool ViewEvent(QEvent* event) override;
+
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
