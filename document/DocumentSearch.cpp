@@ -17,9 +17,9 @@ constexpr qsizetype kCountedPiece = qsizetype{1} << 20;
 constexpr qsizetype kUnitsPerLook = qsizetype{1} << 16;
 constexpr qsizetype kUnitsPerChunk = 64;
 
-// Every chunk's prose lies in a block of its own, reached through its record, among the blocks of
-// everything else the document holds: both are asked for some chunks ahead of the search, the
-// prose whole, so that the search waits for neither.
+// A prose that the document's store does not keep lies in a block of its own, reached through its
+// record, among the blocks of everything else the document holds: both are asked for some chunks
+// ahead of the search, the prose whole, so that the search waits for neither.
 void Prefetch(const TDocument& document, int n, int last)
 {
     constexpr int kRecordsAhead = 16;
@@ -28,9 +28,9 @@ void Prefetch(const TDocument& document, int n, int last)
     if (n + kRecordsAhead <= last)
         __builtin_prefetch(&document.Chunks[static_cast<std::size_t>(n + kRecordsAhead)].ProseText);
     if (n + kProseAhead <= last) {
-        const QString& prose = document.Chunks[static_cast<std::size_t>(n + kProseAhead)].ProseText;
+        const QStringView prose = document.ProseOf(n + kProseAhead);
         for (qsizetype at = 0; at < prose.size(); at += kLineUnits)
-            __builtin_prefetch(prose.constData() + at);
+            __builtin_prefetch(prose.data() + at);
     }
 }
 
@@ -69,6 +69,7 @@ TSearchInSlices::TSearchInSlices(const TDocument& document, std::shared_ptr<cons
     : FDocument(document), FMatch(std::move(match)), FForward(forward), FLast(LastChunk(document))
 {
     FDone = FLast < 1 || FMatch->Empty();
+    FJoinable = !FMatch->Text().contains(QChar(u'\0'));
     FFrom = {std::clamp(from.Chunk, 1, std::max(FLast, 1)), from.Position};
     FChunk = FFrom.Chunk;
     FPosition = FForward ? std::max<qsizetype>(FFrom.Position, 0) : 0;
@@ -101,16 +102,19 @@ qsizetype TSearchInSlices::Step()
 }
 
 // Forward, the first pass looks at every start from `from` on, the second (past the end) at
-// those before it; a long prose is looked through a piece at a time.
+// those before it. Chunks whose proses lie one after another are looked through together; a
+// long prose is looked through a piece at a time.
 qsizetype TSearchInSlices::StepForward()
 {
     Prefetch(FDocument, FChunk, FLast);
-    const QString& prose = FDocument.Chunks[static_cast<std::size_t>(FChunk)].ProseText;
+    const QStringView prose = FDocument.ProseOf(FChunk);
     const qsizetype lastStart = FWrapped && FChunk == FFrom.Chunk ? FFrom.Position - 1 : prose.size();
     if (FPosition > lastStart) {
         NextChunk();
         return 0;
     }
+    if (const TJoined joined = JoinedFrom(FChunk); joined.Last > FChunk)
+        return StepThrough(joined);
     const qsizetype pieceEnd = std::min(FPosition + kCountedPiece - 1, lastStart);
     const qsizetype looked = std::min(pieceEnd, prose.size()) - FPosition + 1;
     const qsizetype at = FMatch->IndexIn(prose, FPosition, pieceEnd);
@@ -125,11 +129,63 @@ qsizetype TSearchInSlices::StepForward()
     return looked;
 }
 
+// The store keeps every prose with a zero unit after it, and the text looked for holds none, so
+// no match runs from one prose into the next. A chunk that the search looks at only in part (the
+// one it set out from, once it comes back to it) is looked at on its own.
+TSearchInSlices::TJoined TSearchInSlices::JoinedFrom(int first) const
+{
+    QStringView tail = FDocument.ProseOf(first);
+    TJoined joined{first, tail.data() + tail.size()};
+    if (!FJoinable || (FWrapped && first == FFrom.Chunk))
+        return joined;
+    const int last = FWrapped ? FFrom.Chunk - 1 : FLast;
+    qsizetype units = tail.size() - FPosition;
+    for (int n = first + 1; n <= last && units < kUnitsPerLook; ++n) {
+        const QStringView prose = FDocument.ProseOf(n);
+        if (!prose.isEmpty()) {
+            if (!TProseStore::Adjacent(tail, prose))
+                break;
+            tail = prose;
+            joined.End = prose.data() + prose.size();
+        }
+        joined.Last = n;
+        units += prose.size() + kUnitsPerChunk;
+    }
+    return joined;
+}
+
+// Looks through the chunks from FChunk to joined.Last as one text, from FPosition on: its first
+// match is the first match of those chunks, in their order.
+qsizetype TSearchInSlices::StepThrough(const TJoined& joined)
+{
+    const QChar* begin = FDocument.ProseOf(FChunk).data();
+    const QStringView text(begin, joined.End - begin);
+    const qsizetype looked = text.size() - FPosition + (joined.Last - FChunk) * kUnitsPerChunk;
+    const qsizetype at = FMatch->IndexIn(text, FPosition, text.size());
+    if (at < 0) {
+        FChunk = joined.Last;
+        NextChunk();
+        return looked;
+    }
+    // The match lies in the first prose that ends after its start.
+    for (int n = FChunk;; ++n) {
+        const QStringView prose = FDocument.ProseOf(n);
+        if (prose.isEmpty())
+            continue;
+        const qsizetype start = prose.data() - begin;
+        if (at < start + prose.size()) {
+            FFound = TFoundText{{n, at - start}, FWrapped};
+            FDone = true;
+            return looked;
+        }
+    }
+}
+
 // Backward, the first pass looks at the starts before `before`, the second (past the start) at
 // those from it on; each chunk at once.
 qsizetype TSearchInSlices::StepBackward()
 {
-    const QString& prose = FDocument.Chunks[static_cast<std::size_t>(FChunk)].ProseText;
+    const QStringView prose = FDocument.ProseOf(FChunk);
     const bool first = !FWrapped && FChunk == FFrom.Chunk;
     const qsizetype at = FMatch->LastIndexIn(prose, first ? std::min(FFrom.Position, prose.size()) : prose.size());
     if (at >= 0 && (!FWrapped || FChunk > FFrom.Chunk || at >= FFrom.Position)) {
@@ -166,7 +222,7 @@ bool TMatchCount::Advance(std::chrono::steady_clock::duration budget)
     const auto deadline = std::chrono::steady_clock::now() + budget;
     qsizetype sinceLook = 0;
     while (!Done()) {
-        const QString& prose = FDocument.Chunks[FChunk].ProseText;
+        const QStringView prose = FDocument.ProseOf(FChunk);
         const qsizetype end = std::min(FPosition + kCountedPiece, prose.size());
         if (FPosition < end)
             FInChunk += FMatch->CountIn(prose, FPosition, end - 1);
@@ -192,7 +248,7 @@ std::optional<qsizetype> TMatchCount::Before(TTextPlace place) const
 {
     if (place.Chunk < 1 || place.Chunk > FChunk || place.Chunk >= static_cast<int>(FBefore.size()))
         return std::nullopt;
-    const QString& prose = FDocument.Chunks[place.Chunk].ProseText;
+    const QStringView prose = FDocument.ProseOf(place.Chunk);
     const qsizetype inChunk = place.Position > 0 ? FMatch->CountIn(prose, 0, place.Position - 1) : 0;
     return FBefore[place.Chunk] + inChunk;
 }

@@ -55,6 +55,14 @@ private:
     qsizetype Step();
     qsizetype StepForward();
     qsizetype StepBackward();
+    // The chunks from `first` to Last whose proses the search can look through at once, and the
+    // end of the last prose among them.
+    struct TJoined {
+        int Last;
+        const QChar* End;
+    };
+    TJoined JoinedFrom(int first) const;
+    qsizetype StepThrough(const TJoined& joined);
     // The current chunk is through: the search goes on with the next one, or ends.
     void NextChunk();
 
@@ -63,6 +71,9 @@ private:
     TTextPlace FFrom;
     bool FForward;
     int FLast;
+    // Whether proses lying one after another may be looked through at once: the text looked
+    // for holds no zero unit, which the store puts between them.
+    bool FJoinable;
     // Where the search goes on: a chunk, and the first start it looks at when going forward.
     int FChunk;
     qsizetype FPosition;
