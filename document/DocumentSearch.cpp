@@ -1,6 +1,7 @@
 #include "document/DocumentSearch.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -113,7 +114,7 @@ qsizetype TSearchInSlices::StepForward()
         NextChunk();
         return 0;
     }
-    if (const TJoined joined = JoinedFrom(FChunk); joined.Last > FChunk)
+    if (const TJoined joined = Joined(); joined.Last != FChunk)
         return StepThrough(joined);
     const qsizetype pieceEnd = std::min(FPosition + kCountedPiece - 1, lastStart);
     const qsizetype looked = std::min(pieceEnd, prose.size()) - FPosition + 1;
@@ -129,62 +130,13 @@ qsizetype TSearchInSlices::StepForward()
     return looked;
 }
 
-// The store keeps every prose with a zero unit after it, and the text looked for holds none, so
-// no match runs from one prose into the next. A chunk that the search looks at only in part (the
-// one it set out from, once it comes back to it) is looked at on its own.
-TSearchInSlices::TJoined TSearchInSlices::JoinedFrom(int first) const
-{
-    QStringView tail = FDocument.ProseOf(first);
-    TJoined joined{first, tail.data() + tail.size()};
-    if (!FJoinable || (FWrapped && first == FFrom.Chunk))
-        return joined;
-    const int last = FWrapped ? FFrom.Chunk - 1 : FLast;
-    qsizetype units = tail.size() - FPosition;
-    for (int n = first + 1; n <= last && units < kUnitsPerLook; ++n) {
-        const QStringView prose = FDocument.ProseOf(n);
-        if (!prose.isEmpty()) {
-            if (!TProseStore::Adjacent(tail, prose))
-                break;
-            tail = prose;
-            joined.End = prose.data() + prose.size();
-        }
-        joined.Last = n;
-        units += prose.size() + kUnitsPerChunk;
-    }
-    return joined;
-}
-
-// Looks through the chunks from FChunk to joined.Last as one text, from FPosition on: its first
-// match is the first match of those chunks, in their order.
-qsizetype TSearchInSlices::StepThrough(const TJoined& joined)
-{
-    const QChar* begin = FDocument.ProseOf(FChunk).data();
-    const QStringView text(begin, joined.End - begin);
-    const qsizetype looked = text.size() - FPosition + (joined.Last - FChunk) * kUnitsPerChunk;
-    const qsizetype at = FMatch->IndexIn(text, FPosition, text.size());
-    if (at < 0) {
-        FChunk = joined.Last;
-        NextChunk();
-        return looked;
-    }
-    // The match lies in the first prose that ends after its start.
-    for (int n = FChunk;; ++n) {
-        const QStringView prose = FDocument.ProseOf(n);
-        if (prose.isEmpty())
-            continue;
-        const qsizetype start = prose.data() - begin;
-        if (at < start + prose.size()) {
-            FFound = TFoundText{{n, at - start}, FWrapped};
-            FDone = true;
-            return looked;
-        }
-    }
-}
-
 // Backward, the first pass looks at the starts before `before`, the second (past the start) at
-// those from it on; each chunk at once.
+// those from it on. Chunks whose proses lie one after another are looked through together; a
+// prose on its own at once.
 qsizetype TSearchInSlices::StepBackward()
 {
+    if (const TJoined joined = Joined(); joined.Last != FChunk)
+        return StepThrough(joined);
     const QStringView prose = FDocument.ProseOf(FChunk);
     const bool first = !FWrapped && FChunk == FFrom.Chunk;
     const qsizetype at = FMatch->LastIndexIn(prose, first ? std::min(FFrom.Position, prose.size()) : prose.size());
@@ -195,6 +147,71 @@ qsizetype TSearchInSlices::StepBackward()
         NextChunk();
     }
     return prose.size();
+}
+
+namespace {
+
+// The text from the start of `first` to the end of `last`, which lies after it in memory.
+QStringView Spanning(QStringView first, QStringView last)
+{
+    return QStringView(first.data(), last.data() + last.size() - first.data());
+}
+
+} // namespace
+
+// The store keeps every prose with a zero unit after it, and the text looked for holds none, so
+// no match runs from one prose into the next. The chunk the search sets out from is looked at on
+// its own where it is looked at only in part: going backward, and going forward once the search
+// comes back to it.
+TSearchInSlices::TJoined TSearchInSlices::Joined() const
+{
+    const QStringView own = FDocument.ProseOf(FChunk);
+    TJoined joined{FChunk, own};
+    if (!FJoinable || (FChunk == FFrom.Chunk && (FWrapped || !FForward)))
+        return joined;
+    const int step = FForward ? 1 : -1;
+    const int end = FForward ? (FWrapped ? FFrom.Chunk - 1 : FLast) : (FWrapped ? FFrom.Chunk + 1 : 1);
+    // The prose at the far end of those joined so far.
+    QStringView edge = own;
+    qsizetype units = own.size() - FPosition;
+    for (int n = FChunk + step; n * step <= end * step && units < kUnitsPerLook; n += step) {
+        const QStringView prose = FDocument.ProseOf(n);
+        if (!prose.isEmpty()) {
+            if (!(FForward ? TProseStore::Adjacent(edge, prose) : TProseStore::Adjacent(prose, edge)))
+                break;
+            edge = prose;
+        }
+        joined.Last = n;
+        units += prose.size() + kUnitsPerChunk;
+    }
+    joined.Text = FForward ? Spanning(own, edge) : Spanning(edge, own);
+    return joined;
+}
+
+// Looks through the joined chunks as one text, forward from FPosition on or backward from its
+// end: the match it finds first is the one the chunks give first, one after another.
+qsizetype TSearchInSlices::StepThrough(const TJoined& joined)
+{
+    const qsizetype looked = joined.Text.size() - FPosition + std::abs(joined.Last - FChunk) * kUnitsPerChunk;
+    const qsizetype at = FForward ? FMatch->IndexIn(joined.Text, FPosition, joined.Text.size())
+                                  : FMatch->LastIndexIn(joined.Text, joined.Text.size());
+    if (at < 0) {
+        FChunk = joined.Last;
+        NextChunk();
+        return looked;
+    }
+    // The match lies in the first prose that ends after its start.
+    for (int n = std::min(FChunk, joined.Last);; ++n) {
+        const QStringView prose = FDocument.ProseOf(n);
+        if (prose.isEmpty())
+            continue;
+        const qsizetype start = prose.data() - joined.Text.data();
+        if (at < start + prose.size()) {
+            FFound = TFoundText{{n, at - start}, FWrapped};
+            FDone = true;
+            return looked;
+        }
+    }
 }
 
 void TSearchInSlices::NextChunk()

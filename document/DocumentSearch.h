@@ -55,13 +55,13 @@ private:
     qsizetype Step();
     qsizetype StepForward();
     qsizetype StepBackward();
-    // The chunks from `first` to Last whose proses the search can look through at once, and the
-    // end of the last prose among them.
+    // The chunks from the current one on, in the search's direction, up to Last, whose proses
+    // the search can look through at once, and their proses as one text, in document order.
     struct TJoined {
         int Last;
-        const QChar* End;
+        QStringView Text;
     };
-    TJoined JoinedFrom(int first) const;
+    TJoined Joined() const;
     qsizetype StepThrough(const TJoined& joined);
     // The current chunk is through: the search goes on with the next one, or ends.
     void NextChunk();
