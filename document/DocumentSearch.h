@@ -1,6 +1,6 @@
 #pragma once
 // Finding text in the prose of the shown document: chunk after chunk in document order, over the
-// prose as the document's record holds it, never over the boxes that show it.
+// prose as the document holds it (TDocument::ProseOf), never over the boxes that show it.
 
 #include "document/Document.h"
 #include "platform/TextMatch.h"
