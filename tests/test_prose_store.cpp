@@ -108,7 +108,7 @@ const std::vector<QString>& Pieces()
 
 TTwoDocuments RandomDocuments()
 {
-    std::mt19937 random(28);
+    std::mt19937 random(1970);
     TTwoDocuments documents;
     const auto prose = [&] {
         QString made;
