@@ -60,7 +60,7 @@ const TBenchDocument& Document250k()
                 prose += " Brewing is zymurgy; \xc3\xcb\xb2\xd6\xc8\xcd.";   // "ГЛІЦИН."
             made.Bytes += prose;
             made.Bytes += '\n';
-            made.Record.Chunk(n).ProseText = DecodeWindows1251(prose);
+            made.Record.Chunk(n).ProseText = made.Record.ProseBlocks.Keep(n, DecodeWindows1251(prose));
         }
         made.Joined = DecodeWindows1251(made.Bytes);
         return made;

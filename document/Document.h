@@ -8,6 +8,7 @@
 #include "document/BoardRule.h"
 #include "document/HeldOptional.h"
 #include "document/Pattern.h"
+#include "document/ProseStore.h"
 #include "life/Identify.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Place.h"
@@ -42,7 +43,9 @@ struct TChunkRecord {
     // board; nothing for every other chunk.
     THeldOptional<TPlace> PatternText;
     // The prose as its box holds it, lines joined by '\n': the box's own loaded text, shared with
-    // it rather than copied. What a user types into a box being edited is not part of it.
+    // it rather than copied. The Open keeps it in the document's ProseBlocks, where the search
+    // reads it, so it is not changed once read. What a user types into a box being edited is not
+    // part of it.
     QString ProseText;
     // What the pattern is, once it has been identified.
     THeldOptional<life::Identity> Identity;
@@ -74,6 +77,8 @@ struct TDocument {
     // Element N belongs to chunk N; element 0 stays empty, as in the view arrays. A chunk's
     // record is made when its chunk is, so the records are the chunks shown.
     std::vector<TChunkRecord> Chunks;
+    // The blocks that hold the chunks' prose, chunk after chunk, as ProseText shares them.
+    TProseStore ProseBlocks;
     // Element N: how the split took chunk N's pattern lines (Classified where it made none).
     std::vector<TPatternRun> Runs;
     // What the patterns of all chunks may take for their cells together, and what they take.
@@ -87,6 +92,12 @@ struct TDocument {
     TChunkRecord& Chunk(int number);
     // How the split took chunk `number`'s pattern lines.
     TPatternRun RunOf(int number) const;
+    // Chunk `number`'s prose: where ProseBlocks keeps it, else its record's ProseText.
+    QStringView ProseOf(int number) const
+    {
+        const QStringView kept = ProseBlocks.Kept(number);
+        return kept.isNull() ? QStringView(Chunks[static_cast<std::size_t>(number)].ProseText) : kept;
+    }
 };
 
 extern TDocument Document;

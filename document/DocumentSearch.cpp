@@ -1,6 +1,7 @@
 #include "document/DocumentSearch.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -17,9 +18,9 @@ constexpr qsizetype kCountedPiece = qsizetype{1} << 20;
 constexpr qsizetype kUnitsPerLook = qsizetype{1} << 16;
 constexpr qsizetype kUnitsPerChunk = 64;
 
-// Every chunk's prose lies in a block of its own, reached through its record, among the blocks of
-// everything else the document holds: both are asked for some chunks ahead of the search, the
-// prose whole, so that the search waits for neither.
+// A prose that the document's store does not keep lies in a block of its own, reached through its
+// record, among the blocks of everything else the document holds: both are asked for some chunks
+// ahead of the search, the prose whole, so that the search waits for neither.
 void Prefetch(const TDocument& document, int n, int last)
 {
     constexpr int kRecordsAhead = 16;
@@ -28,9 +29,9 @@ void Prefetch(const TDocument& document, int n, int last)
     if (n + kRecordsAhead <= last)
         __builtin_prefetch(&document.Chunks[static_cast<std::size_t>(n + kRecordsAhead)].ProseText);
     if (n + kProseAhead <= last) {
-        const QString& prose = document.Chunks[static_cast<std::size_t>(n + kProseAhead)].ProseText;
+        const QStringView prose = document.ProseOf(n + kProseAhead);
         for (qsizetype at = 0; at < prose.size(); at += kLineUnits)
-            __builtin_prefetch(prose.constData() + at);
+            __builtin_prefetch(prose.data() + at);
     }
 }
 
@@ -69,6 +70,7 @@ TSearchInSlices::TSearchInSlices(const TDocument& document, std::shared_ptr<cons
     : FDocument(document), FMatch(std::move(match)), FForward(forward), FLast(LastChunk(document))
 {
     FDone = FLast < 1 || FMatch->Empty();
+    FJoinable = !FMatch->Text().contains(QChar(u'\0'));
     FFrom = {std::clamp(from.Chunk, 1, std::max(FLast, 1)), from.Position};
     FChunk = FFrom.Chunk;
     FPosition = FForward ? std::max<qsizetype>(FFrom.Position, 0) : 0;
@@ -101,16 +103,19 @@ qsizetype TSearchInSlices::Step()
 }
 
 // Forward, the first pass looks at every start from `from` on, the second (past the end) at
-// those before it; a long prose is looked through a piece at a time.
+// those before it. Chunks whose proses lie one after another are looked through together; a
+// long prose is looked through a piece at a time.
 qsizetype TSearchInSlices::StepForward()
 {
     Prefetch(FDocument, FChunk, FLast);
-    const QString& prose = FDocument.Chunks[static_cast<std::size_t>(FChunk)].ProseText;
+    const QStringView prose = FDocument.ProseOf(FChunk);
     const qsizetype lastStart = FWrapped && FChunk == FFrom.Chunk ? FFrom.Position - 1 : prose.size();
     if (FPosition > lastStart) {
         NextChunk();
         return 0;
     }
+    if (const TJoined joined = Joined(); joined.Last != FChunk)
+        return StepThrough(joined);
     const qsizetype pieceEnd = std::min(FPosition + kCountedPiece - 1, lastStart);
     const qsizetype looked = std::min(pieceEnd, prose.size()) - FPosition + 1;
     const qsizetype at = FMatch->IndexIn(prose, FPosition, pieceEnd);
@@ -126,10 +131,13 @@ qsizetype TSearchInSlices::StepForward()
 }
 
 // Backward, the first pass looks at the starts before `before`, the second (past the start) at
-// those from it on; each chunk at once.
+// those from it on. Chunks whose proses lie one after another are looked through together; a
+// prose on its own at once.
 qsizetype TSearchInSlices::StepBackward()
 {
-    const QString& prose = FDocument.Chunks[static_cast<std::size_t>(FChunk)].ProseText;
+    if (const TJoined joined = Joined(); joined.Last != FChunk)
+        return StepThrough(joined);
+    const QStringView prose = FDocument.ProseOf(FChunk);
     const bool first = !FWrapped && FChunk == FFrom.Chunk;
     const qsizetype at = FMatch->LastIndexIn(prose, first ? std::min(FFrom.Position, prose.size()) : prose.size());
     if (at >= 0 && (!FWrapped || FChunk > FFrom.Chunk || at >= FFrom.Position)) {
@@ -139,6 +147,71 @@ qsizetype TSearchInSlices::StepBackward()
         NextChunk();
     }
     return prose.size();
+}
+
+namespace {
+
+// The text from the start of `first` to the end of `last`, which lies after it in memory.
+QStringView Spanning(QStringView first, QStringView last)
+{
+    return QStringView(first.data(), last.data() + last.size() - first.data());
+}
+
+} // namespace
+
+// The store keeps every prose with a zero unit after it, and the text looked for holds none, so
+// no match runs from one prose into the next. The chunk the search sets out from is looked at on
+// its own where it is looked at only in part: going backward, and going forward once the search
+// comes back to it.
+TSearchInSlices::TJoined TSearchInSlices::Joined() const
+{
+    const QStringView own = FDocument.ProseOf(FChunk);
+    TJoined joined{FChunk, own};
+    if (!FJoinable || (FChunk == FFrom.Chunk && (FWrapped || !FForward)))
+        return joined;
+    const int step = FForward ? 1 : -1;
+    const int end = FForward ? (FWrapped ? FFrom.Chunk - 1 : FLast) : (FWrapped ? FFrom.Chunk + 1 : 1);
+    // The prose at the far end of those joined so far.
+    QStringView edge = own;
+    qsizetype units = own.size() - FPosition;
+    for (int n = FChunk + step; n * step <= end * step && units < kUnitsPerLook; n += step) {
+        const QStringView prose = FDocument.ProseOf(n);
+        if (!prose.isEmpty()) {
+            if (!(FForward ? TProseStore::Adjacent(edge, prose) : TProseStore::Adjacent(prose, edge)))
+                break;
+            edge = prose;
+        }
+        joined.Last = n;
+        units += prose.size() + kUnitsPerChunk;
+    }
+    joined.Text = FForward ? Spanning(own, edge) : Spanning(edge, own);
+    return joined;
+}
+
+// Looks through the joined chunks as one text, forward from FPosition on or backward from its
+// end: the match it finds first is the one the chunks give first, one after another.
+qsizetype TSearchInSlices::StepThrough(const TJoined& joined)
+{
+    const qsizetype looked = joined.Text.size() - FPosition + std::abs(joined.Last - FChunk) * kUnitsPerChunk;
+    const qsizetype at = FForward ? FMatch->IndexIn(joined.Text, FPosition, joined.Text.size())
+                                  : FMatch->LastIndexIn(joined.Text, joined.Text.size());
+    if (at < 0) {
+        FChunk = joined.Last;
+        NextChunk();
+        return looked;
+    }
+    // The match lies in the first prose that ends after its start.
+    for (int n = std::min(FChunk, joined.Last);; ++n) {
+        const QStringView prose = FDocument.ProseOf(n);
+        if (prose.isEmpty())
+            continue;
+        const qsizetype start = prose.data() - joined.Text.data();
+        if (at < start + prose.size()) {
+            FFound = TFoundText{{n, at - start}, FWrapped};
+            FDone = true;
+            return looked;
+        }
+    }
 }
 
 void TSearchInSlices::NextChunk()
@@ -166,7 +239,7 @@ bool TMatchCount::Advance(std::chrono::steady_clock::duration budget)
     const auto deadline = std::chrono::steady_clock::now() + budget;
     qsizetype sinceLook = 0;
     while (!Done()) {
-        const QString& prose = FDocument.Chunks[FChunk].ProseText;
+        const QStringView prose = FDocument.ProseOf(FChunk);
         const qsizetype end = std::min(FPosition + kCountedPiece, prose.size());
         if (FPosition < end)
             FInChunk += FMatch->CountIn(prose, FPosition, end - 1);
@@ -192,7 +265,7 @@ std::optional<qsizetype> TMatchCount::Before(TTextPlace place) const
 {
     if (place.Chunk < 1 || place.Chunk > FChunk || place.Chunk >= static_cast<int>(FBefore.size()))
         return std::nullopt;
-    const QString& prose = FDocument.Chunks[place.Chunk].ProseText;
+    const QStringView prose = FDocument.ProseOf(place.Chunk);
     const qsizetype inChunk = place.Position > 0 ? FMatch->CountIn(prose, 0, place.Position - 1) : 0;
     return FBefore[place.Chunk] + inChunk;
 }

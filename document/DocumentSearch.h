@@ -1,6 +1,6 @@
 #pragma once
 // Finding text in the prose of the shown document: chunk after chunk in document order, over the
-// prose as the document's record holds it, never over the boxes that show it.
+// prose as the document holds it (TDocument::ProseOf), never over the boxes that show it.
 
 #include "document/Document.h"
 #include "platform/TextMatch.h"
@@ -55,6 +55,14 @@ private:
     qsizetype Step();
     qsizetype StepForward();
     qsizetype StepBackward();
+    // The chunks from the current one on, in the search's direction, up to Last, whose proses
+    // the search can look through at once, and their proses as one text, in document order.
+    struct TJoined {
+        int Last;
+        QStringView Text;
+    };
+    TJoined Joined() const;
+    qsizetype StepThrough(const TJoined& joined);
     // The current chunk is through: the search goes on with the next one, or ends.
     void NextChunk();
 
@@ -63,6 +71,9 @@ private:
     TTextPlace FFrom;
     bool FForward;
     int FLast;
+    // Whether proses lying one after another may be looked through at once: the text looked
+    // for holds no zero unit, which the store puts between them.
+    bool FJoinable;
     // Where the search goes on: a chunk, and the first start it looks at when going forward.
     int FChunk;
     qsizetype FPosition;

@@ -16,6 +16,7 @@ TProse ReadChunkText(const TChunkFolder& folder, const std::string& name)
 TProse ReadChunkProse(const TChunkFolder& folder, int number)
 {
     TProse prose = ReadChunkText(folder, ChunkName(number, ".txt"));
+    prose.Text = Document.ProseBlocks.Keep(number, prose.Text);
     Document.Chunk(number).ProseText = prose.Text;
     return prose;
 }

@@ -12,9 +12,10 @@ namespace {
 // One turn of the search or the count from the event loop: short enough that the window answers
 // the next key at once.
 constexpr auto kSlice = std::chrono::milliseconds(8);
-// The search inside the request itself: a small document, or a match near the view, is found
-// and shown with the key that asked for it.
-constexpr auto kFirstSlice = std::chrono::milliseconds(4);
+// The search inside the request itself: a match anywhere in a document of a few hundred
+// thousand chunks is found and shown with the key that asked for it, and the key still leaves
+// the window within a frame.
+constexpr auto kFirstSlice = std::chrono::milliseconds(8);
 
 TMemo* MemoOf(int chunk)
 {
