@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -12,6 +13,17 @@ namespace {
 constexpr std::chrono::milliseconds kSlice{8};
 // The clock is read once every so many views or records: each goes in microseconds.
 constexpr std::size_t kBatch = 64;
+
+// The allocator (glibc's) keeps small blocks freed apart, unmerged, until a request for a large
+// block merges them all at once: after the slices of a long document, a stall of a tenth of a
+// second or more in whatever asked for one next. A slice therefore ends with such a request, which
+// merges only the blocks of that slice.
+void MergeFreedBlocks()
+{
+    constexpr std::size_t kLargeBlock = 4096;
+    void* volatile block = std::malloc(kLargeBlock);
+    std::free(block);
+}
 
 } // namespace
 
@@ -50,8 +62,10 @@ void TViewsGoing::Slice()
 {
     const auto deadline = std::chrono::steady_clock::now() + kSlice;
     while (FreeSome())
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline) {
+            MergeFreedBlocks();
             return;
+        }
     Finish();
 }
 
