@@ -1,8 +1,16 @@
-// File, Close of a long document in a shown off-screen window: how long the window is held (the
-// command and the events it leaves, until the window's thread is back in its loop), and when the
-// scratch folder is empty (emptied_s, in the background). Beside it, in the same repetition, the
-// floor: rm -rf of as many files of the same names and contents (rm_rf_s). Each chunk is two
-// prose lines over a glider, two chunk files. Repetitions give medians.
+// File, Close and File, Exit of a long document in a shown off-screen window: how long the
+// window's thread is held.
+//
+// Close: the time is the command's and the events it leaves, until the window's thread is back in
+// its loop with the empty window painted; longest_turn_ms the longest turn of the loop after it
+// while the closed document's views and records are freed a slice at a time, and freed_s when
+// they have all gone; emptied_s when the scratch folder is empty (in the background).
+// Exit: the time is the command's until the window is hidden; exited_s when the command returns,
+// once the folder is empty.
+//
+// Beside each, in the same repetition, the floor: rm -rf of as many files of the same names and
+// contents (rm_rf_s). Each chunk is two prose lines over a glider, two chunk files. Repetitions
+// give medians; TMPDIR=/dev/shm keeps the row of 250,000 chunks to a few minutes.
 
 #include "app/Globals.h"
 #include "app/window/Form1.h"
@@ -13,11 +21,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -78,46 +90,153 @@ double RemoveFloor()
     return Seconds(TClock::now() - start);
 }
 
-// The time is the window's; emptied_s the folder's, from the Close to its end; rm_rf_s the floor,
-// measured in the same repetition, so that both meet the same load on the shared disk.
+// Opens the collection of `chunks` chunks in `form` and paints it, with the floor's files written
+// before and deleted after; the floor's seconds, or nothing when the collection was not shown whole.
+std::optional<double> OpenWithFloor(TForm1& form, const std::string& collection, int chunks)
+{
+    WriteFloor(chunks);
+    form.OpenCollection(collection);
+    form.repaint();
+    QCoreApplication::processEvents();
+    const double floor = RemoveFloor();
+    if (ChunkCount != chunks)
+        return std::nullopt;
+    return floor;
+}
+
+// A shown window for the benchmark, the program's folder the benchmark's. The globals are put
+// back once it has gone, a document it left shown (after an Exit) with it.
+class TShownForm {
+public:
+    TShownForm() : FForm(std::make_unique<TForm1>())
+    {
+        Form1 = FForm.get();
+        AppDir = BenchFolder().string() + "/";
+        FForm->show();
+        QCoreApplication::processEvents();
+    }
+    ~TShownForm()
+    {
+        FForm.reset();
+        ResetGlobals();
+    }
+    TForm1& operator*() { return *FForm; }
+
+private:
+    std::unique_ptr<TForm1> FForm;
+};
+
 void BM_CloseDocument(benchmark::State& state)
 {
     const int chunks = static_cast<int>(state.range(0));
     const std::string collection = WriteCollection(chunks);
-    TForm1 form;
-    Form1 = &form;
-    AppDir = BenchFolder().string() + "/";
-    form.show();
-    QCoreApplication::processEvents();
-    double emptied = 0;
+    TShownForm shown;
+    TForm1& form = *shown;
     double floor = 0;
+    double longest = 0;
+    double freed = 0;
+    double emptied = 0;
     for (auto _ : state) {
-        WriteFloor(chunks);
-        form.OpenCollection(collection);
-        form.repaint();
-        QCoreApplication::processEvents();
-        floor += RemoveFloor();
-        if (ChunkCount != chunks) {
+        const std::optional<double> floorSeconds = OpenWithFloor(form, collection, chunks);
+        if (!floorSeconds) {
             state.SkipWithError("the collection was not shown whole");
             break;
         }
+        floor += *floorSeconds;
         const TClock::time_point start = TClock::now();
         form.close1->trigger();
         QCoreApplication::processEvents();
         form.repaint();
         state.SetIterationTime(Seconds(TClock::now() - start));
-        ScratchEmptying().Wait();
-        emptied += Seconds(TClock::now() - start);
+        // The loop turns until the folder is empty and it has been idle for a while: the freeing
+        // is over. A turn that frees nothing takes microseconds.
+        std::optional<TClock::time_point> emptiedAt;
+        TClock::time_point lastBusy = start;
+        double turnLongest = 0;
+        for (int idle = 0; idle < 100 || !emptiedAt;) {
+            const TClock::time_point turn = TClock::now();
+            QCoreApplication::processEvents();
+            const TClock::time_point end = TClock::now();
+            turnLongest = std::max(turnLongest, Seconds(end - turn));
+            idle = end - turn < std::chrono::milliseconds(1) ? idle + 1 : 0;
+            if (idle == 0)
+                lastBusy = end;
+            if (!emptiedAt && ScratchEmptying().WaitFor(std::chrono::milliseconds(0)))
+                emptiedAt = end;
+        }
+        longest = std::max(longest, turnLongest);
+        freed += Seconds(lastBusy - start);
+        emptied += Seconds(*emptiedAt - start);
         QCoreApplication::processEvents();
     }
-    Form1 = nullptr;
     state.counters["chunks"] = chunks;
+    state.counters["longest_turn_ms"] = longest * 1000;
+    state.counters["freed_s"] = benchmark::Counter(freed, benchmark::Counter::kAvgIterations);
     state.counters["emptied_s"] = benchmark::Counter(emptied, benchmark::Counter::kAvgIterations);
     state.counters["rm_rf_s"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CloseDocument)
     ->Arg(25000)
     ->Arg(100000)
+    ->Arg(250000)
+    ->ArgName("chunks")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+// The time a window is hidden at.
+class THidden final : public QObject {
+public:
+    std::optional<TClock::time_point> At;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !At)
+            At = TClock::now();
+        return false;
+    }
+};
+
+void BM_ExitDocument(benchmark::State& state)
+{
+    const int chunks = static_cast<int>(state.range(0));
+    const std::string collection = WriteCollection(chunks);
+    TShownForm shown;
+    TForm1& form = *shown;
+    THidden hidden;
+    form.installEventFilter(&hidden);
+    double floor = 0;
+    double exited = 0;
+    for (auto _ : state) {
+        form.show();
+        QCoreApplication::processEvents();
+        const std::optional<double> floorSeconds = OpenWithFloor(form, collection, chunks);
+        if (!floorSeconds) {
+            state.SkipWithError("the collection was not shown whole");
+            break;
+        }
+        floor += *floorSeconds;
+        hidden.At.reset();
+        const TClock::time_point start = TClock::now();
+        form.Exit1->trigger();
+        const TClock::time_point end = TClock::now();
+        if (!hidden.At) {
+            state.SkipWithError("the window was not hidden");
+            break;
+        }
+        state.SetIterationTime(Seconds(*hidden.At - start));
+        exited += Seconds(end - start);
+    }
+    form.removeEventFilter(&hidden);
+    state.counters["chunks"] = chunks;
+    state.counters["exited_s"] = benchmark::Counter(exited, benchmark::Counter::kAvgIterations);
+    state.counters["rm_rf_s"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ExitDocument)
+    ->Arg(25000)
+    ->Arg(250000)
     ->ArgName("chunks")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

@@ -11,8 +11,7 @@ TScratchEmptying::~TScratchEmptying()
         FThread.join();
 }
 
-TEmptyOutcome TScratchEmptying::Start(const std::optional<TFileIdentity>& collection, std::function<void()> ended,
-                                      std::shared_ptr<void> along)
+TEmptyOutcome TScratchEmptying::Start(const std::optional<TFileIdentity>& collection, std::function<void()> ended)
 {
     TEmptyOutcome outcome;
     if (Running())
@@ -27,10 +26,7 @@ TEmptyOutcome TScratchEmptying::Start(const std::optional<TFileIdentity>& collec
         FOutcome = {};
     }
     FDeleted = 0;
-    FThread = std::thread([this, scratch = std::move(*scratch), collection, ended = std::move(ended),
-                           along = std::move(along)]() mutable {
-        // What went along goes first: its memory is back before the next document is made.
-        along.reset();
+    FThread = std::thread([this, scratch = std::move(*scratch), collection, ended = std::move(ended)]() mutable {
         TEmptyOutcome emptied;
         try {
             emptied = EmptyLockedFolder(scratch, collection, &FDeleted);

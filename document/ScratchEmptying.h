@@ -11,7 +11,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -30,10 +29,8 @@ public:
     // thread, once the lock is let go of. What the start has to say (another program holds the
     // folder) is given at once; an unfit folder is left alone without a word. While an emptying
     // is under way nothing is started: nothing is written into the folder until it has ended, so
-    // it empties what a second one would. `along` goes with the folder's files, freed on the
-    // emptying's thread: the closed document, whose freeing takes as long as the rest of a Close.
-    TEmptyOutcome Start(const std::optional<TFileIdentity>& collection, std::function<void()> ended = {},
-                        std::shared_ptr<void> along = {});
+    // it empties what a second one would.
+    TEmptyOutcome Start(const std::optional<TFileIdentity>& collection, std::function<void()> ended = {});
     // Whether an emptying was started whose outcome has not been collected.
     bool Running() const;
     // The entries it has deleted so far.

@@ -8,6 +8,7 @@
 #include "app/boards/LivingBoard.h"
 #include "app/find/FindBar.h"
 #include "app/window/OpenProgress.h"
+#include "document/Document.h"
 #include "document/ScratchEmptying.h"
 #include "document/ScratchFolderGuard.h"
 #include "platform/Memo.h"
@@ -18,12 +19,16 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QStatusBar>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -39,6 +44,8 @@ namespace {
 
 const std::string kFirst = "The first document's prose.\r\nbo$2bo$3o!\r\nIts second chunk.\r\n";
 const std::string kSecond = "The second document's prose.\r\nob$bo$3o!\r\n";
+// A glider on a torus, which only the tiles run: it steps for as long as it is let.
+const std::string kTorus = "A glider on a torus.\r\nx = 3, y = 3, rule = B3/S23:T64,64\r\nbo$2bo$3o!\r\nIts second chunk.\r\n";
 
 // The chunk files of a long document, as its split would have left them beside the Open's own:
 // enough of them that deleting them takes far longer than a command of the window; the most
@@ -185,6 +192,65 @@ TEST(CloseInBackground, ExitEndsOnlyOnceTheFolderIsEmpty)
         EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
         EXPECT_FALSE(ScratchEmptying().Running());
         EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+    }
+}
+
+// A board stepping at the Close: the Close ends its step, and what the step hands back after,
+// queued for the board while it waits to go with its view, reaches nothing: the board shows what
+// it showed, runs no more, makes no record of the closed document again, says nothing, and goes
+// with its view. An Open right after shows its own chunks alone.
+TEST(CloseInBackground, ABoardSteppingAtTheCloseHearsNothingMoreOfTheDocument)
+{
+    const struct {
+        const char* name;
+        std::function<void(FormFixture&, TLivingBoard&)> start;
+    } cases[] = {
+        {"running as fast as it goes",
+         [](FormFixture&, TLivingBoard& board) {
+             board.SetSpeed(0);
+             board.Run();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return board.Generation() > 0; }, 10000));
+             // The step handed out since has gone some way before the Close.
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         }},
+        {"going to a generation it does not reach, its progress shown",
+         [](FormFixture& fixture, TLivingBoard& board) {
+             board.GoTo(1'000'000'000'000'000'000);
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] {
+                     const auto* dialog = fixture.Form().findChild<QProgressDialog*>();
+                     return dialog && dialog->isVisible();
+                 },
+                 10000));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormFixture fixture;
+        fixture.Open(kTorus);
+        const QPointer<TLivingBoard> board = TLivingBoard::Of(BoardViews[1]);
+        c.start(fixture, *board);
+        const std::uint64_t shown = board->Generation();
+        fixture.Form().close1->trigger();
+
+        // What was queued for the board is handed to it alone: the views go from the loop later.
+        QCoreApplication::sendPostedEvents(board, QEvent::MetaCall);
+        ASSERT_FALSE(board.isNull());
+        EXPECT_EQ(board->Generation(), shown);
+        EXPECT_FALSE(board->Running());
+        EXPECT_FALSE(board->Reaching());
+        EXPECT_EQ(fixture.Form().findChild<QProgressDialog*>(), nullptr);
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return board.isNull(); }, 10000)) << "the board did not go";
+        FormFixture::Settle();
+        EXPECT_TRUE(Document.Chunks.empty());
+        EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
+        EXPECT_TRUE(EmptyButItsLock(fixture.Scratch()));
+
+        fixture.Open(kSecond);
+        ASSERT_EQ(ChunkCount, 1);
+        EXPECT_EQ(MemoViews[1]->Text(), "The second document's prose.");
+        EXPECT_EQ(Document.Made(), 1);
     }
 }
 

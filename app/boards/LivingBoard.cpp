@@ -1,7 +1,7 @@
 #include "app/boards/LivingBoard.h"
 #include "platform/ScrollBox.h"
 
-#include "app/Globals.h"
+#include "app/boards/BoardIdentifier.h"
 #include "app/window/StackMeasures.h"
 #include "components/CellDraw.h"
 #include "document/Document.h"
@@ -19,6 +19,7 @@
 #include <chrono>
 #include <limits>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -118,6 +119,14 @@ void LimitPaintingThreads()
     (void)limited;
 }
 
+// The boards that live (that have what a board needs once it lives), so that stopping every board
+// and cutting every board off cost what runs, not what the document holds.
+std::unordered_set<TLivingBoard*>& LivingBoards()
+{
+    static std::unordered_set<TLivingBoard*> boards;
+    return boards;
+}
+
 } // namespace
 
 TLivingBoard::TLivingBoard(TCellDraw* view, int number, const TScrollBox* box)
@@ -133,6 +142,7 @@ TLivingBoard::~TLivingBoard()
     FView->LeaveEvents();
     if (!FLife)
         return;
+    LivingBoards().erase(this);
     Cancel();
     Wait();
     // The dialog of a Go to generation belongs to the window and follows this board.
@@ -142,8 +152,10 @@ TLivingBoard::~TLivingBoard()
 
 TLivingBoard::TLife& TLivingBoard::Life()
 {
-    if (!FLife)
+    if (!FLife) {
         FLife = std::make_unique<TLife>();
+        LivingBoards().insert(this);
+    }
     return *FLife;
 }
 
@@ -954,12 +966,36 @@ void TLivingBoard::UpdateReadout()
     life.Readout->show();
 }
 
+// A board cut off keeps its run and its stage, which know nothing of the document, until it goes.
+// The queued call that hands a step's outcome to the board finds no step under way, and the
+// answer of an identification no board waiting for it.
+void TLivingBoard::CutOff()
+{
+    if (!FLife)
+        return;
+    TLife& life = *FLife;
+    Cancel();
+    Wait();
+    life.Stepping = false;
+    life.Reaching = false;
+    delete life.ReachDialog;
+    delete life.FocusMark;
+    life.IdentityAsked = false;
+    if (const TBoardIdentifier* identifier = TBoardIdentifier::OfWindow())
+        disconnect(identifier, nullptr, this, nullptr);
+}
+
 void StopEveryBoard()
 {
-    for (TCellDraw* view : BoardViews)
-        if (TLivingBoard* board = TLivingBoard::Of(view))
-            board->Cancel();
-    for (TCellDraw* view : BoardViews)
-        if (TLivingBoard* board = TLivingBoard::Of(view))
-            board->Wait();
+    for (TLivingBoard* board : LivingBoards())
+        board->Cancel();
+    for (TLivingBoard* board : LivingBoards())
+        board->Wait();
+}
+
+void CutEveryBoardOff()
+{
+    StopEveryBoard();
+    for (TLivingBoard* board : LivingBoards())
+        board->CutOff();
 }

@@ -181,6 +181,10 @@ public:
     // each, so that many boards stop together. The board is paused.
     void Cancel();
     void Wait();
+    // Cuts the board off from the document, which is to go before the board does: the stepping
+    // ends, and nothing queued for the board (a step's outcome, a tick, an identity, a Go to
+    // generation's progress) reaches the document from here on. The board is never run again.
+    void CutOff();
     // Waits for the step under way, if any, and shows its outcome (for tests and benchmarks); a
     // Go to generation under way stops first at the generation it has reached.
     void Settle();
@@ -330,6 +334,10 @@ private:
     std::unique_ptr<TLife> FLife;
 };
 
-// Stops every board of the shown document and waits until none steps: Close and exit call it
-// before the views go.
+// Stops every board of the shown document and waits until none steps: exit calls it before the
+// window goes.
 void StopEveryBoard();
+// Stops every board and cuts each one off from the document (TLivingBoard::CutOff): Close calls
+// it before the document goes, so that the views and their boards may go later, a slice at a
+// time.
+void CutEveryBoardOff();

@@ -11,40 +11,38 @@
 #include "platform/Application.h"
 #include "platform/Memo.h"
 
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 void TForm1::close1Click(QObject* /*Sender*/)
 {
-    // Nothing is identified and no board steps while the views go.
+    // Nothing is identified, and no board steps or hears of the document again, while the views go.
     FIdentifier->Stop();
-    StopEveryBoard();
+    CutEveryBoardOff();
     FFind->Forget();
     StopReflow();
     // The scroll box forgets the stack before its controls go.
     ScrollBox1->Clear();
     // Every view the arrays hold goes, however many that is: after an Open that failed
-    // part-way they hold fewer chunks than ChunkCount, or none. The boards, which know the
-    // document, go now; the views they leave go from the event loop, a slice at a time.
+    // part-way they hold fewer chunks than ChunkCount, or none. They go from the event loop, a
+    // slice at a time, each board with its view. Only the pointers are read here: a widget
+    // read is a miss of the cache, and there are hundreds of thousands of them.
     std::vector<QWidget*> going;
     going.reserve(BoardViews.size() + MemoViews.size() + PatternTextViews.size());
     for (TCellDraw* view : BoardViews)
-        if (view) {
-            delete TLivingBoard::Of(view);
+        if (view)
             going.push_back(view);
-        }
     for (const std::vector<TMemo*>* memos : {&MemoViews, &PatternTextViews})
         for (TMemo* memo : *memos)
             if (memo)
                 going.push_back(memo);
-    FViewsGoing->Add(going);
-    // The folder empties in the background, and the window is free at once; the document's
-    // records are freed there too. The open collection stays, should the delete meet it there by
-    // another way in; whatever else stays is said.
+    // The document's records go with them.
     const std::optional<TFileIdentity> collection = Document.Identity;
-    FEmptying->Start(collection, true, std::make_shared<TDocument>(std::exchange(Document, TDocument())));
+    FViewsGoing->Add(std::move(going), std::exchange(Document, TDocument()));
+    // The folder empties in the background, and the window is free at once. The open collection
+    // stays, should the delete meet it there by another way in; whatever else stays is said.
+    FEmptying->Start(collection, true);
     ForgetDocument();
     close1->setEnabled(false);
     setWindowTitle(kCaption);

@@ -32,15 +32,14 @@ TEmptyingStatus::~TEmptyingStatus()
     ScratchEmptying().Collect();
 }
 
-void TEmptyingStatus::Start(const std::optional<TFileIdentity>& collection, bool sayKept, std::shared_ptr<void> along)
+void TEmptyingStatus::Start(const std::optional<TFileIdentity>& collection, bool sayKept)
 {
     if (ScratchEmptying().Running())
         return;
     FSayKept = sayKept;
     // The end is heard on the window's thread, from its event loop.
     const TEmptyOutcome started = ScratchEmptying().Start(
-        collection, [this] { QMetaObject::invokeMethod(this, &TEmptyingStatus::Ended, Qt::QueuedConnection); },
-        std::move(along));
+        collection, [this] { QMetaObject::invokeMethod(this, &TEmptyingStatus::Ended, Qt::QueuedConnection); });
     if (started.Busy)
         Application.ShowMessage(QString::fromLocal8Bit(started.Busy->c_str()));
     if (ScratchEmptying().Running())

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <memory>
 #include <optional>
 
 class QMainWindow;
@@ -24,9 +23,8 @@ public:
 
     // Starts emptying the scratch folder in the background (see TScratchEmptying::Start) and
     // shows at once what the start has to say. Once it has ended, the open collection met in the
-    // folder is said, and so are the entries that stay when `sayKept` is set. `along` is freed
-    // on the emptying's thread.
-    void Start(const std::optional<TFileIdentity>& collection, bool sayKept, std::shared_ptr<void> along = {});
+    // folder is said, and so are the entries that stay when `sayKept` is set.
+    void Start(const std::optional<TFileIdentity>& collection, bool sayKept);
     // Waits for an emptying under way to end, telling `progress` (if any) how far it has come,
     // and then says what it left; false when the user stopped the wait.
     bool WaitForEnd(TOpenProgress* progress);
