@@ -11,6 +11,7 @@
 // tree over the count's bits.
 
 #include "life/PlaneKernel.h"
+#include "life/WordVector.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,38 +22,12 @@ namespace {
 // The parts of a step are one function in the end, so that the counts stay in registers.
 #define PLANE_INLINE inline __attribute__((always_inline))
 
-typedef std::uint64_t PlaneVector2 __attribute__((vector_size(16)));
-typedef std::uint64_t PlaneVector4 __attribute__((vector_size(32)));
-
+// A plane's words, and the neighbours of their cells along the row.
 template <int Lanes>
-struct PlaneVector;
-template <>
-struct PlaneVector<2> {
-    using Type = PlaneVector2;
-};
-template <>
-struct PlaneVector<4> {
-    using Type = PlaneVector4;
-};
+struct Words : WordVector<Lanes> {
+    using typename WordVector<Lanes>::V;
+    using WordVector<Lanes>::Load;
 
-template <int Lanes>
-struct Words {
-    using V = typename PlaneVector<Lanes>::Type;
-
-    PLANE_INLINE static V Load(const std::uint64_t* p)
-    {
-        V v;
-        __builtin_memcpy(&v, p, sizeof v);
-        return v;
-    }
-    PLANE_INLINE static void Store(std::uint64_t* p, V v) { __builtin_memcpy(p, &v, sizeof v); }
-    PLANE_INLINE static V Splat(std::uint64_t word)
-    {
-        V v;
-        for (int i = 0; i < Lanes; ++i)
-            v[i] = word;
-        return v;
-    }
     // Each cell's west (east) neighbour in the cell's place.
     PLANE_INLINE static V West(const std::uint64_t* p) { return (Load(p) << 1) | (Load(p - 1) >> 63); }
     PLANE_INLINE static V East(const std::uint64_t* p) { return (Load(p) >> 1) | (Load(p + 1) << 63); }
@@ -258,10 +233,7 @@ void StepGenerations(const PlaneView& view, const GenerationsMasks& rule)
             W::Store(view.Columns + x, W::Load(view.Columns + x) | occupied);
             row |= occupied;
         }
-        std::uint64_t any = 0;
-        for (int i = 0; i < Lanes; ++i)
-            any |= row[i];
-        view.Rows[y - view.FirstRow] = any;
+        view.Rows[y - view.FirstRow] = W::Any(row);
     }
 }
 
@@ -341,10 +313,7 @@ void StepLifeHistory(const PlaneView& view)
             W::Store(view.Columns + x, W::Load(view.Columns + x) | occupied);
             rowAny |= occupied;
         }
-        std::uint64_t any = 0;
-        for (int i = 0; i < Lanes; ++i)
-            any |= rowAny[i];
-        view.Rows[y - view.FirstRow] = any;
+        view.Rows[y - view.FirstRow] = W::Any(rowAny);
     }
 }
 
