@@ -8,7 +8,8 @@
 #include "app/window/Form1.h"
 #include "document/ScratchEmptying.h"
 
-#include "bench/support/QtBenchmark.h"
+#include "bench/support/BenchWindow.h"
+#include "bench/support/ProseChunks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,23 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using TClock = std::chrono::steady_clock;
-
-const char* const kGlider = "bo$2bo$3o!\r\n";
-
-std::string Prose(int n)
-{
-    return "Chunk " + std::to_string(n) + ": a short paragraph of prose above its pattern,\r\n"
-                                          "and a second line that ends it.\r\n";
-}
-
-std::string WriteCollection(int chunks)
-{
-    const fs::path path = BenchFolder() / ("collection-" + std::to_string(chunks) + ".txt");
-    std::ofstream out(path, std::ios::binary);
-    for (int n = 1; n <= chunks; ++n)
-        out << Prose(n) << kGlider;
-    return path.string();
-}
 
 double Seconds(TClock::duration duration)
 {
@@ -84,11 +68,8 @@ void BM_CloseDocument(benchmark::State& state)
 {
     const int chunks = static_cast<int>(state.range(0));
     const std::string collection = WriteCollection(chunks);
-    TForm1 form;
-    Form1 = &form;
-    AppDir = BenchFolder().string() + "/";
-    form.show();
-    QCoreApplication::processEvents();
+    TBenchWindow window;
+    TForm1& form = *window;
     double emptied = 0;
     double floor = 0;
     for (auto _ : state) {
@@ -110,7 +91,6 @@ void BM_CloseDocument(benchmark::State& state)
         emptied += Seconds(TClock::now() - start);
         QCoreApplication::processEvents();
     }
-    Form1 = nullptr;
     state.counters["chunks"] = chunks;
     state.counters["emptied_s"] = benchmark::Counter(emptied, benchmark::Counter::kAvgIterations);
     state.counters["rm_rf_s"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);

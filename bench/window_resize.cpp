@@ -11,13 +11,12 @@
 
 #include "app/Globals.h"
 #include "app/window/Form1.h"
-#include "platform/Application.h"
 
-#include "bench/support/QtBenchmark.h"
+#include "bench/support/BenchWindow.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -40,19 +39,13 @@ std::string Collection(int chunks)
     return path.string();
 }
 
-// One shown window for the whole run, as the viewer has; main makes it.
-TForm1* TheWindow = nullptr;
-
 // Shows a document of `chunks` chunks, unless it is shown already.
 void Show(int chunks)
 {
-    TForm1& form = *TheWindow;
     if (ChunkCount == chunks)
         return;
-    form.close1->trigger();
-    form.OpenCollection(Collection(chunks));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    SharedWindow().close1->trigger();
+    OpenInWindow(Collection(chunks));
 }
 
 double Milliseconds(TClock::duration duration)
@@ -63,7 +56,7 @@ double Milliseconds(TClock::duration duration)
 void BM_Resize(benchmark::State& state)
 {
     Show(static_cast<int>(state.range(0)));
-    TForm1& form = *TheWindow;
+    TForm1& form = SharedWindow();
     const bool middle = state.range(1) != 0;
     form.ScrollBox1->ScrollTo(middle ? form.ScrollBox1->ContentHeight() / 2 : 0);
     const int designed = form.width();
@@ -104,7 +97,7 @@ BENCHMARK(BM_Resize)
 void BM_ResizeAllAtOnce(benchmark::State& state)
 {
     Show(static_cast<int>(state.range(0)));
-    TForm1& form = *TheWindow;
+    TForm1& form = SharedWindow();
     form.ScrollBox1->ScrollTo(form.ScrollBox1->ContentHeight() / 2);
     const int designed = form.width();
     bool narrow = false;
@@ -131,24 +124,5 @@ BENCHMARK(BM_ResizeAllAtOnce)
 
 int main(int argc, char** argv)
 {
-    // Qt lives in main, so that it is shut down before the program's globals go.
-    SetQtEnvironment(TScreen::Offscreen);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    {
-        TForm1 form;
-        TheWindow = Form1 = &form;
-        AppDir = BenchFolder().string() + "/";
-        // Nobody clicks Cancel here.
-        form.OpenProgress = nullptr;
-        form.show();
-        QCoreApplication::processEvents();
-        benchmark::RunSpecifiedBenchmarks();
-        form.close1->trigger();
-        Form1 = TheWindow = nullptr;
-    }
-    benchmark::Shutdown();
-    std::error_code error;
-    fs::remove_all(BenchFolder(), error);
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

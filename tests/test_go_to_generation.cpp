@@ -30,11 +30,6 @@
 
 namespace {
 
-TLivingBoard& BoardOf(int number)
-{
-    return *TLivingBoard::Of(BoardViews.at(static_cast<std::size_t>(number)));
-}
-
 const char* const kGun = "A Gosper glider gun.\r\n"
                          "24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$2o8bo3bob2o4bobo$10bo5bo7bo$"
                          "11bo3bo$12b2o!\r\n";
@@ -106,10 +101,7 @@ TEST(GoToGeneration, KeyGReachesTheGunsGenerationAheadAndBehind)
     fixture.Open(kGun);
     TCellDraw& view = *BoardViews.at(1);
     TLivingBoard& board = BoardOf(1);
-    fixture.Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.Form()));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1, 1));
-    ASSERT_TRUE(view.hasFocus());
+    ASSERT_TRUE(fixture.FocusBoard(1));
 
     PressG(view, "1,000,000,000");
     ASSERT_TRUE(Settles(board));
@@ -189,9 +181,7 @@ TEST(CopyAsMacrocell, TheClipboardReadsBackAsTheBoardsCells)
     TLivingBoard& board = BoardOf(1);
     board.GoTo(1'000'000);
     ASSERT_TRUE(Settles(board));
-    fixture.Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.Form()));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1, 1));
+    ASSERT_TRUE(fixture.FocusBoard(1));
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     ASSERT_TRUE(text.starts_with("[M2]")) << text.substr(0, 100);

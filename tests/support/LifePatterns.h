@@ -87,8 +87,8 @@ inline std::vector<life::Cell> Life105Cells(std::string_view text)
     return cells;
 }
 
-// Bill Gosper's glider gun, its top left corner at (0, 0): period 30, a glider every period.
-inline std::vector<life::Cell> GosperGun()
+// Bill Gosper's glider gun, its top left corner at (x, y): period 30, a glider every period.
+inline std::vector<life::Cell> GosperGun(std::int32_t x = 0, std::int32_t y = 0)
 {
     return Picture({
         "........................O...........",
@@ -100,7 +100,7 @@ inline std::vector<life::Cell> GosperGun()
         "..........O.....O.......O...........",
         "...........O...O....................",
         "............OO......................",
-    });
+    }, x, y);
 }
 
 // Each cell of the width x height rectangle at (x, y) alive with the given chance; the same
