@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The live cells of a picture whose rows are strings, 'O' live and anything else dead; its top
@@ -84,6 +85,18 @@ inline std::vector<life::Cell> Life105Cells(std::string_view text)
                 cells.push_back({x + static_cast<std::int32_t>(i), y});
         ++y;
     }
+    return cells;
+}
+
+// The cells moved by (dx, dy), in the order Universe::LiveCells gives them: row by row from the
+// top, each row from the west.
+inline std::vector<life::Cell> Shifted(std::vector<life::Cell> cells, std::int32_t dx, std::int32_t dy)
+{
+    for (life::Cell& cell : cells)
+        cell = {cell.X + dx, cell.Y + dy};
+    std::sort(cells.begin(), cells.end(), [](const life::Cell& a, const life::Cell& b) {
+        return std::pair(a.Y, a.X) < std::pair(b.Y, b.X);
+    });
     return cells;
 }
 
