@@ -53,6 +53,18 @@ double Milliseconds(TClock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+// Resizes the window between its designed width and the narrow one, untimed, and starts the
+// reflow, timed.
+void ResizeAndReflow(benchmark::State& state, TForm1& form, int designed, bool& narrow)
+{
+    state.PauseTiming();
+    narrow = !narrow;
+    form.resize(narrow ? designed - 250 : designed, form.height());
+    QCoreApplication::sendPostedEvents();
+    state.ResumeTiming();
+    form.Reflow();
+}
+
 void BM_Resize(benchmark::State& state)
 {
     Show(static_cast<int>(state.range(0)));
@@ -64,12 +76,7 @@ void BM_Resize(benchmark::State& state)
     double longestTurn = 0;
     bool narrow = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        narrow = !narrow;
-        form.resize(narrow ? designed - 250 : designed, form.height());
-        QCoreApplication::sendPostedEvents();
-        state.ResumeTiming();
-        form.Reflow();
+        ResizeAndReflow(state, form, designed, narrow);
         state.PauseTiming();
         const TClock::time_point start = TClock::now();
         while (form.ReflowPending()) {
@@ -102,12 +109,7 @@ void BM_ResizeAllAtOnce(benchmark::State& state)
     const int designed = form.width();
     bool narrow = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        narrow = !narrow;
-        form.resize(narrow ? designed - 250 : designed, form.height());
-        QCoreApplication::sendPostedEvents();
-        state.ResumeTiming();
-        form.Reflow();
+        ResizeAndReflow(state, form, designed, narrow);
         form.FinishReflow();
     }
 }

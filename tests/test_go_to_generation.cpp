@@ -155,21 +155,6 @@ TEST(GoToGeneration, CancelKeepsTheGenerationReached)
     EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
 }
 
-std::vector<life::Cell> FromCorner(std::vector<life::Cell> cells)
-{
-    std::int32_t left = INT32_MAX, top = INT32_MAX;
-    for (const life::Cell& cell : cells) {
-        left = std::min(left, cell.X);
-        top = std::min(top, cell.Y);
-    }
-    for (life::Cell& cell : cells)
-        cell = {cell.X - left, cell.Y - top};
-    std::sort(cells.begin(), cells.end(), [](const life::Cell& a, const life::Cell& b) {
-        return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
-    });
-    return cells;
-}
-
 // The gun at 10^6 holds 166,713 cells; the macrocell on the clipboard is read back by the
 // collection's macrocell reader as exactly those cells. A rule of more states has no macrocell
 // of two states to copy and says so.

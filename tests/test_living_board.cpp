@@ -15,6 +15,7 @@
 #include "platform/Application.h"
 #include "platform/TextFile.h"
 #include "support/FormFixture.h"
+#include "support/LifePatterns.h"
 #include "support/PatternBoard.h"
 #include "support/ReferenceLife.h"
 
@@ -339,18 +340,6 @@ std::vector<life::Cell> DecodedCells(const std::string& text)
     TTextReader file(folder.Write("copied.rle", text));
     std::vector<life::Cell> cells;
     DecodeRle(file).ForEachCell([&](const life::Cell& cell) { cells.push_back({cell.X - 1, cell.Y - 1}); });
-    return cells;
-}
-
-std::vector<life::Cell> FromCorner(std::vector<life::Cell> cells)
-{
-    std::int32_t left = INT32_MAX, top = INT32_MAX;
-    for (const life::Cell& cell : cells) {
-        left = std::min(left, cell.X);
-        top = std::min(top, cell.Y);
-    }
-    for (life::Cell& cell : cells)
-        cell = {cell.X - left, cell.Y - top};
     return cells;
 }
 

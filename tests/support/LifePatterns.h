@@ -100,6 +100,18 @@ inline std::vector<life::Cell> Shifted(std::vector<life::Cell> cells, std::int32
     return cells;
 }
 
+// The cells moved so that the top left corner of their box is (0, 0), in row order as Shifted
+// gives them.
+inline std::vector<life::Cell> FromCorner(const std::vector<life::Cell>& cells)
+{
+    std::int32_t left = INT32_MAX, top = INT32_MAX;
+    for (const life::Cell& cell : cells) {
+        left = std::min(left, cell.X);
+        top = std::min(top, cell.Y);
+    }
+    return Shifted(cells, -left, -top);
+}
+
 // Bill Gosper's glider gun, its top left corner at (x, y): period 30, a glider every period.
 inline std::vector<life::Cell> GosperGun(std::int32_t x = 0, std::int32_t y = 0)
 {
