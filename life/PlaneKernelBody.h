@@ -33,12 +33,6 @@ struct Words : WordVector<Lanes> {
     PLANE_INLINE static V East(const std::uint64_t* p) { return (Load(p) >> 1) | (Load(p + 1) << 63); }
 };
 
-// A count of neighbours, 0 to 8, in bit-planes.
-template <class V>
-struct Count {
-    V N0, N1, N2, N3;
-};
-
 // The live neighbours of the cells at `p` among their eight (Moore), four orthogonal (von
 // Neumann) or six (hexagonal: all but north east and south west).
 template <int Lanes>
@@ -63,14 +57,7 @@ PLANE_INLINE Count<typename Words<Lanes>::V> MooreCount(const std::uint64_t* p, 
     full(p - rowStride, a0, a1);
     full(p + rowStride, b0, b1);
     sides(p, m0, m1);
-    const V x = a0 ^ b0;
-    const V n0 = x ^ m0;
-    const V carry = (a0 & b0) | (x & m0);
-    const V t = a1 ^ b1;
-    const V twos = t ^ m1;
-    const V fours = (a1 & b1) | (t & m1);
-    const V more = twos & carry;
-    return {n0, twos ^ carry, fours ^ more, fours & more};
+    return AddRowSums(a0, a1, b0, b1, m0, m1);
 }
 
 template <int Lanes>
@@ -176,13 +163,7 @@ void StepGenerations(const PlaneView& view, const GenerationsMasks& rule)
                 const V f0 = W::Load(sums(y, 0) + i), f1 = W::Load(sums(y, 1) + i);
                 const V m0 = f0 ^ alive;
                 const V m1 = f1 & ~(m0 & alive);
-                const V t = a0 ^ b0;
-                const V carry = (a0 & b0) | (t & m0);
-                const V u = a1 ^ b1;
-                const V twos = u ^ m1;
-                const V fours = (a1 & b1) | (u & m1);
-                const V more = twos & carry;
-                count = {t ^ m0, twos ^ carry, fours ^ more, fours & more};
+                count = AddRowSums(a0, a1, b0, b1, m0, m1);
             } else {
                 count = NeighbourCount<Lanes, Around>(in, view.RowStride);
             }
