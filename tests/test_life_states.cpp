@@ -292,9 +292,7 @@ TEST_P(AgainstReference, SameCellsEveryStep)
             life::StateUniverse universe;
             universe.SetRule(rule);
             universe.Load(soup);
-            ReferenceStates reference(rule);
-            for (const life::StateCell& cell : soup)
-                reference.Set(cell.X, cell.Y, cell.State);
+            ReferenceStates reference(rule, soup);
             ExpectSame(universe, reference, 0);
             for (const int steps : {1, 1, 3, 10}) {
                 universe.Step(static_cast<std::uint64_t>(steps));

@@ -163,9 +163,7 @@ TEST_P(AgainstReference, SoupsEvolveAlike)
         Universe universe;
         universe.SetRule(rule);
         universe.Load(cells);
-        ReferenceLife reference(rule);
-        for (const Cell& cell : cells)
-            reference.Add(cell.X, cell.Y);
+        ReferenceLife reference(rule, cells);
         for (int generation = 1; generation <= kSoupGenerations; ++generation) {
             universe.Step();
             reference.Step();
@@ -217,9 +215,7 @@ TEST_P(AgainstReference, BoundedGridsEvolveAlike)
         Universe universe;
         universe.SetRule(rule);
         universe.Load(cells);
-        ReferenceLife reference(rule);
-        for (const Cell& cell : cells)
-            reference.Add(cell.X, cell.Y);
+        ReferenceLife reference(rule, cells);
         for (int generation = 1; generation <= 24; ++generation) {
             universe.Step();
             reference.Step();
