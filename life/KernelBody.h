@@ -227,9 +227,19 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
         }
         const V c = load(centre + y);
 
-        // Neighbour count n3 n2 n1 n0, from 0 to 8.
-        const Count<V> count = AddRowSums(a0, a1, b0, b1, m0, m1);
-        const V n0 = count.N0, n1 = count.N1, n2 = count.N2;
+        // Neighbour count n3 n2 n1 n0, from 0 to 8. Written out here, not shared with the
+        // bit-plane evolution's adder (PlaneKernelBody.h): through the shared function the
+        // compiler schedules the totalistic kernels otherwise, and the AVX-512 one runs some 10%
+        // slower.
+        const V x = a0 ^ b0;
+        const V n0 = x ^ m0;
+        const V carry = (a0 & b0) | (x & m0);
+        const V t = a1 ^ b1;
+        const V twos = t ^ m1;
+        const V fours = (a1 & b1) | (t & m1);
+        const V n1 = twos ^ carry;
+        const V more = twos & carry;
+        const V n2 = fours ^ more;
 
         V next;
         if (RuleKind == Kind::Conway || conwayBase) {
@@ -248,7 +258,8 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
             const V high = pair[2] ^ (n1 & (pair[3] ^ pair[2]));
             const V seven = low ^ (n2 & (high ^ low));
             const V eight = dead[8] ^ (c & flip[8]);
-            next = seven ^ (count.N3 & (eight ^ seven));
+            const V n3 = fours & more;
+            next = seven ^ (n3 & (eight ^ seven));
         }
         if constexpr (Isotropic)
             next ^= ShapeCorrection<V>(rule, westOf + y, rowOf + y, eastOf + y, c, n0, n1, n2, load, splat);

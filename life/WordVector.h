@@ -49,26 +49,5 @@ struct WordVector {
     }
 };
 
-// A count of neighbours, 0 to 8, in bit-planes.
-template <class V>
-struct Count {
-    V N0, N1, N2, N3;
-};
-
-// The count of each cell's eight neighbours from the sums of three cells of the row above
-// (a1 a0) and of the row below (b1 b0), and of the two beside the cell in its own row (m1 m0):
-// two full adders and the carries' sum.
-template <class V>
-inline __attribute__((always_inline)) Count<V> AddRowSums(V a0, V a1, V b0, V b1, V m0, V m1)
-{
-    const V x = a0 ^ b0;
-    const V carry = (a0 & b0) | (x & m0);
-    const V t = a1 ^ b1;
-    const V twos = t ^ m1;
-    const V fours = (a1 & b1) | (t & m1);
-    const V more = twos & carry;
-    return {x ^ m0, twos ^ carry, fours ^ more, fours & more};
-}
-
 }  // namespace
 }  // namespace life
