@@ -16,7 +16,8 @@
 #include "app/window/Form1.h"
 #include "document/ScratchEmptying.h"
 
-#include "bench/support/QtBenchmark.h"
+#include "bench/support/BenchWindow.h"
+#include "bench/support/ProseChunks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,23 +39,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using TClock = std::chrono::steady_clock;
-
-const char* const kGlider = "bo$2bo$3o!\r\n";
-
-std::string Prose(int n)
-{
-    return "Chunk " + std::to_string(n) + ": a short paragraph of prose above its pattern,\r\n"
-                                          "and a second line that ends it.\r\n";
-}
-
-std::string WriteCollection(int chunks)
-{
-    const fs::path path = BenchFolder() / ("collection-" + std::to_string(chunks) + ".txt");
-    std::ofstream out(path, std::ios::binary);
-    for (int n = 1; n <= chunks; ++n)
-        out << Prose(n) << kGlider;
-    return path.string();
-}
 
 double Seconds(TClock::duration duration)
 {

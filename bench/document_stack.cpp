@@ -10,13 +10,12 @@
 #include "app/Globals.h"
 #include "app/window/Form1.h"
 #include "document/SplitCollection.h"
-#include "platform/Application.h"
 
-#include "bench/support/QtBenchmark.h"
+#include "bench/support/BenchWindow.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QScrollBar>
 
 #include <malloc.h>
@@ -58,24 +57,9 @@ std::size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// One shown window for the whole run, as the viewer has; main makes it.
-TForm1* TheWindow = nullptr;
-
-TForm1& Window()
-{
-    return *TheWindow;
-}
-
-void Open(const std::string& collection)
-{
-    Window().OpenCollection(collection);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 void Close()
 {
-    Window().close1->trigger();
+    SharedWindow().close1->trigger();
     QCoreApplication::processEvents();
 }
 
@@ -83,8 +67,8 @@ void BM_PageThrough(benchmark::State& state)
 {
     const int chunks = static_cast<int>(state.range(0));
     const auto kind = static_cast<TKind>(state.range(1));
-    Open(Collection(chunks, kind));
-    TScrollBox& box = *Window().ScrollBox1;
+    OpenInWindow(Collection(chunks, kind));
+    TScrollBox& box = *SharedWindow().ScrollBox1;
     QScrollBar& bar = *box.verticalScrollBar();
     for (auto _ : state) {
         if (bar.value() == bar.maximum())
@@ -127,7 +111,7 @@ void BM_Open(benchmark::State& state)
     double heapPerChunk = 0;
     for (auto _ : state) {
         const std::size_t before = HeapInUse();
-        Open(collection);
+        OpenInWindow(collection);
         heapPerChunk = static_cast<double>(HeapInUse() - before) / chunks;
         state.PauseTiming();
         Close();
@@ -149,8 +133,8 @@ BENCHMARK(BM_Open)
 // measured against.
 void BM_ZoomStep(benchmark::State& state)
 {
-    Open(Collection(static_cast<int>(state.range(0)), kGliders));
-    TForm1& form = Window();
+    OpenInWindow(Collection(static_cast<int>(state.range(0)), kGliders));
+    TForm1& form = SharedWindow();
     form.ScrollBox1->ScrollTo(form.ScrollBox1->ContentHeight() / 2);
     bool in = false;
     for (auto _ : state) {
@@ -174,23 +158,5 @@ BENCHMARK(BM_ZoomStep)
 
 int main(int argc, char** argv)
 {
-    // Qt lives in main, so that it is shut down before the program's globals go.
-    SetQtEnvironment(TScreen::Offscreen);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    {
-        TForm1 form;
-        TheWindow = Form1 = &form;
-        AppDir = BenchFolder().string() + "/";
-        // Nobody clicks Cancel here.
-        form.OpenProgress = nullptr;
-        form.show();
-        QCoreApplication::processEvents();
-        benchmark::RunSpecifiedBenchmarks();
-        Form1 = TheWindow = nullptr;
-    }
-    benchmark::Shutdown();
-    std::error_code error;
-    fs::remove_all(BenchFolder(), error);
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -10,6 +10,8 @@
 
 #include "bench/support/BoardDocument.h"
 #include "bench/support/QtBenchmark.h"
+#include "tests/support/LifePatterns.h"
+#include "tests/support/ProcessThreads.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,34 +22,11 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Gosper's glider gun, 36 x 9 cells, in its board's margin.
-std::vector<life::Cell> Gun()
-{
-    static const char* const rows[] = {
-        "........................O...........",
-        "......................O.O...........",
-        "............OO......OO............OO",
-        "...........O...O....OO............OO",
-        "OO........O.....O...OO..............",
-        "OO........O...O.OO....O.O...........",
-        "..........O.....O.......O...........",
-        "...........O...O....................",
-        "............OO......................",
-    };
-    std::vector<life::Cell> cells;
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 36; ++x)
-            if (rows[y][x] == 'O')
-                cells.push_back({x + 1, y + 1});
-    return cells;
-}
 
 // Counts the frames a board paints: its paints that show a generation it had not painted.
 class TFrameCounter : public QObject {
@@ -70,15 +49,6 @@ private:
     std::uint64_t painted_ = 0;
 };
 
-int ThreadCount()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Threads:", 0) == 0)
-            return std::stoi(line.substr(8));
-    return 0;
-}
-
 double ProcessSeconds()
 {
     timespec time{};
@@ -94,7 +64,8 @@ void RunGunBoards(benchmark::State& state, int others)
     QWidget window;
     window.resize(400, 200);
     std::vector<std::unique_ptr<TCellDraw>> views;
-    const std::vector<life::Cell> gun = Gun();
+    // Gosper's glider gun, 36 x 9 cells, in its board's margin.
+    const std::vector<life::Cell> gun = GosperGun(1, 1);
     for (int n = 1; n <= others + 1; ++n) {
         views.push_back(BoardOfCells(n, gun, 38, 11, &window));
         views.back()->move(0, n == 1 ? 0 : 1000 + 100 * n);

@@ -12,9 +12,9 @@
 #include "app/Globals.h"
 #include "app/window/Form1.h"
 #include "document/ScratchEmptying.h"
-#include "platform/Application.h"
 
-#include "bench/support/QtBenchmark.h"
+#include "bench/support/BenchWindow.h"
+#include "bench/support/ProseChunks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,24 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Chunk `n`'s prose and its pattern line, each with its line end, as the collection holds them
-// and the split writes them to the chunk files.
-std::string Prose(int n)
-{
-    return "Chunk " + std::to_string(n) + ": a short paragraph of prose above its pattern,\r\n"
-           "and a second line that ends it.\r\n";
-}
-const std::string kGlider = "bo$2bo$3o!\r\n";
-
-std::string WriteCollection(int chunks)
-{
-    const fs::path path = BenchFolder() / ("collection-" + std::to_string(chunks) + ".txt");
-    std::ofstream out(path, std::ios::binary);
-    for (int n = 1; n <= chunks; ++n)
-        out << Prose(n) << kGlider;
-    return path.string();
-}
 
 // The floor: the chunk files the split makes of the collection, written by a plain loop. Its
 // seconds, the files removed afterwards.
@@ -106,11 +88,8 @@ void BM_OpenDocument(benchmark::State& state)
     const int chunks = static_cast<int>(state.range(0));
     const std::string collection = WriteCollection(chunks);
 
-    TForm1 form;
-    Form1 = &form;
-    AppDir = BenchFolder().string() + "/";
-    form.show();
-    QCoreApplication::processEvents();
+    TBenchWindow window;
+    TForm1& form = *window;
     double floor = 0;
     double open = 0;
     double added = 0;
@@ -141,7 +120,6 @@ void BM_OpenDocument(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    Form1 = nullptr;
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["chunks"] = chunks;
     state.counters["floor_ms"] = 1000 * floor / iterations;

@@ -13,13 +13,12 @@
 #include "components/CellDraw.h"
 #include "document/Document.h"
 #include "life/Identify.h"
-#include "platform/Application.h"
 
-#include "bench/support/QtBenchmark.h"
+#include "bench/support/BenchWindow.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <filesystem>
@@ -30,9 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// One shown window for the whole run, as the viewer has; main makes it.
-TForm1* TheWindow = nullptr;
 
 // A block, a beehive, a loaf, a boat, a blinker, a toad, a beacon, a pentadecathlon, a glider and
 // a lightweight spaceship, in turn.
@@ -50,11 +46,8 @@ void Show(const std::string& name, void (*write)(std::ofstream&))
         std::ofstream out(path, std::ios::binary);
         write(out);
     }
-    TForm1& form = *TheWindow;
-    form.close1->trigger();
-    form.OpenCollection(path.string());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    SharedWindow().close1->trigger();
+    OpenInWindow(path.string());
 }
 
 void ShowSmallBoards()
@@ -76,7 +69,7 @@ void ShowGliders()
 void BM_IdentifyInTheWindow(benchmark::State& state)
 {
     ShowSmallBoards();
-    TBoardIdentifier& identifier = TheWindow->Identifier();
+    TBoardIdentifier& identifier = SharedWindow().Identifier();
     for (auto _ : state) {
         state.PauseTiming();
         for (TChunkRecord& record : Document.Chunks)
@@ -117,7 +110,7 @@ BENCHMARK(BM_IdentifyDirectly)->Unit(benchmark::kMillisecond)->UseRealTime()->Re
 void BM_CaptionsOnAndOff(benchmark::State& state)
 {
     ShowGliders();
-    TForm1& form = *TheWindow;
+    TForm1& form = SharedWindow();
     form.ScrollBox1->ScrollTo(form.ScrollBox1->ContentHeight() / 2);
     for (auto _ : state) {
         form.SetPatternCaptions(true);
@@ -133,7 +126,7 @@ BENCHMARK(BM_CaptionsOnAndOff)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 void BM_ZoomInAndOut(benchmark::State& state)
 {
     ShowGliders();
-    TForm1& form = *TheWindow;
+    TForm1& form = SharedWindow();
     form.ScrollBox1->ScrollTo(form.ScrollBox1->ContentHeight() / 2);
     for (auto _ : state) {
         form.zoomIn1->trigger();
@@ -149,24 +142,5 @@ BENCHMARK(BM_ZoomInAndOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 int main(int argc, char** argv)
 {
-    // Qt lives in main, so that it is shut down before the program's globals go.
-    SetQtEnvironment(TScreen::Offscreen);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    {
-        TForm1 form;
-        TheWindow = Form1 = &form;
-        AppDir = BenchFolder().string() + "/";
-        // Nobody clicks Cancel here.
-        form.OpenProgress = nullptr;
-        form.show();
-        QCoreApplication::processEvents();
-        benchmark::RunSpecifiedBenchmarks();
-        form.close1->trigger();
-        Form1 = TheWindow = nullptr;
-    }
-    benchmark::Shutdown();
-    std::error_code error;
-    fs::remove_all(BenchFolder(), error);
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -11,13 +11,12 @@
 
 #include "app/Globals.h"
 #include "app/window/Form1.h"
-#include "platform/Application.h"
 
-#include "bench/support/QtBenchmark.h"
+#include "bench/support/BenchWindow.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -40,19 +39,13 @@ std::string Collection(int chunks)
     return path.string();
 }
 
-// One shown window for the whole run, as the viewer has; main makes it.
-TForm1* TheWindow = nullptr;
-
 // Shows a document of `chunks` chunks, unless it is shown already.
 void Show(int chunks)
 {
-    TForm1& form = *TheWindow;
     if (ChunkCount == chunks)
         return;
-    form.close1->trigger();
-    form.OpenCollection(Collection(chunks));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    SharedWindow().close1->trigger();
+    OpenInWindow(Collection(chunks));
 }
 
 double Milliseconds(TClock::duration duration)
@@ -60,10 +53,22 @@ double Milliseconds(TClock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+// Resizes the window between its designed width and the narrow one, untimed, and starts the
+// reflow, timed.
+void ResizeAndReflow(benchmark::State& state, TForm1& form, int designed, bool& narrow)
+{
+    state.PauseTiming();
+    narrow = !narrow;
+    form.resize(narrow ? designed - 250 : designed, form.height());
+    QCoreApplication::sendPostedEvents();
+    state.ResumeTiming();
+    form.Reflow();
+}
+
 void BM_Resize(benchmark::State& state)
 {
     Show(static_cast<int>(state.range(0)));
-    TForm1& form = *TheWindow;
+    TForm1& form = SharedWindow();
     const bool middle = state.range(1) != 0;
     form.ScrollBox1->ScrollTo(middle ? form.ScrollBox1->ContentHeight() / 2 : 0);
     const int designed = form.width();
@@ -71,12 +76,7 @@ void BM_Resize(benchmark::State& state)
     double longestTurn = 0;
     bool narrow = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        narrow = !narrow;
-        form.resize(narrow ? designed - 250 : designed, form.height());
-        QCoreApplication::sendPostedEvents();
-        state.ResumeTiming();
-        form.Reflow();
+        ResizeAndReflow(state, form, designed, narrow);
         state.PauseTiming();
         const TClock::time_point start = TClock::now();
         while (form.ReflowPending()) {
@@ -104,17 +104,12 @@ BENCHMARK(BM_Resize)
 void BM_ResizeAllAtOnce(benchmark::State& state)
 {
     Show(static_cast<int>(state.range(0)));
-    TForm1& form = *TheWindow;
+    TForm1& form = SharedWindow();
     form.ScrollBox1->ScrollTo(form.ScrollBox1->ContentHeight() / 2);
     const int designed = form.width();
     bool narrow = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        narrow = !narrow;
-        form.resize(narrow ? designed - 250 : designed, form.height());
-        QCoreApplication::sendPostedEvents();
-        state.ResumeTiming();
-        form.Reflow();
+        ResizeAndReflow(state, form, designed, narrow);
         form.FinishReflow();
     }
 }
@@ -131,24 +126,5 @@ BENCHMARK(BM_ResizeAllAtOnce)
 
 int main(int argc, char** argv)
 {
-    // Qt lives in main, so that it is shut down before the program's globals go.
-    SetQtEnvironment(TScreen::Offscreen);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    {
-        TForm1 form;
-        TheWindow = Form1 = &form;
-        AppDir = BenchFolder().string() + "/";
-        // Nobody clicks Cancel here.
-        form.OpenProgress = nullptr;
-        form.show();
-        QCoreApplication::processEvents();
-        benchmark::RunSpecifiedBenchmarks();
-        form.close1->trigger();
-        Form1 = TheWindow = nullptr;
-    }
-    benchmark::Shutdown();
-    std::error_code error;
-    fs::remove_all(BenchFolder(), error);
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

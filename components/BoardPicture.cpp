@@ -63,6 +63,52 @@ void DrawBareStage(const TStage& stage, const QRect& part, const QRect& area, st
     }
 }
 
+// What a row of pixels of a ruled picture is: the border, a horizontal grid line of its pixel, or
+// a row through the interiors of a row of cells (the bottom border too runs through them).
+struct TPixelRow {
+    bool Border = false;
+    bool GridLine = false;
+    std::uint32_t GridPixel = 0;   // a grid line's
+    std::int64_t CellRow = 0;      // the row of cells it runs through, when it is no grid line
+};
+
+// Draws the pixel rows `top` to `bottom` - 1 of a ruled picture, `span` pixels from its column
+// `left`: rowOf(y) tells what row y is; a row through cells starts as `ruled` (the border gray,
+// a grid line its pixel with the side borders drawSideBorders gives it) and gets its cells'
+// interiors from paintInteriors(row, cellRow). The rows through the same cells are alike but for
+// the border, so each is drawn once and copied to the rows below it.
+template <class RowOf, class DrawSideBorders, class PaintInteriors>
+void DrawRuledRows(int top, int bottom, int left, const QRect& area, std::uint32_t* pixels, std::ptrdiff_t stride,
+                   const std::vector<std::uint32_t>& ruled, RowOf rowOf, DrawSideBorders drawSideBorders,
+                   PaintInteriors paintInteriors)
+{
+    const std::size_t span = ruled.size();
+    const std::uint32_t gray = PixelOf(clGray);
+    const std::uint32_t* interiorRow = nullptr;   // the row the next pixel row repeats, if any
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - area.top()) * stride + (left - area.left());
+        const TPixelRow kind = rowOf(y);
+        if (interiorRow && !kind.Border && !kind.GridLine) {
+            std::memcpy(row, interiorRow, span * sizeof(std::uint32_t));
+            continue;
+        }
+        interiorRow = nullptr;
+        if (kind.Border) {
+            std::fill(row, row + span, gray);
+        } else if (kind.GridLine) {
+            std::fill(row, row + span, kind.GridPixel);
+            drawSideBorders(row);
+        } else {
+            std::copy(ruled.begin(), ruled.end(), row);
+        }
+        if (!kind.GridLine) {
+            paintInteriors(row, kind.CellRow);
+            if (!kind.Border)
+                interiorRow = row;
+        }
+    }
+}
+
 }   // namespace
 
 // Row by row, in spans: every pixel row is either the border, a horizontal grid line, or a row
@@ -136,30 +182,16 @@ void DrawBoardPicture(const TBoardPicture& board, const QRect& area, std::uint32
         }
     };
 
-    const std::uint32_t* interiorRow = nullptr;   // the row the next pixel row repeats, if any
-    for (int y = top; y < bottom; ++y) {
-        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - area.top()) * stride + (left - area.left());
-        const bool border = y == 0 || y == height - 1;
-        const bool gridLine = y % cellSize == 0;
-        if (interiorRow && !border && !gridLine) {
-            std::memcpy(row, interiorRow, span * sizeof(std::uint32_t));
-            continue;
-        }
-        interiorRow = nullptr;
-        if (border) {
-            std::fill(row, row + span, gray);
-        } else if (gridLine) {
-            std::fill(row, row + span, GridLinePixel(y / cellSize));
-            drawSideBorders(row);
-        } else {
-            std::copy(ruled.begin(), ruled.end(), row);
-        }
-        if (!gridLine) {
-            paintInteriors(row, y / cellSize);
-            if (!border)
-                interiorRow = row;
-        }
-    }
+    const auto rowOf = [&](int y) {
+        TPixelRow kind;
+        kind.Border = y == 0 || y == height - 1;
+        kind.GridLine = y % cellSize == 0;
+        kind.CellRow = y / cellSize;
+        if (kind.GridLine)
+            kind.GridPixel = GridLinePixel(kind.CellRow);
+        return kind;
+    };
+    DrawRuledRows(top, bottom, left, area, pixels, stride, ruled, rowOf, drawSideBorders, paintInteriors);
 }
 
 // Row by row as the board's picture is drawn: a row of pixels is the border, a grid line, or a
@@ -214,30 +246,17 @@ void DrawStagePicture(const TStage& stage, const QRect& area, std::uint32_t* pix
         });
     };
 
-    const std::uint32_t* interiorRow = nullptr;   // the row the next pixel row repeats, if any
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - area.top()) * stride + (left - area.left());
+    const auto rowOf = [&](int y) {
         const std::int64_t plane = stage.OriginY + y;
         const std::int64_t cellRow = FloorDivide(plane, p);
-        const bool border = y == 0 || y == stage.Height - 1;
-        const bool gridLine = plane == cellRow * p;
-        if (interiorRow && !border && !gridLine) {
-            std::memcpy(row, interiorRow, span * sizeof(std::uint32_t));
-            continue;
-        }
-        interiorRow = nullptr;
-        if (border) {
-            std::fill(row, row + span, gray);
-        } else if (gridLine) {
-            std::fill(row, row + span, GridLinePixel(((cellRow % 5) + 5) % 5));
-            drawSideBorders(row);
-        } else {
-            std::copy(ruled.begin(), ruled.end(), row);
-        }
-        if (!gridLine) {
-            paintInteriors(row, cellRow - firstRow);
-            if (!border)
-                interiorRow = row;
-        }
-    }
+        TPixelRow kind;
+        kind.Border = y == 0 || y == stage.Height - 1;
+        kind.GridLine = plane == cellRow * p;
+        kind.CellRow = cellRow - firstRow;
+        if (kind.GridLine)
+            kind.GridPixel = GridLinePixel(((cellRow % 5) + 5) % 5);
+        return kind;
+    };
+    DrawRuledRows(part.top(), part.bottom() + 1, left, area, pixels, stride, ruled, rowOf, drawSideBorders,
+                  paintInteriors);
 }

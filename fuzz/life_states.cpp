@@ -167,9 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     life::StateUniverse universe;
     universe.SetRule(rule);
     universe.Load(cells);
-    ReferenceStates reference(rule);
-    for (const life::StateCell& cell : cells)
-        reference.Set(cell.X, cell.Y, cell.State);
+    ReferenceStates reference(rule, cells);
     const life::StateUniverse::Snapshot start = universe.Save();
     ExpectSame(universe, reference);
     for (int run = 0; run < runs && reference.Population() <= kMaxPopulation; ++run) {

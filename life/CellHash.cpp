@@ -124,4 +124,14 @@ CellHash CellHash::operator-(CellHash other) const
     return CellHash(Add(value_, Prime - other.value_));
 }
 
+bool SameMoved(std::span<const Cell> now, std::span<const Cell> before, std::int64_t dx, std::int64_t dy)
+{
+    if (now.size() != before.size())
+        return false;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i].X != before[i].X + dx || now[i].Y != before[i].Y + dy)
+            return false;
+    return true;
+}
+
 }  // namespace life

@@ -37,4 +37,8 @@ private:
     std::uint64_t value_ = 0;
 };
 
+// Whether `now` is `before` moved by (dx, dy), cell for cell, both in the same order: the
+// certainty behind a match of hashes.
+bool SameMoved(std::span<const Cell> now, std::span<const Cell> before, std::int64_t dx, std::int64_t dy);
+
 }  // namespace life

@@ -50,16 +50,6 @@ bool Towards(int side, std::int64_t dx, std::int64_t dy)
     }
 }
 
-bool SameMoved(std::span<const Cell> now, std::span<const Cell> before, std::int64_t dx, std::int64_t dy)
-{
-    if (now.size() != before.size())
-        return false;
-    for (std::size_t i = 0; i < now.size(); ++i)
-        if (now[i].X != before[i].X + dx || now[i].Y != before[i].Y + dy)
-            return false;
-    return true;
-}
-
 }  // namespace
 
 std::optional<FrontWatch::Puffer> FrontWatch::See(std::uint64_t t, std::span<const Cell> cells, const Rect& box,

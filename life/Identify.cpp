@@ -103,16 +103,6 @@ std::uint64_t Differences(const std::vector<Cell>& a, const std::vector<Cell>& b
     return a.size() + b.size() - 2 * common;
 }
 
-bool SameMoved(const std::vector<Cell>& now, const std::vector<Cell>& before, std::int64_t dx, std::int64_t dy)
-{
-    if (now.size() != before.size())
-        return false;
-    for (std::size_t i = 0; i < now.size(); ++i)
-        if (now[i].X != before[i].X + dx || now[i].Y != before[i].Y + dy)
-            return false;
-    return true;
-}
-
 // The box of cells in row order.
 Rect BoxOf(const std::vector<Cell>& cells)
 {

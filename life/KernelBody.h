@@ -15,6 +15,7 @@
 // that depend on the shape.
 
 #include "life/Kernel.h"
+#include "life/WordVector.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,25 +23,6 @@
 
 namespace life {
 namespace {
-
-typedef std::uint64_t Vector2 __attribute__((vector_size(16)));
-typedef std::uint64_t Vector4 __attribute__((vector_size(32)));
-typedef std::uint64_t Vector8 __attribute__((vector_size(64)));
-
-template <int Lanes>
-struct Vector;
-template <>
-struct Vector<2> {
-    using Type = Vector2;
-};
-template <>
-struct Vector<4> {
-    using Type = Vector4;
-};
-template <>
-struct Vector<8> {
-    using Type = Vector8;
-};
 
 enum class Kind { Conway, Totalistic, Isotropic };
 
@@ -136,19 +118,11 @@ V RowsDown(V block, V after)
 template <int Lanes, Kind RuleKind>
 TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint64_t* out)
 {
-    using V = typename Vector<Lanes>::Type;
-    const auto load = [](const std::uint64_t* p) {
-        V v;
-        __builtin_memcpy(&v, p, sizeof v);
-        return v;
-    };
-    const auto store = [](std::uint64_t* p, V v) { __builtin_memcpy(p, &v, sizeof v); };
-    const auto splat = [](std::uint64_t word) {
-        V v;
-        for (int i = 0; i < Lanes; ++i)
-            v[i] = word;
-        return v;
-    };
+    using W = WordVector<Lanes>;
+    using V = typename W::V;
+    const auto load = [](const std::uint64_t* p) { return W::Load(p); };
+    const auto store = [](std::uint64_t* p, V v) { W::Store(p, v); };
+    const auto splat = [](std::uint64_t word) { return W::Splat(word); };
 
     const std::uint64_t* centre = input.In[0];
     const std::uint64_t* west = input.In[1 + West];
@@ -253,7 +227,10 @@ TileSummary EvolveTile(const TileInput& input, const RuleMasks& rule, std::uint6
         }
         const V c = load(centre + y);
 
-        // Neighbour count n3 n2 n1 n0, from 0 to 8.
+        // Neighbour count n3 n2 n1 n0, from 0 to 8. Written out here, not shared with the
+        // bit-plane evolution's adder (PlaneKernelBody.h): through the shared function the
+        // compiler schedules the totalistic kernels otherwise, and the AVX-512 one runs some 10%
+        // slower.
         const V x = a0 ^ b0;
         const V n0 = x ^ m0;
         const V carry = (a0 & b0) | (x & m0);

@@ -21,7 +21,7 @@ std::int64_t Modulo(std::int64_t value, std::int64_t size)
 }  // namespace
 
 LargerThanLifeEngine::LargerThanLifeEngine(const LargerThanLifeRule& rule)
-    : rule_(rule)
+    : AreaEngine({rule.Range + 1, Align}, {rule.Range + 1, Align}), rule_(rule)
 {
     const int r = rule.Range;
     for (int dy = -r; dy <= r; ++dy) {
@@ -69,28 +69,6 @@ void LargerThanLifeEngine::Reshape(const AreaAxis& columns, const AreaAxis& rows
     current_ = std::move(cells);
     next_.assign(current_.size(), 0);
     dirty_ = {};
-}
-
-bool LargerThanLifeEngine::FitToPattern(std::size_t budget)
-{
-    AreaAxis columns = columns_;
-    AreaAxis rows = rows_;
-    const std::int64_t reach = rule_.Range + 1;
-    if (!columns.Fixed) {
-        const auto fitted = FittedAxis(columns, columns.First + left_, columns.First + right_, reach, Align);
-        if (!fitted)
-            return false;
-        columns = *fitted;
-    }
-    if (!rows.Fixed) {
-        const auto fitted = FittedAxis(rows, rows.First + top_, rows.First + bottom_, reach, Align);
-        if (!fitted)
-            return false;
-        rows = *fitted;
-    }
-    if (!(columns == columns_) || !(rows == rows_))
-        Reshape(columns, rows, budget);
-    return true;
 }
 
 // The cells within range of a cell not in state 0; a bounded grid whole.
@@ -243,32 +221,13 @@ void LargerThanLifeEngine::Measure(const Span& span)
         std::ptrdiff_t high = span.LastColumn - 1;
         while (cells[high] == 0)
             --high;
-        if (empty_) {
-            empty_ = false;
-            left_ = low;
-            right_ = high;
-            top_ = row;
-        }
-        left_ = std::min(left_, low);
-        right_ = std::max(right_, high);
-        bottom_ = row;
+        Include(row, low, high);
     }
 }
 
 void LargerThanLifeEngine::Load(std::span<const StateCell> cells, std::size_t budget)
 {
-    const CellExtent extent = ExtentOf(cells);
-    AreaAxis columns = GridAxis(rule_.Grid, true).value_or(AreaAxis{});
-    AreaAxis rows = GridAxis(rule_.Grid, false).value_or(AreaAxis{});
-    if (!cells.empty() && !rule_.Grid.Bounded()) {
-        const std::int64_t reach = rule_.Range + 1;
-        columns = FittedAxis({}, extent.Left, extent.Right, reach, Align).value_or(AreaAxis{});
-        rows = FittedAxis({}, extent.Top, extent.Bottom, reach, Align).value_or(AreaAxis{});
-        if (columns.Length == 0 || rows.Length == 0)
-            TooLargeForPlane();
-    }
-    empty_ = true;
-    Reshape(columns, rows, budget);
+    LoadArea(rule_.Grid, cells, budget);
     for (const StateCell& cell : cells)
         current_[static_cast<std::size_t>((cell.Y - rows_.First) * columns_.Length + (cell.X - columns_.First))] =
             cell.State;
@@ -279,8 +238,8 @@ void LargerThanLifeEngine::Step(std::size_t budget)
 {
     if (Settled())
         return;
-    if (!empty_ && !FitToPattern(budget))
-        TooLargeForPlane();
+    if (!empty_)
+        FitToPattern(budget);
     const Span window = Window();
     const auto width = static_cast<std::ptrdiff_t>(columns_.Length);
     const std::size_t halo = static_cast<std::size_t>(window.LastColumn - window.FirstColumn) + 2 * rule_.Range + 2;
@@ -309,25 +268,12 @@ std::uint64_t LargerThanLifeEngine::Population() const
     return population;
 }
 
-Rect LargerThanLifeEngine::BoundingBox() const
-{
-    if (empty_)
-        return {};
-    return {static_cast<std::int32_t>(columns_.First + left_), static_cast<std::int32_t>(rows_.First + top_),
-            right_ - left_ + 1, bottom_ - top_ + 1};
-}
-
 void LargerThanLifeEngine::ReadRow(std::int64_t x, std::int64_t y, std::size_t count, std::uint8_t* states) const
 {
     std::memset(states, 0, count);
-    const std::int64_t row = y - rows_.First;
-    if (empty_ || row < top_ || row > bottom_)
-        return;
-    const std::int64_t first = std::max<std::int64_t>(x - columns_.First, left_);
-    const std::int64_t last = std::min<std::int64_t>(x - columns_.First + static_cast<std::int64_t>(count) - 1, right_);
-    if (first <= last)
-        std::memcpy(states + (first - (x - columns_.First)), current_.data() + row * columns_.Length + first,
-                    static_cast<std::size_t>(last - first + 1));
+    if (const auto box = RowInBox(x, y, count))
+        std::memcpy(states + (box->First - (x - columns_.First)), current_.data() + box->Row * columns_.Length + box->First,
+                    static_cast<std::size_t>(box->Last - box->First + 1));
 }
 
 }  // namespace life

@@ -6,9 +6,8 @@
 // and grows only with the range, not its square, for the others (sums of each row in range
 // from running totals along it).
 
+#include "life/AreaEngine.h"
 #include "life/LargerThanLifeRule.h"
-#include "life/StateArea.h"
-#include "life/StateEngine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +15,7 @@
 
 namespace life {
 
-class LargerThanLifeEngine final : public StateEngine {
+class LargerThanLifeEngine final : public AreaEngine {
 public:
     explicit LargerThanLifeEngine(const LargerThanLifeRule& rule);
 
@@ -24,7 +23,6 @@ public:
     void Step(std::size_t budget) override;
     bool Settled() const override { return empty_ && rule_.BirthMin > 0; }
     std::uint64_t Population() const override;
-    Rect BoundingBox() const override;
     void ReadRow(std::int64_t x, std::int64_t y, std::size_t count, std::uint8_t* states) const override;
     std::size_t MemoryUsed() const override;
 
@@ -35,8 +33,7 @@ private:
     };
 
     std::size_t BytesFor(const AreaAxis& columns, const AreaAxis& rows) const;
-    void Reshape(const AreaAxis& columns, const AreaAxis& rows, std::size_t budget);
-    bool FitToPattern(std::size_t budget);
+    void Reshape(const AreaAxis& columns, const AreaAxis& rows, std::size_t budget) override;
     Span Window() const;
     void AliveRow(std::ptrdiff_t row, std::ptrdiff_t firstColumn, std::ptrdiff_t count, std::int32_t* alive) const;
     void CountMoore(const Span& window);
@@ -46,12 +43,9 @@ private:
 
     LargerThanLifeRule rule_;
     std::vector<int> reach_;   // by row offset dy + range: how far the neighbourhood reaches across
-    AreaAxis columns_, rows_;
     std::vector<std::uint8_t> current_, next_;
     std::vector<std::int32_t> scratch_;
     Span dirty_;   // where next_ may hold cells not in state 0
-    bool empty_ = true;
-    std::ptrdiff_t left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
 };
 
 }  // namespace life

@@ -29,12 +29,12 @@ std::ptrdiff_t WordsFor(const AreaAxis& columns)
 }  // namespace
 
 PlaneEngine::PlaneEngine(const GenerationsRule& rule)
-    : history_(false), masks_(rule), grid_(rule.Grid), planes_(GenerationsPlanes(rule.States))
+    : AreaEngine({ColumnReach, ColumnAlign}, {RowReach, RowAlign}), history_(false), masks_(rule), grid_(rule.Grid), planes_(GenerationsPlanes(rule.States))
 {
 }
 
 PlaneEngine::PlaneEngine(const LifeHistoryRule& rule)
-    : history_(true), masks_(GenerationsRule{}), grid_(rule.Grid), planes_(LifeHistoryPlanes)
+    : AreaEngine({ColumnReach, ColumnAlign}, {RowReach, RowAlign}), history_(true), masks_(GenerationsRule{}), grid_(rule.Grid), planes_(LifeHistoryPlanes)
 {
 }
 
@@ -109,29 +109,6 @@ void PlaneEngine::Reshape(const AreaAxis& columns, const AreaAxis& rows, std::si
         valid_[static_cast<std::size_t>(word)] =
             inside >= 64 ? ~std::uint64_t{0} : inside > 0 ? (std::uint64_t{1} << inside) - 1 : 0;
     }
-}
-
-// Moves and resizes the unbounded axes to give the pattern room; false when they would leave
-// the plane.
-bool PlaneEngine::FitToPattern(std::size_t budget)
-{
-    AreaAxis columns = columns_;
-    AreaAxis rows = rows_;
-    if (!columns.Fixed) {
-        const auto fitted = FittedAxis(columns, columns.First + left_, columns.First + right_, ColumnReach, ColumnAlign);
-        if (!fitted)
-            return false;
-        columns = *fitted;
-    }
-    if (!rows.Fixed) {
-        const auto fitted = FittedAxis(rows, rows.First + top_, rows.First + bottom_, RowReach, RowAlign);
-        if (!fitted)
-            return false;
-        rows = *fitted;
-    }
-    if (!(columns == columns_) || !(rows == rows_))
-        Reshape(columns, rows, budget);
-    return true;
 }
 
 // What a step computes: the live cells' box with one cell more around it, in whole vectors of
@@ -231,34 +208,14 @@ void PlaneEngine::Measure(const Span& span)
                 continue;
             const std::ptrdiff_t low = word * 64 + std::countr_zero(any);
             const std::ptrdiff_t high = word * 64 + 63 - std::countl_zero(any);
-            if (empty_) {
-                empty_ = false;
-                left_ = low;
-                right_ = high;
-                top_ = row;
-            }
-            left_ = std::min(left_, low);
-            right_ = std::max(right_, high);
-            bottom_ = row;
+            Include(row, low, high);
         }
     }
 }
 
 void PlaneEngine::Load(std::span<const StateCell> cells, std::size_t budget)
 {
-    const CellExtent extent = ExtentOf(cells);
-    AreaAxis columns = GridAxis(grid_, true).value_or(AreaAxis{});
-    AreaAxis rows = GridAxis(grid_, false).value_or(AreaAxis{});
-    if (!cells.empty()) {
-        if (!columns.Fixed)
-            columns = FittedAxis({}, extent.Left, extent.Right, ColumnReach, ColumnAlign).value_or(AreaAxis{});
-        if (!rows.Fixed)
-            rows = FittedAxis({}, extent.Top, extent.Bottom, RowReach, RowAlign).value_or(AreaAxis{});
-        if (columns.Length == 0 || rows.Length == 0)
-            TooLargeForPlane();
-    }
-    empty_ = true;
-    Reshape(columns, rows, budget);
+    LoadArea(grid_, cells, budget);
     for (const StateCell& cell : cells)
         Encode(static_cast<std::ptrdiff_t>(cell.Y - rows_.First), static_cast<std::ptrdiff_t>(cell.X - columns_.First),
                cell.State);
@@ -269,8 +226,7 @@ void PlaneEngine::Step(std::size_t budget)
 {
     if (empty_)
         return;
-    if (!FitToPattern(budget))
-        TooLargeForPlane();
+    FitToPattern(budget);
     const Span window = Window();
     WrapEdges(current_.data());
     // The step writes the window whole; what the generation before it left elsewhere goes.
@@ -349,23 +305,14 @@ std::uint64_t PlaneEngine::Population() const
     return population;
 }
 
-Rect PlaneEngine::BoundingBox() const
-{
-    if (empty_)
-        return {};
-    return {static_cast<std::int32_t>(columns_.First + left_), static_cast<std::int32_t>(rows_.First + top_),
-            right_ - left_ + 1, bottom_ - top_ + 1};
-}
-
 void PlaneEngine::ReadRow(std::int64_t x, std::int64_t y, std::size_t count, std::uint8_t* states) const
 {
     std::memset(states, 0, count);
-    const std::int64_t row = y - rows_.First;
-    if (empty_ || row < top_ || row > bottom_)
+    const auto box = RowInBox(x, y, count);
+    if (!box)
         return;
+    const std::int64_t row = box->Row, first = box->First, last = box->Last;
     const std::int64_t offset = x - columns_.First;
-    const std::int64_t first = std::max<std::int64_t>(offset, left_);
-    const std::int64_t last = std::min<std::int64_t>(offset + static_cast<std::int64_t>(count) - 1, right_);
     // A word of 64 cells at a time, its planes read once; cells in state 0 are left as they are.
     std::uint64_t bits[1 + 8];
     for (std::int64_t column = first; column <= last; column = (column | 63) + 1) {

@@ -9,9 +9,8 @@
 // make neighbours before each step. A row
 // has a multiple of four words so that AVX2's vectors fill it.
 
+#include "life/AreaEngine.h"
 #include "life/PlaneKernel.h"
-#include "life/StateArea.h"
-#include "life/StateEngine.h"
 #include "life/StateRule.h"
 
 #include <cstddef>
@@ -20,7 +19,7 @@
 
 namespace life {
 
-class PlaneEngine final : public StateEngine {
+class PlaneEngine final : public AreaEngine {
 public:
     explicit PlaneEngine(const GenerationsRule& rule);
     explicit PlaneEngine(const LifeHistoryRule& rule);
@@ -29,7 +28,6 @@ public:
     void Step(std::size_t budget) override;
     bool Settled() const override { return empty_; }
     std::uint64_t Population() const override;
-    Rect BoundingBox() const override;
     void ReadRow(std::int64_t x, std::int64_t y, std::size_t count, std::uint8_t* states) const override;
     std::size_t MemoryUsed() const override;
 
@@ -40,8 +38,7 @@ private:
     };
 
     std::size_t BytesFor(const AreaAxis& columns, const AreaAxis& rows) const;
-    void Reshape(const AreaAxis& columns, const AreaAxis& rows, std::size_t budget);
-    bool FitToPattern(std::size_t budget);
+    void Reshape(const AreaAxis& columns, const AreaAxis& rows, std::size_t budget) override;
     Span Window() const;
     void WrapEdges(std::uint64_t* generation) const;
     void JoinEdges(std::uint64_t* plane) const;
@@ -58,7 +55,6 @@ private:
     GenerationsMasks masks_;
     BoundedGrid grid_;
     int planes_;
-    AreaAxis columns_, rows_;
     std::ptrdiff_t words_ = 0;    // words of a row of the area
     std::ptrdiff_t stride_ = 0;   // words + 2
     std::ptrdiff_t planeStride_ = 0;
@@ -67,9 +63,6 @@ private:
     std::vector<std::uint64_t> rowsFound_, columnsFound_;   // what a step finds for the box
     std::vector<std::uint64_t> scratch_;
     Span dirty_;   // where next_ may hold cells not in state 0
-    // The cells not in state 0, in area coordinates.
-    bool empty_ = true;
-    std::ptrdiff_t left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
 };
 
 }  // namespace life

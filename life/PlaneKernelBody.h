@@ -11,6 +11,7 @@
 // tree over the count's bits.
 
 #include "life/PlaneKernel.h"
+#include "life/WordVector.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,38 +22,12 @@ namespace {
 // The parts of a step are one function in the end, so that the counts stay in registers.
 #define PLANE_INLINE inline __attribute__((always_inline))
 
-typedef std::uint64_t PlaneVector2 __attribute__((vector_size(16)));
-typedef std::uint64_t PlaneVector4 __attribute__((vector_size(32)));
-
+// A plane's words, and the neighbours of their cells along the row.
 template <int Lanes>
-struct PlaneVector;
-template <>
-struct PlaneVector<2> {
-    using Type = PlaneVector2;
-};
-template <>
-struct PlaneVector<4> {
-    using Type = PlaneVector4;
-};
+struct Words : WordVector<Lanes> {
+    using typename WordVector<Lanes>::V;
+    using WordVector<Lanes>::Load;
 
-template <int Lanes>
-struct Words {
-    using V = typename PlaneVector<Lanes>::Type;
-
-    PLANE_INLINE static V Load(const std::uint64_t* p)
-    {
-        V v;
-        __builtin_memcpy(&v, p, sizeof v);
-        return v;
-    }
-    PLANE_INLINE static void Store(std::uint64_t* p, V v) { __builtin_memcpy(p, &v, sizeof v); }
-    PLANE_INLINE static V Splat(std::uint64_t word)
-    {
-        V v;
-        for (int i = 0; i < Lanes; ++i)
-            v[i] = word;
-        return v;
-    }
     // Each cell's west (east) neighbour in the cell's place.
     PLANE_INLINE static V West(const std::uint64_t* p) { return (Load(p) << 1) | (Load(p - 1) >> 63); }
     PLANE_INLINE static V East(const std::uint64_t* p) { return (Load(p) >> 1) | (Load(p + 1) << 63); }
@@ -63,6 +38,21 @@ template <class V>
 struct Count {
     V N0, N1, N2, N3;
 };
+
+// The count of each cell's eight neighbours from the sums of three cells of the row above
+// (a1 a0) and of the row below (b1 b0), and of the two beside the cell in its own row (m1 m0):
+// two full adders and the carries' sum.
+template <class V>
+PLANE_INLINE Count<V> AddRowSums(V a0, V a1, V b0, V b1, V m0, V m1)
+{
+    const V x = a0 ^ b0;
+    const V carry = (a0 & b0) | (x & m0);
+    const V t = a1 ^ b1;
+    const V twos = t ^ m1;
+    const V fours = (a1 & b1) | (t & m1);
+    const V more = twos & carry;
+    return {x ^ m0, twos ^ carry, fours ^ more, fours & more};
+}
 
 // The live neighbours of the cells at `p` among their eight (Moore), four orthogonal (von
 // Neumann) or six (hexagonal: all but north east and south west).
@@ -88,14 +78,7 @@ PLANE_INLINE Count<typename Words<Lanes>::V> MooreCount(const std::uint64_t* p, 
     full(p - rowStride, a0, a1);
     full(p + rowStride, b0, b1);
     sides(p, m0, m1);
-    const V x = a0 ^ b0;
-    const V n0 = x ^ m0;
-    const V carry = (a0 & b0) | (x & m0);
-    const V t = a1 ^ b1;
-    const V twos = t ^ m1;
-    const V fours = (a1 & b1) | (t & m1);
-    const V more = twos & carry;
-    return {n0, twos ^ carry, fours ^ more, fours & more};
+    return AddRowSums(a0, a1, b0, b1, m0, m1);
 }
 
 template <int Lanes>
@@ -201,13 +184,7 @@ void StepGenerations(const PlaneView& view, const GenerationsMasks& rule)
                 const V f0 = W::Load(sums(y, 0) + i), f1 = W::Load(sums(y, 1) + i);
                 const V m0 = f0 ^ alive;
                 const V m1 = f1 & ~(m0 & alive);
-                const V t = a0 ^ b0;
-                const V carry = (a0 & b0) | (t & m0);
-                const V u = a1 ^ b1;
-                const V twos = u ^ m1;
-                const V fours = (a1 & b1) | (u & m1);
-                const V more = twos & carry;
-                count = {t ^ m0, twos ^ carry, fours ^ more, fours & more};
+                count = AddRowSums(a0, a1, b0, b1, m0, m1);
             } else {
                 count = NeighbourCount<Lanes, Around>(in, view.RowStride);
             }
@@ -258,10 +235,7 @@ void StepGenerations(const PlaneView& view, const GenerationsMasks& rule)
             W::Store(view.Columns + x, W::Load(view.Columns + x) | occupied);
             row |= occupied;
         }
-        std::uint64_t any = 0;
-        for (int i = 0; i < Lanes; ++i)
-            any |= row[i];
-        view.Rows[y - view.FirstRow] = any;
+        view.Rows[y - view.FirstRow] = W::Any(row);
     }
 }
 
@@ -341,10 +315,7 @@ void StepLifeHistory(const PlaneView& view)
             W::Store(view.Columns + x, W::Load(view.Columns + x) | occupied);
             rowAny |= occupied;
         }
-        std::uint64_t any = 0;
-        for (int i = 0; i < Lanes; ++i)
-            any |= rowAny[i];
-        view.Rows[y - view.FirstRow] = any;
+        view.Rows[y - view.FirstRow] = W::Any(rowAny);
     }
 }
 

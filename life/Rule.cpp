@@ -2,6 +2,7 @@
 
 #include "life/Hensel.h"
 #include "life/RuleNames.h"
+#include "life/RuleText.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,32 +12,17 @@ namespace life {
 
 namespace {
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string Lowered(std::string_view text)
 {
     std::string lowered(text);
     for (char& c : lowered)
-        c = Lower(c);
+        c = LowerLetter(c);
     return lowered;
 }
 
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 std::string Quoted(std::string_view text)
@@ -271,7 +257,7 @@ Rule Canonical(Rule rule)
 
 Rule ParseRule(std::string_view text)
 {
-    const std::string_view rule = Trimmed(text);
+    const std::string_view rule = TrimmedRule(text);
     const std::size_t colon = rule.find(':');
     const std::string_view body = rule.substr(0, colon);
     Rule parsed;

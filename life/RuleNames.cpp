@@ -1,5 +1,7 @@
 #include "life/RuleNames.h"
 
+#include "life/RuleText.h"
+
 #include <string>
 
 namespace life {
@@ -66,7 +68,7 @@ std::string NameKey(std::string_view name)
         if (c == '&')
             key += "and";
         else
-            key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            key += LowerLetter(c);
     }
     return key;
 }

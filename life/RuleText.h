@@ -1,5 +1,5 @@
 #pragma once
-// What the readers of the multi-state rule families share about rule texts.
+// What the rule readers, of two states and of the multi-state families, share about rule texts.
 
 #include <algorithm>
 #include <string_view>

@@ -38,15 +38,6 @@ TileSummary Summarise(const std::uint64_t* rows)
     return summary;
 }
 
-std::string Bytes(std::size_t bytes)
-{
-    if (bytes >= std::size_t{1} << 30)
-        return std::to_string(bytes >> 30) + " GiB";
-    if (bytes >= std::size_t{1} << 20)
-        return std::to_string(bytes >> 20) + " MiB";
-    return std::to_string(bytes >> 10) + " KiB";
-}
-
 [[noreturn]] void TooLarge(std::uint64_t generation, std::size_t budget)
 {
     throw PatternTooLarge(TooLargeMessage(std::to_string(generation), budget));
@@ -60,10 +51,19 @@ void CheckBudget(std::size_t tiles, std::size_t budget, std::uint64_t generation
 
 }  // namespace
 
+std::string BytesText(std::size_t bytes)
+{
+    if (bytes >= std::size_t{1} << 30)
+        return std::to_string(bytes >> 30) + " GiB";
+    if (bytes >= std::size_t{1} << 20)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes >> 10) + " KiB";
+}
+
 std::string TooLargeMessage(std::string_view generation, std::size_t budget)
 {
     return "The pattern has grown too large: generation " + std::string(generation) + " needs more than the " +
-           Bytes(budget) + " of memory it may use.";
+           BytesText(budget) + " of memory it may use.";
 }
 
 Universe::Universe()

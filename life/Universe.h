@@ -103,6 +103,8 @@ public:
 // The message of a PatternTooLarge: the generation (its decimal digits) that needed more than the
 // budget, for every engine alike.
 std::string TooLargeMessage(std::string_view generation, std::size_t budget);
+// An amount of memory as the messages give it: whole GiB, MiB or KiB, rounded down.
+std::string BytesText(std::size_t bytes);
 
 struct Tile;
 class TileIndex;

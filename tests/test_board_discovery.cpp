@@ -34,11 +34,6 @@ const char* const kNamedGlider = "The glider, named.\r\n"
                                  "x = 3, y = 3, rule = B36/S23\r\n"
                                  "bo$2bo$3o!\r\n";
 
-TLivingBoard& BoardOf(int number)
-{
-    return *TLivingBoard::Of(BoardViews.at(static_cast<std::size_t>(number)));
-}
-
 // The menu the action opens, once it shows: its actions, and then it is closed.
 QList<QAction*> MenuOpenedBy(const std::function<void()>& open)
 {

@@ -19,11 +19,6 @@ namespace {
 const char* const kKinds = "A glider\r\nbo$2bo$3o!\r\nA blinker\r\nbo$bo$bo!\r\nThe diehard\r\n6bob$2o6b$bo3b3o!\r\n"
                            "Wires\r\nx = 3, y = 2, rule = WireWorld\r\nbo$3o!\r\n";
 
-TLivingBoard& BoardOf(int number)
-{
-    return *TLivingBoard::Of(BoardViews.at(static_cast<std::size_t>(number)));
-}
-
 TEST(BoardIdentifier, IdentifiesEveryBoardAfterTheOpen)
 {
     FormFixture fixture;

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "components/CellDraw.h"
 #include "support/FormFixture.h"
+#include "support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -13,29 +14,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
-
-TLivingBoard& BoardOf(int number)
-{
-    TLivingBoard* board = TLivingBoard::Of(BoardViews.at(static_cast<std::size_t>(number)));
-    if (!board)
-        throw std::logic_error("no living board");
-    return *board;
-}
-
-int ThreadCount()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Threads:", 0) == 0)
-            return std::stoi(line.substr(8));
-    return 0;
-}
 
 constexpr int kBoards = 100;
 

@@ -17,11 +17,6 @@
 
 namespace {
 
-TLivingBoard& BoardOf(int number)
-{
-    return *TLivingBoard::Of(BoardViews.at(static_cast<std::size_t>(number)));
-}
-
 // Steps the board 7 generations at a time up to `generation`, checking at every frame shown that
 // all its live cells are in view; then runs it as fast as it goes for a moment and checks again.
 testing::AssertionResult RunsInSight(TLivingBoard& board, std::uint64_t generation)
@@ -94,10 +89,7 @@ TEST(BoardStage, KeysZoomAndPanTheFocusedBoard)
     fixture.Open(kGlider);
     TCellDraw& view = *BoardViews.at(1);
     TLivingBoard& board = BoardOf(1);
-    fixture.Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.Form()));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1, 1));
-    ASSERT_TRUE(view.hasFocus());
+    ASSERT_TRUE(fixture.FocusBoard(1));
 
     QTest::keyClick(&view, Qt::Key_BracketRight);
     ASSERT_TRUE(board.Staged());
@@ -194,9 +186,7 @@ TEST(BoardStage, SpeedKeysSetTheSpeedAndTheStep)
     fixture.Open(kGlider);
     TCellDraw& view = *BoardViews.at(1);
     TLivingBoard& board = BoardOf(1);
-    fixture.Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.Form()));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1, 1));
+    ASSERT_TRUE(fixture.FocusBoard(1));
     QTest::keyClick(&view, Qt::Key_Plus, Qt::ShiftModifier);
     EXPECT_EQ(board.Speed(), 30);
     QTest::keyClick(&view, Qt::Key_Plus);

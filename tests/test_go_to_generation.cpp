@@ -30,11 +30,6 @@
 
 namespace {
 
-TLivingBoard& BoardOf(int number)
-{
-    return *TLivingBoard::Of(BoardViews.at(static_cast<std::size_t>(number)));
-}
-
 const char* const kGun = "A Gosper glider gun.\r\n"
                          "24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$2o8bo3bob2o4bobo$10bo5bo7bo$"
                          "11bo3bo$12b2o!\r\n";
@@ -106,10 +101,7 @@ TEST(GoToGeneration, KeyGReachesTheGunsGenerationAheadAndBehind)
     fixture.Open(kGun);
     TCellDraw& view = *BoardViews.at(1);
     TLivingBoard& board = BoardOf(1);
-    fixture.Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.Form()));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1, 1));
-    ASSERT_TRUE(view.hasFocus());
+    ASSERT_TRUE(fixture.FocusBoard(1));
 
     PressG(view, "1,000,000,000");
     ASSERT_TRUE(Settles(board));
@@ -163,21 +155,6 @@ TEST(GoToGeneration, CancelKeepsTheGenerationReached)
     EXPECT_TRUE(FormFixture::Messages().isEmpty()) << FormFixture::Messages().join('\n').toStdString();
 }
 
-std::vector<life::Cell> FromCorner(std::vector<life::Cell> cells)
-{
-    std::int32_t left = INT32_MAX, top = INT32_MAX;
-    for (const life::Cell& cell : cells) {
-        left = std::min(left, cell.X);
-        top = std::min(top, cell.Y);
-    }
-    for (life::Cell& cell : cells)
-        cell = {cell.X - left, cell.Y - top};
-    std::sort(cells.begin(), cells.end(), [](const life::Cell& a, const life::Cell& b) {
-        return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
-    });
-    return cells;
-}
-
 // The gun at 10^6 holds 166,713 cells; the macrocell on the clipboard is read back by the
 // collection's macrocell reader as exactly those cells. A rule of more states has no macrocell
 // of two states to copy and says so.
@@ -189,9 +166,7 @@ TEST(CopyAsMacrocell, TheClipboardReadsBackAsTheBoardsCells)
     TLivingBoard& board = BoardOf(1);
     board.GoTo(1'000'000);
     ASSERT_TRUE(Settles(board));
-    fixture.Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.Form()));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1, 1));
+    ASSERT_TRUE(fixture.FocusBoard(1));
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     ASSERT_TRUE(text.starts_with("[M2]")) << text.substr(0, 100);

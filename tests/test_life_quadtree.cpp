@@ -3,6 +3,7 @@
 
 #include "life/QuadUniverse.h"
 #include "life/Universe.h"
+#include "support/KnownLife.h"
 #include "support/LifePatterns.h"
 
 #include <gtest/gtest.h>
@@ -31,41 +32,15 @@ const auto kSpacefiller = RleCells(
     "19bo9bo$20b9o$24bo$20b3o3b3o$22bo3bo$$21b3ob3o$21b3ob3o$20bobooboobo$"
     "20b3o3b3o$21bo5bo!");
 
-std::vector<Cell> Shifted(const std::vector<Cell>& cells, std::int32_t dx, std::int32_t dy)
-{
-    Universe universe;
-    std::vector<Cell> moved;
-    for (const Cell& cell : cells)
-        moved.push_back({cell.X + dx, cell.Y + dy});
-    universe.Load(moved);
-    return universe.LiveCells();
-}
-
 // ---- Known results ----
 
-struct KnownCase {
-    const char* Name;
-    const char* Rule;
-    std::vector<Cell> Start;
-    std::uint64_t Generations;
-    const char* Population;
-    std::vector<Cell> Cells;   // when not empty, exactly these cells at the end
-};
+using KnownCase = KnownLife<const char*>;
 
 class KnownResults : public testing::TestWithParam<KnownCase> {};
 
 TEST_P(KnownResults, Hold)
 {
-    const KnownCase& c = GetParam();
-    QuadUniverse universe;
-    universe.SetRule(life::ParseRule(c.Rule));
-    universe.Load(c.Start);
-    universe.Step(c.Generations);
-    EXPECT_EQ(universe.Generation(), c.Generations);
-    EXPECT_EQ(universe.PopulationText(), c.Population);
-    if (!c.Cells.empty()) {
-        EXPECT_EQ(universe.LiveCells(), c.Cells);
-    }
+    ExpectKnownLife<QuadUniverse>(GetParam(), [](const QuadUniverse& universe) { return universe.PopulationText(); });
 }
 
 const KnownCase kKnownCases[] = {

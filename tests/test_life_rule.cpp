@@ -4,6 +4,7 @@
 #include "life/Hensel.h"
 #include "life/Rule.h"
 #include "life/RuleTable.h"
+#include "tests/support/Refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,7 @@ TEST_P(Rules, ReadAsExpected)
         EXPECT_EQ(life::RuleText(life::ParseRule(c.Text)), c.Canonical);
         return;
     }
-    try {
-        life::ParseRule(c.Text);
-        FAIL() << "accepted";
-    } catch (const life::RuleError& error) {
-        EXPECT_NE(std::string(error.what()).find(c.Message), std::string::npos) << error.what();
-    }
+    EXPECT_TRUE(Refuses<life::RuleError>([&] { life::ParseRule(c.Text); }, c.Message));
 }
 
 const RuleCase kRuleCases[] = {
@@ -127,12 +123,7 @@ TEST(Rules, ConwayIsTheDefault)
 
 TEST(Rules, RefusalQuotesTheRule)
 {
-    try {
-        life::ParseRule("B3/S2x");
-        FAIL() << "accepted";
-    } catch (const life::RuleError& error) {
-        EXPECT_NE(std::string(error.what()).find("\"B3/S2x\""), std::string::npos) << error.what();
-    }
+    EXPECT_TRUE(Refuses<life::RuleError>([] { life::ParseRule("B3/S2x"); }, "\"B3/S2x\""));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "life/StateRule.h"
 #include "life/StateUniverse.h"
 #include "tests/support/ReferenceStates.h"
+#include "tests/support/Refusal.h"
 #include "tests/support/StatePatterns.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +42,7 @@ TEST_P(StateRules, ReadAsExpected)
         EXPECT_EQ(life::ParseStateRule(c.Canonical), rule) << "the canonical text reads back as the same rule";
         return;
     }
-    try {
-        life::ParseStateRule(c.Text);
-        FAIL() << "accepted";
-    } catch (const life::RuleError& error) {
-        EXPECT_NE(std::string(error.what()).find(c.Message), std::string::npos) << error.what();
-    }
+    EXPECT_TRUE(Refuses<life::RuleError>([&] { life::ParseStateRule(c.Text); }, c.Message));
 }
 
 const RuleCase kRuleCases[] = {
@@ -296,9 +292,7 @@ TEST_P(AgainstReference, SameCellsEveryStep)
             life::StateUniverse universe;
             universe.SetRule(rule);
             universe.Load(soup);
-            ReferenceStates reference(rule);
-            for (const life::StateCell& cell : soup)
-                reference.Set(cell.X, cell.Y, cell.State);
+            ReferenceStates reference(rule, soup);
             ExpectSame(universe, reference, 0);
             for (const int steps : {1, 1, 3, 10}) {
                 universe.Step(static_cast<std::uint64_t>(steps));
@@ -353,12 +347,7 @@ TEST(StateUniverse, LoadRefusesAStateTheRuleLacksAndKeepsWhatItHad)
 {
     life::StateUniverse universe;
     universe.Load(StatePicture({"12"}));
-    try {
-        universe.Load(StatePicture({"13"}));
-        FAIL() << "accepted";
-    } catch (const life::RuleError& error) {
-        EXPECT_NE(std::string(error.what()).find("state 3"), std::string::npos) << error.what();
-    }
+    EXPECT_TRUE(Refuses<life::RuleError>([&] { universe.Load(StatePicture({"13"})); }, "state 3"));
     EXPECT_EQ(universe.LiveCells(), StatePicture({"12"}));
 }
 

@@ -3,6 +3,7 @@
 #include "life/Hensel.h"
 #include "life/RuleTable.h"
 #include "life/Universe.h"
+#include "support/KnownLife.h"
 #include "support/LifePatterns.h"
 #include "support/ReferenceLife.h"
 
@@ -19,16 +20,6 @@ namespace {
 
 using life::Cell;
 using life::Universe;
-
-std::vector<Cell> Shifted(std::vector<Cell> cells, std::int32_t dx, std::int32_t dy)
-{
-    for (Cell& cell : cells)
-        cell = {cell.X + dx, cell.Y + dy};
-    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
-        return std::pair(a.Y, a.X) < std::pair(b.Y, b.X);
-    });
-    return cells;
-}
 
 life::Rect ReferenceBox(const std::vector<Cell>& cells)
 {
@@ -63,29 +54,13 @@ std::vector<Cell> Joined(std::vector<Cell> a, const std::vector<Cell>& b)
     return a;
 }
 
-struct KnownCase {
-    const char* Name;
-    const char* Rule;
-    std::vector<Cell> Start;
-    std::uint64_t Generations;
-    std::uint64_t Population;
-    std::vector<Cell> Cells;   // when not empty, exactly these cells at the end
-};
+using KnownCase = KnownLife<std::uint64_t>;
 
 class KnownResults : public testing::TestWithParam<KnownCase> {};
 
 TEST_P(KnownResults, Hold)
 {
-    const KnownCase& c = GetParam();
-    Universe universe;
-    universe.SetRule(life::ParseRule(c.Rule));
-    universe.Load(c.Start);
-    universe.Step(c.Generations);
-    EXPECT_EQ(universe.Generation(), c.Generations);
-    EXPECT_EQ(universe.Population(), c.Population);
-    if (!c.Cells.empty()) {
-        EXPECT_EQ(universe.LiveCells(), Shifted(c.Cells, 0, 0));
-    }
+    ExpectKnownLife<Universe>(GetParam(), [](const Universe& universe) { return universe.Population(); });
 }
 
 const KnownCase kKnownCases[] = {
@@ -188,9 +163,7 @@ TEST_P(AgainstReference, SoupsEvolveAlike)
         Universe universe;
         universe.SetRule(rule);
         universe.Load(cells);
-        ReferenceLife reference(rule);
-        for (const Cell& cell : cells)
-            reference.Add(cell.X, cell.Y);
+        ReferenceLife reference(rule, cells);
         for (int generation = 1; generation <= kSoupGenerations; ++generation) {
             universe.Step();
             reference.Step();
@@ -242,9 +215,7 @@ TEST_P(AgainstReference, BoundedGridsEvolveAlike)
         Universe universe;
         universe.SetRule(rule);
         universe.Load(cells);
-        ReferenceLife reference(rule);
-        for (const Cell& cell : cells)
-            reference.Add(cell.X, cell.Y);
+        ReferenceLife reference(rule, cells);
         for (int generation = 1; generation <= 24; ++generation) {
             universe.Step();
             reference.Step();

@@ -15,6 +15,7 @@
 #include "platform/Application.h"
 #include "platform/TextFile.h"
 #include "support/FormFixture.h"
+#include "support/LifePatterns.h"
 #include "support/PatternBoard.h"
 #include "support/ReferenceLife.h"
 
@@ -32,14 +33,6 @@
 #include <sstream>
 
 namespace {
-
-TLivingBoard& BoardOf(int number)
-{
-    TLivingBoard* board = TLivingBoard::Of(BoardViews.at(static_cast<std::size_t>(number)));
-    if (!board)
-        throw std::logic_error("no living board");
-    return *board;
-}
 
 // Waits, running the event loop, until the board has reached `generation` and shown it.
 testing::AssertionResult ReachesGeneration(TLivingBoard& board, std::uint64_t generation)
@@ -85,14 +78,6 @@ std::vector<life::Cell> ShownLive(TLivingBoard& board, TCellDraw& view)
     return live;
 }
 
-void FocusByClick(TForm1& form, TCellDraw& view)
-{
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1, 1));
-    ASSERT_TRUE(view.hasFocus());
-}
-
 const char* const kGlider = "A glider.\r\nbo$2bo$3o!\r\n";
 
 TEST(LivingBoard, StepKeysMoveTheGliderAndResetBringsBackTheOpenPicture)
@@ -104,7 +89,7 @@ TEST(LivingBoard, StepKeysMoveTheGliderAndResetBringsBackTheOpenPicture)
     const QImage opened = Picture(view);
     ASSERT_EQ(opened, OpenPicture(view, {{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}));
 
-    FocusByClick(fixture.Form(), view);
+    ASSERT_TRUE(fixture.FocusBoard(1));
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(&view, i % 2 ? Qt::Key_N : Qt::Key_Space);
     ASSERT_TRUE(ReachesGeneration(board, 4));
@@ -137,7 +122,7 @@ TEST(LivingBoard, RunsAndPausesWithEnterAndTheStageKeepsTheGliderInSight)
     fixture.Open(kGlider);
     TCellDraw& view = *BoardViews.at(1);
     TLivingBoard& board = BoardOf(1);
-    FocusByClick(fixture.Form(), view);
+    ASSERT_TRUE(fixture.FocusBoard(1));
     board.SetSpeed(0);
     QTest::keyClick(&view, Qt::Key_Return);
     EXPECT_TRUE(board.Running());
@@ -163,7 +148,7 @@ TEST(LivingBoard, AFocusedBoardTakesItsKeysAndEscapeGivesTheDocumentKeysBack)
     fixture.Open(text);
     TForm1& form = fixture.Form();
     TCellDraw& view = *BoardViews.at(1);
-    FocusByClick(form, view);
+    ASSERT_TRUE(fixture.FocusBoard(1));
     QScrollBar* scroll = form.ScrollBox1->verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 0);
 
@@ -358,18 +343,6 @@ std::vector<life::Cell> DecodedCells(const std::string& text)
     return cells;
 }
 
-std::vector<life::Cell> FromCorner(std::vector<life::Cell> cells)
-{
-    std::int32_t left = INT32_MAX, top = INT32_MAX;
-    for (const life::Cell& cell : cells) {
-        left = std::min(left, cell.X);
-        top = std::min(top, cell.Y);
-    }
-    for (life::Cell& cell : cells)
-        cell = {cell.X - left, cell.Y - top};
-    return cells;
-}
-
 TEST(LivingBoard, CopyAsRlePutsTheWholeUniverseOnTheClipboardAsTheReaderReadsIt)
 {
     FormFixture fixture;
@@ -379,7 +352,7 @@ TEST(LivingBoard, CopyAsRlePutsTheWholeUniverseOnTheClipboardAsTheReaderReadsIt)
     TLivingBoard& board = BoardOf(1);
     board.Step(120);
     ASSERT_TRUE(ReachesGeneration(board, 120));
-    FocusByClick(fixture.Form(), view);
+    ASSERT_TRUE(fixture.FocusBoard(1));
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
 

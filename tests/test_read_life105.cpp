@@ -14,11 +14,7 @@ class ReadLife105Boards : public testing::TestWithParam<TBoardCase> {};
 
 TEST_P(ReadLife105Boards, GiveTheirBoard)
 {
-    const TBoardCase& c = GetParam();
-    TempFolder folder;
-    TestBoard board;
-    ShowOn(1, ReadLife105(folder.Write("1.lif", c.Text)));
-    ExpectBoard(board.View(), c.Columns, c.Rows, c.Live);
+    ExpectReadBoard(GetParam(), [](const std::string& fileName) { return ReadLife105(fileName); });
 }
 
 TCellSet Column(int x, int firstRow, int lastRow)

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,19 +39,45 @@ TModelCells Live(std::initializer_list<std::pair<std::int64_t, std::int64_t>> co
     return cells;
 }
 
-class MacrocellReads : public testing::TestWithParam<TReadCase> {};
+// A notation's reader, and the plain model's reading of the same lines.
+struct TNotation {
+    std::optional<TPattern> (*Read)(const std::string& fileName);
+    TModelPattern (*Model)(const std::vector<std::string>& lines);
+};
 
-TEST_P(MacrocellReads, GiveTheirCells)
+void PrintTo(const TNotation&, std::ostream*) {}
+
+const TNotation kMacrocell = {[](const std::string& fileName) { return ReadMacrocell(fileName); },
+                              [](const std::vector<std::string>& lines) { return ModelMacrocell(lines); }};
+const TNotation kLife106 = {[](const std::string& fileName) { return ReadLife106(fileName); },
+                            [](const std::vector<std::string>& lines) { return ModelLife106(lines); }};
+
+// Each case of a table, read in the notation.
+template <std::size_t N>
+std::vector<std::pair<TNotation, TReadCase>> In(const TNotation& notation, const TReadCase (&cases)[N])
 {
-    const TReadCase& c = GetParam();
+    std::vector<std::pair<TNotation, TReadCase>> all;
+    for (const TReadCase& c : cases)
+        all.emplace_back(notation, c);
+    return all;
+}
+
+// The file's text read gives the case's figures and cells, and the plain model reads the same cells.
+class NotationReads : public testing::TestWithParam<std::pair<TNotation, TReadCase>> {};
+
+TEST_P(NotationReads, GiveTheirCells)
+{
+    const auto& [notation, c] = GetParam();
     TempFolder folder;
-    const std::optional<TPattern> pattern = ReadMacrocell(folder.Write("1.lif", c.Text));
+    const std::optional<TPattern> pattern = notation.Read(folder.Write("1.lif", c.Text));
     ASSERT_TRUE(pattern);
     EXPECT_EQ(pattern->Figures.Height, c.Figures.Height);
     EXPECT_EQ(pattern->Figures.Width, c.Figures.Width);
     EXPECT_EQ(ModelCellsOf(*pattern), c.Cells);
-    EXPECT_EQ(ModelMacrocell(ModelLines(c.Text)).Cells, c.Cells);
+    EXPECT_EQ(notation.Model(ModelLines(c.Text)).Cells, c.Cells);
 }
+
+const auto kCaseName = [](const auto& info) { return std::string(info.param.second.Name); };
 
 const TReadCase kMacrocellCases[] = {
     // Golly's own boat: the north-east and south-east leaves of a 16 x 16 square.
@@ -70,8 +98,7 @@ const TReadCase kMacrocellCases[] = {
     {"Empty", "", {0, 0}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, MacrocellReads, testing::ValuesIn(kMacrocellCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Macrocell, NotationReads, testing::ValuesIn(In(kMacrocell, kMacrocellCases)), kCaseName);
 
 // The rule comes from the file's own "#R" line.
 TEST(ReadMacrocell, TakesTheRuleFromItsOwnText)
@@ -130,20 +157,6 @@ TEST(ReadMacrocell, MatchesAPlainReadingOfRandomText)
     }
 }
 
-class Life106Reads : public testing::TestWithParam<TReadCase> {};
-
-TEST_P(Life106Reads, GiveTheirCells)
-{
-    const TReadCase& c = GetParam();
-    TempFolder folder;
-    const std::optional<TPattern> pattern = ReadLife106(folder.Write("1.lif", c.Text));
-    ASSERT_TRUE(pattern);
-    EXPECT_EQ(pattern->Figures.Height, c.Figures.Height);
-    EXPECT_EQ(pattern->Figures.Width, c.Figures.Width);
-    EXPECT_EQ(ModelCellsOf(*pattern), c.Cells);
-    EXPECT_EQ(ModelLife106(ModelLines(c.Text)).Cells, c.Cells);
-}
-
 const TReadCase kLife106Cases[] = {
     {"Glider", "0 -1\n1 0\n-1 1\n0 1\n1 1\n", {3, 3}, Live({{2, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}})},
     {"RepeatedCellCountsOnce", "5 5\n5 5\n", {1, 1}, Live({{1, 1}})},
@@ -153,8 +166,7 @@ const TReadCase kLife106Cases[] = {
     {"Empty", "", {0, 0}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Life106Reads, testing::ValuesIn(kLife106Cases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Life106, NotationReads, testing::ValuesIn(In(kLife106, kLife106Cases)), kCaseName);
 
 // The number of states a Generations rule text names; nothing for any other text.
 TEST(GenerationsRule, NamesItsStates)

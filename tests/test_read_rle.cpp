@@ -24,11 +24,7 @@ class ReadRleBoards : public testing::TestWithParam<TBoardCase> {};
 
 TEST_P(ReadRleBoards, GiveTheirBoard)
 {
-    const TBoardCase& c = GetParam();
-    TempFolder folder;
-    TestBoard board;
-    ShowOn(1, ReadRle(folder.Write("1.lif", c.Text)));
-    ExpectBoard(board.View(), c.Columns, c.Rows, c.Live);
+    ExpectReadBoard(GetParam(), [](const std::string& fileName) { return ReadRle(fileName); });
 }
 
 const TBoardCase kRleCases[] = {

@@ -37,18 +37,25 @@ inline std::filesystem::path BenchFolder()
     return folder;
 }
 
-// The main of a benchmark program that uses Qt. Qt lives here, in main, so that it is shut down
-// before the program's globals go.
-inline int RunQtBenchmarks(int argc, char** argv)
+// The main of a benchmark program that uses Qt, with `run` to run the benchmarks (a window of
+// their own about them, say). Qt lives here, in main, so that it is shut down before the
+// program's globals go.
+template <typename Run>
+int RunQtBenchmarks(int argc, char** argv, Run run)
 {
     SetQtEnvironment(TScreen::Offscreen);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    run();
     benchmark::Shutdown();
     if (bench_support::BenchFolderMade()) {
         std::error_code error;
         std::filesystem::remove_all(BenchFolder(), error);
     }
     return 0;
+}
+
+inline int RunQtBenchmarks(int argc, char** argv)
+{
+    return RunQtBenchmarks(argc, argv, [] { benchmark::RunSpecifiedBenchmarks(); });
 }

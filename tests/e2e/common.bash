@@ -1,6 +1,13 @@
 # Shared by the end-to-end scripts (sourced, not run): an X server, the viewer's windows found by
 # name and process, screenshots and their pixels, the File menu and the file dialog.
-# A script sets `work` to its own temporary folder before sourcing this file.
+# A script sources this with the path of the viewer it tests: `viewer` is that path, `scratch` the
+# scratch folder beside it, which must be there, and `work` a temporary folder of the script's own,
+# removed when the script ends.
+
+viewer=$(realpath "$1")
+scratch="$(dirname "$viewer")/temp"
+[ -d "$scratch" ] || { echo "no scratch folder at $scratch" >&2; exit 1; }
+work=$(mktemp -d)
 
 started_pids=()
 cleanup() {

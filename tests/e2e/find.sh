@@ -6,11 +6,7 @@
 # Usage: bash find.sh <path of gridscribe>
 set -euo pipefail
 
-viewer=$(realpath "$1")
-scratch="$(dirname "$viewer")/temp"
-[ -d "$scratch" ] || { echo "no scratch folder at $scratch" >&2; exit 1; }
-work=$(mktemp -d)
-source "$(dirname "$0")/common.bash"
+source "$(dirname "$0")/common.bash" "$1"
 
 start_x_server 1024x768
 

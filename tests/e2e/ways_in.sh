@@ -6,12 +6,8 @@
 # Usage: bash ways_in.sh <path of gridscribe>   (GRIDSCRIBE_XDND_DROP names the drag source)
 set -euo pipefail
 
-viewer=$(realpath "$1")
-scratch="$(dirname "$viewer")/temp"
-[ -d "$scratch" ] || { echo "no scratch folder at $scratch" >&2; exit 1; }
+source "$(dirname "$0")/common.bash" "$1"
 drop=${GRIDSCRIBE_XDND_DROP:?the drag source program}
-work=$(mktemp -d)
-source "$(dirname "$0")/common.bash"
 
 start_x_server 1024x768
 

@@ -1,7 +1,9 @@
 #include "support/FormFixture.h"
 
+#include "app/boards/LivingBoard.h"
 #include "app/Globals.h"
 #include "app/window/OpenProgress.h"
+#include "components/CellDraw.h"
 #include "document/ScratchEmptying.h"
 #include "platform/Application.h"
 
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 
@@ -39,6 +42,14 @@ void WhenDialogShows(std::function<void(QFileDialog&)> answer)
 }
 
 } // namespace
+
+TLivingBoard& BoardOf(int number)
+{
+    TLivingBoard* board = TLivingBoard::Of(BoardViews.at(static_cast<std::size_t>(number)));
+    if (!board)
+        throw std::logic_error("no living board");
+    return *board;
+}
 
 QStringList& FormFixture::Messages()
 {
@@ -123,6 +134,18 @@ void FormFixture::AtSplitStart(std::function<void()> atStart)
 {
     auto pending = std::make_shared<std::function<void()>>(std::move(atStart));
     form_->OpenProgress = [pending] { return std::make_unique<TAtSplitStart>(std::exchange(*pending, nullptr)); };
+}
+
+testing::AssertionResult FormFixture::FocusBoard(int number)
+{
+    form_->activateWindow();
+    if (!QTest::qWaitForWindowActive(form_.get()))
+        return testing::AssertionFailure() << "the window did not become active";
+    TCellDraw& view = *BoardViews.at(static_cast<std::size_t>(number));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1, 1));
+    if (!view.hasFocus())
+        return testing::AssertionFailure() << "board " << number << " did not take the focus";
+    return testing::AssertionSuccess();
 }
 
 void FormFixture::Settle()

@@ -6,12 +6,20 @@
 #include "app/window/Form1.h"
 #include "support/TempFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <string>
+
+class TLivingBoard;
+
+// The living board of chunk `number` of the shown document; throws std::logic_error when it has
+// none.
+TLivingBoard& BoardOf(int number);
 
 class FormFixture {
 public:
@@ -43,6 +51,11 @@ public:
     // scratch folder were checked and before anything is read or written, the moment for another
     // program to change either. That Open and the later ones show no progress.
     void AtSplitStart(std::function<void()> atStart);
+
+    // Makes the window the active one and clicks the top left cell of chunk `number`'s board, as a
+    // user gives a board the keys; a failure when the window does not become active or the board
+    // does not take the focus.
+    testing::AssertionResult FocusBoard(int number);
 
     // Lets Qt deliver what is queued: layouts, the scroll box's extent, paints, and the end of
     // the scratch folder's emptying, once it has ended.

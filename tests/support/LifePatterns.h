@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The live cells of a picture whose rows are strings, 'O' live and anything else dead; its top
@@ -87,8 +88,32 @@ inline std::vector<life::Cell> Life105Cells(std::string_view text)
     return cells;
 }
 
-// Bill Gosper's glider gun, its top left corner at (0, 0): period 30, a glider every period.
-inline std::vector<life::Cell> GosperGun()
+// The cells moved by (dx, dy), in the order Universe::LiveCells gives them: row by row from the
+// top, each row from the west.
+inline std::vector<life::Cell> Shifted(std::vector<life::Cell> cells, std::int32_t dx, std::int32_t dy)
+{
+    for (life::Cell& cell : cells)
+        cell = {cell.X + dx, cell.Y + dy};
+    std::sort(cells.begin(), cells.end(), [](const life::Cell& a, const life::Cell& b) {
+        return std::pair(a.Y, a.X) < std::pair(b.Y, b.X);
+    });
+    return cells;
+}
+
+// The cells moved so that the top left corner of their box is (0, 0), in row order as Shifted
+// gives them.
+inline std::vector<life::Cell> FromCorner(const std::vector<life::Cell>& cells)
+{
+    std::int32_t left = INT32_MAX, top = INT32_MAX;
+    for (const life::Cell& cell : cells) {
+        left = std::min(left, cell.X);
+        top = std::min(top, cell.Y);
+    }
+    return Shifted(cells, -left, -top);
+}
+
+// Bill Gosper's glider gun, its top left corner at (x, y): period 30, a glider every period.
+inline std::vector<life::Cell> GosperGun(std::int32_t x = 0, std::int32_t y = 0)
 {
     return Picture({
         "........................O...........",
@@ -100,7 +125,7 @@ inline std::vector<life::Cell> GosperGun()
         "..........O.....O.......O...........",
         "...........O...O....................",
         "............OO......................",
-    });
+    }, x, y);
 }
 
 // Each cell of the width x height rectangle at (x, y) alive with the given chance; the same

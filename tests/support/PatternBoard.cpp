@@ -5,6 +5,7 @@
 #include "components/CellDraw.h"
 #include "document/Document.h"
 #include "document/LoadPattern.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,14 @@ void ShowOn(int number, const std::optional<TPattern>& pattern)
 {
     if (pattern)
         TransferGrid(*BoardViews.at(static_cast<std::size_t>(number)), *pattern);
+}
+
+void ExpectReadBoard(const TBoardCase& c, const std::function<std::optional<TPattern>(const std::string&)>& read)
+{
+    TempFolder folder;
+    TestBoard board;
+    ShowOn(1, read(folder.Write("1.lif", c.Text)));
+    ExpectBoard(board.View(), c.Columns, c.Rows, c.Live);
 }
 
 void LoadAndShow(const std::string& fileName, int number)

@@ -9,6 +9,7 @@
 
 #include "document/Pattern.h"
 
+#include <functional>
 #include <optional>
 
 class TCellDraw;
@@ -58,6 +59,9 @@ TCellSet PatternCells(const TPattern& pattern);
 // What the Open command does with a pattern a reader decoded: shows it on BoardViews[number].
 // Nothing happens without a pattern (a missing file).
 void ShowOn(int number, const std::optional<TPattern>& pattern);
+// The case's text, written to a file, read by `read` (a reader given the file's name) and shown
+// on a new board 1, gives the case's board.
+void ExpectReadBoard(const TBoardCase& c, const std::function<std::optional<TPattern>(const std::string&)>& read);
 // LoadPattern of chunk `number`, then its pattern shown on BoardViews[number] when the verdict
 // gives it a board, as the Open command does.
 void LoadAndShow(const std::string& fileName, int number);

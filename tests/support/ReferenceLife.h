@@ -17,12 +17,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
 class ReferenceLife {
 public:
     explicit ReferenceLife(const life::Rule& rule = life::ConwayRule) { SetRule(rule); }
+    // The rule's plane holding the cells, as Universe::Load holds them.
+    ReferenceLife(const life::Rule& rule, std::span<const life::Cell> cells) : ReferenceLife(rule)
+    {
+        for (const life::Cell& cell : cells)
+            Add(cell.X, cell.Y);
+    }
 
     void SetRule(const life::Rule& rule)
     {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -21,6 +22,12 @@
 class ReferenceStates {
 public:
     explicit ReferenceStates(const life::StateRule& rule) : rule_(rule), grid_(life::GridOf(rule)) {}
+    // The rule's plane holding the cells, as StateUniverse::Load holds them.
+    ReferenceStates(const life::StateRule& rule, std::span<const life::StateCell> cells) : ReferenceStates(rule)
+    {
+        for (const life::StateCell& cell : cells)
+            Set(cell.X, cell.Y, cell.State);
+    }
 
     // Cells beyond the rule's bounded grid are dropped, as the universe drops them.
     void Set(std::int64_t x, std::int64_t y, std::uint8_t state)
