@@ -43,9 +43,17 @@ void LayOutLines(QTextLayout& layout, qreal width, Take take)
 const TProseFont& TProseFont::Of(const QFont& font)
 {
     static std::map<QString, std::unique_ptr<TProseFont>> known;
+    // Nearly every line asks for the font the line before asked for, and comparing two fonts
+    // costs far less than spelling out a font's key: fonts that compare equal have one key.
+    static QFont last;
+    static const TProseFont* lastFacts = nullptr;
+    if (lastFacts && font == last)
+        return *lastFacts;
     std::unique_ptr<TProseFont>& facts = known[font.key()];
     if (!facts)
         facts.reset(new TProseFont(font));
+    last = font;
+    lastFacts = facts.get();
     return *facts;
 }
 
