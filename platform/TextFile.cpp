@@ -47,9 +47,13 @@ void CloseOrThrow(int& fd, const std::string& path)
 constexpr std::size_t kBlock = 64;
 // Blocks are indexed a chunk at a time, so that the index stays small and in the cache.
 constexpr std::size_t kChunk = 64 * kBlock;
-// The index takes one entry per byte at most, plus the pending start and the spare entry
-// Flatten may write past the last one.
-constexpr std::size_t kBoundsSize = kChunk + 2;
+// The index takes one entry per byte of a chunk at most (of the blocks that hold it), plus the
+// pending start and the spare entry Flatten may write past the last one. A buffer smaller than a
+// chunk needs no more than it holds: the many small chunk files read in memory stay small.
+std::size_t BoundsSize(std::size_t capacity)
+{
+    return std::min(capacity, kChunk) + kBlock + 2;
+}
 
 struct TBlockBits {
     std::uint64_t Blank;
@@ -181,7 +185,7 @@ TTextReader::TTextReader(TTextBytes bytes, std::string path) : FPath(std::move(p
 {
     FCapacity = std::clamp<std::size_t>(FMemory.size(), 1, kBufferSize);
     FBuffer = std::make_unique_for_overwrite<char[]>(FCapacity + kBlock);
-    FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(kBoundsSize);
+    FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(BoundsSize(FCapacity));
 }
 
 // `known` is what an fstat of the file already found, when one was made.
@@ -204,7 +208,7 @@ void TTextReader::Start(std::size_t bufferSize, const struct stat* known)
         FCapacity = static_cast<std::size_t>(std::min<std::uint64_t>(FCapacity, std::max<std::uint64_t>(size + 1, kLeastBuffer)));
     }
     FBuffer = std::make_unique_for_overwrite<char[]>(FCapacity + kBlock);
-    FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(kBoundsSize);
+    FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(BoundsSize(FCapacity));
 }
 
 void TTextReader::Seek(std::uint64_t offset)
