@@ -47,12 +47,12 @@ void CloseOrThrow(int& fd, const std::string& path)
 constexpr std::size_t kBlock = 64;
 // Blocks are indexed a chunk at a time, so that the index stays small and in the cache.
 constexpr std::size_t kChunk = 64 * kBlock;
-// The index takes one entry per byte of a chunk at most (of the blocks that hold it), plus the
-// pending start and the spare entry Flatten may write past the last one. A buffer smaller than a
-// chunk needs no more than it holds: the many small chunk files read in memory stay small.
+// The index takes one entry per byte of a chunk at most, plus the pending start and the spare
+// entry Flatten may write past the last one. A buffer smaller than a chunk holds fewer bytes
+// than a chunk: the many small chunk files read in memory keep small indexes.
 std::size_t BoundsSize(std::size_t capacity)
 {
-    return std::min(capacity, kChunk) + kBlock + 2;
+    return std::min(capacity, kChunk) + 2;
 }
 
 struct TBlockBits {

@@ -173,16 +173,17 @@ TEST(LineReading, MatchesThePlainReadingOfRandomText)
 
 // A buffer smaller than the few KiB indexed at a time keeps an index only as large as it needs:
 // text in which every byte starts or ends a line, the most bounds there can be, read from memory
-// and from files through buffers of its size, at sizes around the 64-byte block and the chunk.
+// and through buffers of sizes around the 64-byte block and the chunk, whose refills leave a
+// line's start waiting for its end.
 TEST(LineReading, ALineEveryTwoBytesFitsTheIndexOfASmallBuffer)
 {
     for (const std::size_t size : {1, 2, 63, 64, 65, 127, 128, 129, 4095, 4096, 4097, 8193}) {
         std::string bytes;
-        while (bytes.size() < size)
+        while (bytes.size() < 3 * size + 1)
             bytes += bytes.size() % 2 ? '\n' : 'x';
         const std::vector<std::string> expected = ModelLines(bytes);
-        EXPECT_EQ(LinesInMemory(bytes), expected) << size << " bytes in memory";
-        EXPECT_EQ(LinesOf(bytes, size), expected) << size << " bytes through a buffer of as many";
+        EXPECT_EQ(LinesInMemory(bytes.substr(0, size)), ModelLines(bytes.substr(0, size))) << size << " bytes in memory";
+        EXPECT_EQ(LinesOf(bytes, size), expected) << "buffer of " << size;
     }
 }
 
