@@ -47,13 +47,9 @@ void CloseOrThrow(int& fd, const std::string& path)
 constexpr std::size_t kBlock = 64;
 // Blocks are indexed a chunk at a time, so that the index stays small and in the cache.
 constexpr std::size_t kChunk = 64 * kBlock;
-// The index takes one entry per byte of a chunk at most, plus the pending start and the spare
-// entry Flatten may write past the last one. A buffer smaller than a chunk holds fewer bytes
-// than a chunk: the many small chunk files read in memory keep small indexes.
-std::size_t BoundsSize(std::size_t capacity)
-{
-    return std::min(capacity, kChunk) + 2;
-}
+// The index takes one entry per byte at most, plus the pending start and the spare entry
+// Flatten may write past the last one.
+constexpr std::size_t kBoundsSize = kChunk + 2;
 
 struct TBlockBits {
     std::uint64_t Blank;
@@ -185,7 +181,7 @@ TTextReader::TTextReader(TTextBytes bytes, std::string path) : FPath(std::move(p
 {
     FCapacity = std::clamp<std::size_t>(FMemory.size(), 1, kBufferSize);
     FBuffer = std::make_unique_for_overwrite<char[]>(FCapacity + kBlock);
-    FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(BoundsSize(FCapacity));
+    FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(kBoundsSize);
 }
 
 // `known` is what an fstat of the file already found, when one was made.
@@ -208,7 +204,7 @@ void TTextReader::Start(std::size_t bufferSize, const struct stat* known)
         FCapacity = static_cast<std::size_t>(std::min<std::uint64_t>(FCapacity, std::max<std::uint64_t>(size + 1, kLeastBuffer)));
     }
     FBuffer = std::make_unique_for_overwrite<char[]>(FCapacity + kBlock);
-    FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(BoundsSize(FCapacity));
+    FBounds = std::make_unique_for_overwrite<std::uint32_t[]>(kBoundsSize);
 }
 
 void TTextReader::Seek(std::uint64_t offset)

@@ -171,11 +171,10 @@ TEST(LineReading, MatchesThePlainReadingOfRandomText)
     EXPECT_EQ(LinesInMemory(bytes), expected) << "in memory";
 }
 
-// A buffer smaller than the few KiB indexed at a time keeps an index only as large as it needs:
-// text in which every byte starts or ends a line, the most bounds there can be, read from memory
-// and through buffers of sizes around the 64-byte block and the chunk, whose refills leave a
-// line's start waiting for its end.
-TEST(LineReading, ALineEveryTwoBytesFitsTheIndexOfASmallBuffer)
+// Text in which every byte starts or ends a line, the most bounds the index can be given, read
+// from memory and through buffers of sizes around the 64-byte block and the few KiB indexed at a
+// time, whose refills leave a line's start waiting for its end.
+TEST(LineReading, ALineEveryTwoBytesFitsTheIndex)
 {
     for (const std::size_t size : {1, 2, 63, 64, 65, 127, 128, 129, 4095, 4096, 4097, 8193}) {
         std::string bytes;
