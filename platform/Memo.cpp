@@ -55,8 +55,10 @@ void TMemo::SetProse(const TProse& prose)
         FUse->Anchor = FUse->Cursor = 0;
         FUse->Current = -1;
     }
-    setToolTip(Editable() ? QString()
-                          : tr("This text is too large to edit here; it can be selected and copied."));
+    // Setting a tooltip tells the box of it: only a change is set.
+    const QString tip = Editable() ? QString() : tr("This text is too large to edit here; it can be selected and copied.");
+    if (tip != toolTip())
+        setToolTip(tip);
     if (QPlainTextEdit* editor = Editor()) {
         if (Editable()) {
             editor->setPlainText(FProse.Text());

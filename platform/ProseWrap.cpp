@@ -43,15 +43,24 @@ void LayOutLines(QTextLayout& layout, qreal width, Take take)
 const TProseFont& TProseFont::Of(const QFont& font)
 {
     static std::map<QString, std::unique_ptr<TProseFont>> known;
+    // Nearly every line asks for the font the line before asked for, and comparing two fonts
+    // costs far less than spelling out a font's key: fonts that compare equal have one key.
+    static QFont last;
+    static const TProseFont* lastFacts = nullptr;
+    if (lastFacts && font == last)
+        return *lastFacts;
     std::unique_ptr<TProseFont>& facts = known[font.key()];
     if (!facts)
         facts.reset(new TProseFont(font));
+    last = font;
+    lastFacts = facts.get();
     return *facts;
 }
 
 TProseFont::TProseFont(const QFont& font)
     : FRaw(QRawFont::fromFont(font)), FKnown(0x10000, false), FHasGlyph(0x10000, false),
-      FAdvances(0x10000, std::numeric_limits<qreal>::quiet_NaN()), FFont(font)
+      FAdvances(0x10000, std::numeric_limits<qreal>::quiet_NaN()),
+      FAsciiPairWidening(kAsciiEnd * kAsciiEnd, std::numeric_limits<qreal>::quiet_NaN()), FFont(font)
 {
     const QFontMetricsF metrics(font);
     FOverhang = -std::min(qreal(0), metrics.minRightBearing());
@@ -99,21 +108,35 @@ bool TProseFont::SurelyFits(QStringView text, qreal width) const
         if (advance < 0)
             return false;
         bound += advance;
-        if (previous != 0) {
-            const std::uint32_t pair = std::uint32_t{previous} << 16 | code;
-            auto known = FPairWidening.find(pair);
-            if (known == FPairWidening.end()) {
-                const QChar both[] = {QChar(previous), c};
-                const qreal kerning = metrics.horizontalAdvance(QString(both, 2)) - FAdvances[previous] - advance;
-                known = FPairWidening.emplace(pair, std::max(qreal(0), kerning)).first;
-            }
-            bound += known->second;
-        }
+        if (previous != 0)
+            bound += PairWidening(previous, code, metrics);
         if (bound > room)
             return false;
         previous = code;
     }
     return true;
+}
+
+// Pairs of ASCII characters, nearly all the pairs of most prose, are looked up in a table; the
+// others in a map.
+qreal TProseFont::PairWidening(char16_t previous, char16_t code, const QFontMetricsF& metrics) const
+{
+    const auto measure = [&] {
+        const QChar both[] = {QChar(previous), QChar(code)};
+        const qreal kerning = metrics.horizontalAdvance(QString(both, 2)) - FAdvances[previous] - FAdvances[code];
+        return std::max(qreal(0), kerning);
+    };
+    if (previous < kAsciiEnd && code < kAsciiEnd) {
+        qreal& widening = FAsciiPairWidening[std::size_t{previous} * kAsciiEnd + code];
+        if (std::isnan(widening))
+            widening = measure();
+        return widening;
+    }
+    const std::uint32_t pair = std::uint32_t{previous} << 16 | code;
+    auto known = FPairWidening.find(pair);
+    if (known == FPairWidening.end())
+        known = FPairWidening.emplace(pair, measure()).first;
+    return known->second;
 }
 
 bool TProseFont::SurelyWider(QStringView text, qreal width) const

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QFontMetricsF;
 class QTextLayout;
 
 // What wrapping needs to know of a font, worked out once per font.
@@ -45,6 +46,10 @@ public:
 
 private:
     explicit TProseFont(const QFont& font);
+    // How much the pair of characters, each of a known advance, widens their advance.
+    qreal PairWidening(char16_t previous, char16_t code, const QFontMetricsF& metrics) const;
+
+    static constexpr std::size_t kAsciiEnd = 128;
 
     QRawFont FRaw;
     qreal FRowHeight = 0;
@@ -54,8 +59,10 @@ private:
     mutable std::vector<bool> FKnown;
     mutable std::vector<bool> FHasGlyph;
     // Per character of the basic plane: its advance, -1 for one of no simple script or without
-    // a glyph of the font, NaN until looked up; and how much each pair met so far widens.
+    // a glyph of the font, NaN until looked up; and how much each pair met so far widens, of
+    // two ASCII characters in a table (NaN until met) and of others in a map.
     mutable std::vector<qreal> FAdvances;
+    mutable std::vector<qreal> FAsciiPairWidening;
     mutable std::unordered_map<std::uint32_t, qreal> FPairWidening;
     QFont FFont;
 };

@@ -41,6 +41,22 @@ private:
     std::function<void(QWidget*, const QRect&)> FPaint;
 };
 
+// The hidden widget the parked controls sit on. Qt tells a modal dialog's coming and going to
+// every widget of the window below it, one by one; the parked controls, out of view and taking
+// no input, are left out, so that a dialog over a long document comes and goes at once.
+class TParkingWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+            return true;
+        return QWidget::event(event);
+    }
+};
+
 } // namespace
 
 TScrollBox::TScrollBox(QWidget* parent)
@@ -52,7 +68,7 @@ TScrollBox::TScrollBox(QWidget* parent)
                                     QPainter painter(client);
                                     FBackdrop(painter, FOrigin, FOrigin + rect.top(), FOrigin + rect.bottom());
                                 })),
-      FParking(new QWidget(viewport()))
+      FParking(new TParkingWidget(viewport()))
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);

@@ -523,6 +523,27 @@ TEST(Memo, ALineOf2To31BytesFromASparseFileStaysSmall)
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "KiB more at the peak";
 }
 
+// Every font has its own wrapping facts, however the fonts asked for follow each other; a copy
+// of a font has the facts of the font.
+TEST(Memo, EveryFontHasItsOwnWrappingFacts)
+{
+    QFont small = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    small.setPixelSize(11);
+    QFont large = small;
+    large.setPixelSize(33);
+    QFont bold = small;
+    bold.setBold(true);
+    const TProseFont& smallFacts = TProseFont::Of(small);
+    const TProseFont& largeFacts = TProseFont::Of(large);
+    EXPECT_GT(largeFacts.RowHeight(), smallFacts.RowHeight());
+    EXPECT_NE(&TProseFont::Of(bold), &smallFacts);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(&TProseFont::Of(small), &smallFacts);
+        EXPECT_EQ(&TProseFont::Of(large), &largeFacts);
+        EXPECT_EQ(&TProseFont::Of(QFont(small)), &smallFacts);
+    }
+}
+
 // A line is taken to fit without shaping only when its shaped advance fits: random lines of
 // Windows-1251 text, many of them kerning pairs, some of the font's pairs that kerning widens
 // ("-Q", "AA", ...), at widths around their advance.

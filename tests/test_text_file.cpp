@@ -171,6 +171,21 @@ TEST(LineReading, MatchesThePlainReadingOfRandomText)
     EXPECT_EQ(LinesInMemory(bytes), expected) << "in memory";
 }
 
+// Text in which every byte starts or ends a line, the most bounds the index can be given, read
+// from memory and through buffers of sizes around the 64-byte block and the few KiB indexed at a
+// time, whose refills leave a line's start waiting for its end.
+TEST(LineReading, ALineEveryTwoBytesFitsTheIndex)
+{
+    for (const std::size_t size : {1, 2, 63, 64, 65, 127, 128, 129, 4095, 4096, 4097, 8193}) {
+        std::string bytes;
+        while (bytes.size() < 3 * size + 1)
+            bytes += bytes.size() % 2 ? '\n' : 'x';
+        const std::vector<std::string> expected = ModelLines(bytes);
+        EXPECT_EQ(LinesInMemory(bytes.substr(0, size)), ModelLines(bytes.substr(0, size))) << size << " bytes in memory";
+        EXPECT_EQ(LinesOf(bytes, size), expected) << "buffer of " << size;
+    }
+}
+
 TEST(LineReading, TheEndOfTheFileStaysTheEnd)
 {
     TempFolder folder;

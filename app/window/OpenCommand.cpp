@@ -55,17 +55,18 @@ QString BareName(const std::string& fileName)
 } // namespace
 
 // A borderless box of the scroll box's colour holding the lines of a chunk file, as tall as its
-// lines; the layout places it.
+// lines; the layout places it. The border goes before the lines are counted, so that they are
+// wrapped once, at the width the layout counts them at too.
 TMemo* TForm1::MakeTextBox(const TProse& prose)
 {
     // Qt's parent is also the owner that destroys the control with the window.
     auto* memo = new TMemo(ScrollBox1->NextParent());
+    memo->SetBorderStyle(bsNone);
+    memo->SetColor(ScrollBox1->Color());
     memo->resize(ScrollBox1->width() - kMemoMargin, memo->height());
     memo->move(kMemoLeft, memo->y());
     memo->SetProse(prose);
     memo->resize(memo->width(), WidgetHeight(std::int64_t{memo->LineCount()} * kLineHeight));
-    memo->SetBorderStyle(bsNone);
-    memo->SetColor(ScrollBox1->Color());
     return memo;
 }
 

@@ -45,7 +45,12 @@ bool TOpenProgressDialog::Splitting(std::uint64_t read, std::uint64_t size)
 
 bool TOpenProgressDialog::Made(int made, int count)
 {
-    return Show(made, count, QStringLiteral("Making the views of %1 chunks...").arg(count), made >= count);
+    // Asked once a chunk: the label is spelled out once a count.
+    if (count != FMadeCount) {
+        FMadeCount = count;
+        FMadeLabel = QStringLiteral("Making the views of %1 chunks...").arg(count);
+    }
+    return Show(made, count, FMadeLabel, made >= count);
 }
 
 bool TOpenProgressDialog::Show(int value, int range, const QString& label, bool last)

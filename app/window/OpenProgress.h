@@ -52,4 +52,7 @@ private:
     QElapsedTimer FClock;
     qint64 FShownAt = 0;
     std::unique_ptr<QProgressDialog> FDialog;
+    // The label of the making of the views, and the count it says.
+    int FMadeCount = -1;
+    QString FMadeLabel;
 };
