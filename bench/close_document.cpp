@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -88,34 +87,12 @@ std::optional<double> OpenWithFloor(TForm1& form, const std::string& collection,
     return floor;
 }
 
-// A shown window for the benchmark, the program's folder the benchmark's. The globals are put
-// back once it has gone, a document it left shown (after an Exit) with it.
-class TShownForm {
-public:
-    TShownForm() : FForm(std::make_unique<TForm1>())
-    {
-        Form1 = FForm.get();
-        AppDir = BenchFolder().string() + "/";
-        FForm->show();
-        QCoreApplication::processEvents();
-    }
-    ~TShownForm()
-    {
-        FForm.reset();
-        ResetGlobals();
-    }
-    TForm1& operator*() { return *FForm; }
-
-private:
-    std::unique_ptr<TForm1> FForm;
-};
-
 void BM_CloseDocument(benchmark::State& state)
 {
     const int chunks = static_cast<int>(state.range(0));
     const std::string collection = WriteCollection(chunks);
-    TShownForm shown;
-    TForm1& form = *shown;
+    TBenchWindow window;
+    TForm1& form = *window;
     double floor = 0;
     double longest = 0;
     double freed = 0;
@@ -187,8 +164,8 @@ void BM_ExitDocument(benchmark::State& state)
 {
     const int chunks = static_cast<int>(state.range(0));
     const std::string collection = WriteCollection(chunks);
-    TShownForm shown;
-    TForm1& form = *shown;
+    TBenchWindow window;
+    TForm1& form = *window;
     THidden hidden;
     form.installEventFilter(&hidden);
     double floor = 0;

@@ -11,33 +11,39 @@
 
 #include <QCoreApplication>
 
+#include <memory>
 #include <string>
 
-// The window, shown, for as long as this lives.
+// The window, shown, for as long as this lives. The globals are put back once it has gone, with
+// a document it left shown (after an Exit).
 class TBenchWindow {
 public:
     // Whether an Open shows its progress dialog when it takes long.
     enum TProgress { kProgress, kNoProgress };
 
-    explicit TBenchWindow(TProgress progress = kProgress)
+    explicit TBenchWindow(TProgress progress = kProgress) : form_(std::make_unique<TForm1>())
     {
-        Form1 = &form_;
+        Form1 = form_.get();
         AppDir = BenchFolder().string() + "/";
         // Nobody clicks Cancel here.
         if (progress == kNoProgress)
-            form_.OpenProgress = nullptr;
-        form_.show();
+            form_->OpenProgress = nullptr;
+        form_->show();
         QCoreApplication::processEvents();
     }
-    ~TBenchWindow() { Form1 = nullptr; }
+    ~TBenchWindow()
+    {
+        form_.reset();
+        ResetGlobals();
+    }
     TBenchWindow(const TBenchWindow&) = delete;
     TBenchWindow& operator=(const TBenchWindow&) = delete;
 
-    TForm1& operator*() { return form_; }
-    TForm1* operator->() { return &form_; }
+    TForm1& operator*() { return *form_; }
+    TForm1* operator->() { return form_.get(); }
 
 private:
-    TForm1 form_;
+    std::unique_ptr<TForm1> form_;
 };
 
 // The window of RunWindowBenchmarks, while the benchmarks run.
