@@ -10,9 +10,10 @@ scratch="$(dirname "$viewer")/temp"
 work=$(mktemp -d)
 
 started_pids=()
+# The viewers go before the X server they show on, so that none of them meets a server gone.
 cleanup() {
-  local pid
-  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local i
+  for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do kill "${started_pids[i]}" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -24,8 +25,16 @@ scratch_entries() {
   ls -A "$scratch" | grep -vx '.gridscribe.lock' || true
 }
 
+# Says what failed, with the end of what each viewer and the X server printed, and keeps the
+# last screenshot.
 fail() {
+  local log
   echo "FAIL: $*" >&2
+  for log in "$work"/*.log; do
+    [ -s "$log" ] || continue
+    echo "--- the end of $(basename "$log"):" >&2
+    tail -n 40 "$log" >&2
+  done
   if [ -f "$work/shot.png" ]; then
     cp "$work/shot.png" "${TMPDIR:-/tmp}/gridscribe-e2e-failure.png"
     echo "screenshot kept in ${TMPDIR:-/tmp}/gridscribe-e2e-failure.png" >&2
@@ -43,18 +52,15 @@ wait_for() {
   done
 }
 
-# An X server of the given size on the first free display; sets DISPLAY.
+# An X server of the given size on a free display, which the server itself chooses and reports
+# (two scripts looking for a free one at once could otherwise both take the same); sets DISPLAY.
 start_x_server() {
-  local display
-  for display in $(seq 90 190); do
-    [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
-    Xvfb ":$display" -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    local xvfb=$!
-    export DISPLAY=":$display"
-    if wait_for 10 xdotool getdisplaygeometry; then started_pids+=("$xvfb"); return 0; fi
-    kill "$xvfb" 2>/dev/null || true
-  done
-  fail "no X server could be started"
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  started_pids+=("$!")
+  wait_for 10 grep -q '^[0-9]' "$work/display" || fail "no X server could be started"
+  export DISPLAY=":$(head -1 "$work/display")"
+  wait_for 10 xdotool getdisplaygeometry || fail "the X server on $DISPLAY takes no clients"
 }
 
 # Starts the viewer with its output in `$work/<log name>` and the further arguments on its command
@@ -82,9 +88,14 @@ find_window() {
 window_shown() { [ -n "$(find_window "$@")" ]; }
 
 # The main window of a started viewer, once it shows: "Gridscribe", or "NAME - Gridscribe" while
-# it shows a document.
+# it shows a document. A viewer that ends first fails the script at once.
 main_window_of() {
-  wait_for 60 window_shown 'Gridscribe$' "$1" || fail "no main window for process $1"
+  local deadline=$((SECONDS + 60))
+  until window_shown 'Gridscribe$' "$1"; do
+    kill -0 "$1" 2>/dev/null || fail "process $1 ended before its main window showed"
+    [ $SECONDS -lt $deadline ] || fail "no main window for process $1"
+    sleep 0.2
+  done
   find_window 'Gridscribe$' "$1"
 }
 
