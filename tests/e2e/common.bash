@@ -54,9 +54,11 @@ wait_for() {
 
 # An X server of the given size on a free display, which the server itself chooses and reports
 # (two scripts looking for a free one at once could otherwise both take the same); sets DISPLAY.
+# It never resets: a server resets when its last client leaves, and a viewer connecting just
+# after a check by xdotool would then be refused and end at once.
 start_x_server() {
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   started_pids+=("$!")
   wait_for 10 grep -q '^[0-9]' "$work/display" || fail "no X server could be started"
   export DISPLAY=":$(head -1 "$work/display")"
