@@ -10,10 +10,13 @@ scratch="$(dirname "$viewer")/temp"
 work=$(mktemp -d)
 
 started_pids=()
-# The viewers go before the X server they show on, so that none of them meets a server gone.
+x_server_pid=""
+# The viewers end before the X server they show on, so that none of them meets a server gone.
 cleanup() {
-  local i
-  for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do kill "${started_pids[i]}" 2>/dev/null || true; done
+  local pid
+  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${started_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  [ -z "$x_server_pid" ] || kill "$x_server_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -59,7 +62,7 @@ wait_for() {
 start_x_server() {
   : >"$work/display"
   Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  started_pids+=("$!")
+  x_server_pid=$!
   wait_for 10 grep -q '^[0-9]' "$work/display" || fail "no X server could be started"
   export DISPLAY=":$(head -1 "$work/display")"
   wait_for 10 xdotool getdisplaygeometry || fail "the X server on $DISPLAY takes no clients"
