@@ -74,17 +74,19 @@ double RemoveFloor()
 }
 
 // Opens the collection of `chunks` chunks in `form` and paints it, with the floor's files written
-// before and deleted after; the floor's seconds, or nothing when the collection was not shown whole.
-std::optional<double> OpenWithFloor(TForm1& form, const std::string& collection, int chunks)
+// before and deleted after, and adds the floor's seconds to `floor`; false, with the benchmark
+// told why, when the collection was not shown whole.
+bool OpenWithFloor(benchmark::State& state, TForm1& form, const std::string& collection, int chunks, double& floor)
 {
     WriteFloor(chunks);
     form.OpenCollection(collection);
     form.repaint();
     QCoreApplication::processEvents();
-    const double floor = RemoveFloor();
-    if (ChunkCount != chunks)
-        return std::nullopt;
-    return floor;
+    floor += RemoveFloor();
+    if (ChunkCount == chunks)
+        return true;
+    state.SkipWithError("the collection was not shown whole");
+    return false;
 }
 
 void BM_CloseDocument(benchmark::State& state)
@@ -98,12 +100,8 @@ void BM_CloseDocument(benchmark::State& state)
     double freed = 0;
     double emptied = 0;
     for (auto _ : state) {
-        const std::optional<double> floorSeconds = OpenWithFloor(form, collection, chunks);
-        if (!floorSeconds) {
-            state.SkipWithError("the collection was not shown whole");
+        if (!OpenWithFloor(state, form, collection, chunks, floor))
             break;
-        }
-        floor += *floorSeconds;
         const TClock::time_point start = TClock::now();
         form.close1->trigger();
         QCoreApplication::processEvents();
@@ -173,12 +171,8 @@ void BM_ExitDocument(benchmark::State& state)
     for (auto _ : state) {
         form.show();
         QCoreApplication::processEvents();
-        const std::optional<double> floorSeconds = OpenWithFloor(form, collection, chunks);
-        if (!floorSeconds) {
-            state.SkipWithError("the collection was not shown whole");
+        if (!OpenWithFloor(state, form, collection, chunks, floor))
             break;
-        }
-        floor += *floorSeconds;
         hidden.At.reset();
         const TClock::time_point start = TClock::now();
         form.Exit1->trigger();
